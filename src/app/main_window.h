@@ -12,6 +12,7 @@
 #include "platform/desktop/clock.h"
 #include "platform/image/bitmap.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -110,6 +111,9 @@ public:
     void AppEventsRestore();
     void AppEventsDeactivate();
 
+    // Minimises every window of the program; they come back when the main window is restored.
+    void MinimizeApplication();
+
     // While locked: the shape the window is cut to when no compositor blends it (empty with one).
     QRegion SeeThroughShape() const;
     // The window was made with an alpha channel (a compositor ran when it was created).
@@ -134,6 +138,7 @@ private:
     void AppEventsRestoreMessage();
     void applicationStateChanged(Qt::ApplicationState state);
     void connectSurface();
+    void restoreMinimizedWithUs();
     void placeOnWorkArea();
     void waitForScreen();
     bool hasSizedSelection() const;
@@ -160,6 +165,7 @@ private:
     bool m_capturing = false;
     bool m_wasMinimized = false;
     bool m_clickEndsDoubleClick = false;
+    QList<QPointer<QWidget>> m_minimizedWithUs;
 };
 
 // Paints into `Window` (a child of `Surface`, which fills `Main` from its top-left corner) the
