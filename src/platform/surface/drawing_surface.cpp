@@ -27,7 +27,7 @@ DrawingSurface::DrawingSurface(QWidget* parent)
     m_layers.push_back(std::move(background));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(false);
+    setMouseTracking(true); // for the cursor hints over grips and layers
 }
 
 DrawingSurface::~DrawingSurface() = default;

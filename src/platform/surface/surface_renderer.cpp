@@ -92,8 +92,11 @@ void SurfaceRenderer::paintScene(QPainter& painter, const QRegion& clip)
 {
     painter.setClipRegion(clip);
     const QRect clipBounds = clip.boundingRect();
+    // Source, not blending: a transparent background colour really clears a translucent window.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : clip)
         painter.fillRect(r, m_surface.m_background);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (int i = 0; i < m_surface.layerCount(); ++i) {
         const SurfaceLayer& layer = m_surface.layer(i);
         if (layer.Visible && !layer.bitmap.isEmpty() && clip.intersects(layerPaintBounds(i)))
@@ -103,7 +106,7 @@ void SurfaceRenderer::paintScene(QPainter& painter, const QRegion& clip)
     painter.setOpacity(1.0);
     drawObjects(painter);
     drawDecorations(painter);
-    // Drop what belongs to layers that no longer exist.
+    // Drop the prepared pictures of objects that no longer exist.
     std::erase_if(m_objectCache, [&](const auto& entry) { return !m_surface.hasObject(entry.first); });
 }
 
