@@ -1,8 +1,9 @@
 #include "platform/desktop/window_effects.h"
 
 #include "platform/image/bitmap.h"
+#include "platform/image/qt/qimage_convert.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -61,15 +62,6 @@ LayeredLook* lookOf(const QWidget* form)
 {
     return form ? form->findChild<LayeredLook*>(QString::fromLatin1(kOverlayName), Qt::FindDirectChildrenOnly)
                 : nullptr;
-}
-
-QImage toQImage(const Bitmap& picture)
-{
-    if (picture.isEmpty())
-        return QImage();
-    const QImage view(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(),
-                      picture.hasAlpha() ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
-    return view.convertToFormat(picture.hasAlpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
 // Paints the form's visible controls (not the look itself) over `canvas`, as the form would
@@ -175,7 +167,7 @@ void pushLayeredBitmap(QWidget* form, const QImage& layered, int constantAlpha)
     QRegion shape = regionFromAlpha(shown);
     if (shape.isEmpty())
         shape = QRegion(-1, -1, 1, 1); // nothing visible: a shape outside the window, not "no shape"
-    if (form->mask() != shape)
+    if (!(form->mask() ^ shape).isEmpty())
         form->setMask(shape);
 }
 
@@ -244,6 +236,13 @@ bool compositorRunning()
     const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
     const Atom selection = XInternAtom(display, name.c_str(), False);
     return selection != None && XGetSelectionOwner(display, selection) != None;
+}
+
+void minimizeApplication()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && !window->isMinimized() && !(window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip))
+            window->showMinimized();
 }
 
 void hideWithoutActivating(QWidget* window)

@@ -27,7 +27,7 @@ DrawingSurface::DrawingSurface(QWidget* parent)
     m_layers.push_back(std::move(background));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(false);
+    setMouseTracking(true); // for the cursor hints over grips and layers
 }
 
 DrawingSurface::~DrawingSurface() = default;
@@ -317,6 +317,7 @@ void DrawingSurface::mouseReleaseEvent(QMouseEvent* event) { m_mouse->release(*e
 
 void DrawingSurface::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    m_mouse->doubleClicked();
     emit doubleClicked(event->position().toPoint());
 }
 

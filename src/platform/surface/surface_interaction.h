@@ -21,10 +21,14 @@ public:
     void release(const QMouseEvent& event);
     // Ends a drag without its closing events (the layer it works on is going away).
     void cancel();
+    // The release that ends a double click is not a click of its own.
+    void doubleClicked() { m_afterDoubleClick = true; }
 
 private:
     enum class Drag { None, NewSelection, MoveSelection, ResizeSelection, MoveLayers, ResizeLayer, RotateLayer };
 
+    // The cursor shows what a press at `pos` would do.
+    void hover(QPointF pos);
     void pressSelect(QPointF pos);
     void pressLayers(QPointF pos);
     void moveSelection(QPointF pos);
@@ -32,6 +36,8 @@ private:
     void resizeLayer(QPointF pos);
     void rotateLayer(QPointF pos);
     int layerAt(QPointF pos) const;
+    // The grip of the current layer under `pos` for the current interaction, or -1.
+    int layerGripAt(QPointF pos) const;
     QPointF toSelectionPicture(QPointF pos) const;
     QRect clampedToPicture(const QRect& rect) const;
     void repaintLayers(const std::vector<int>& indexes, QRect& previous);
@@ -40,6 +46,7 @@ private:
     Drag m_drag = Drag::None;
     QPointF m_pressPos;
     bool m_moved = false;
+    bool m_afterDoubleClick = false;
 
     // The state at the press, which every mouse move is measured against.
     int m_layer = -1;
