@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/information_window.h"
 #include "app/main_window_help.h"
 #include "app/main_window_see_through.h"
 #include "app/main_window_support.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QTimer>
 
 #include <utility>
@@ -123,20 +125,10 @@ void TfmMain::connectSurface()
     connect(workArea, &DrawingSurface::imageChanged, this, [this] { SetWorkAreaModified(); });
     connect(workArea, &DrawingSurface::layerNotify, this, [this](int, LayerEvent) { SetWorkAreaModified(); });
     connect(workArea, &DrawingSurface::selectionChanged, this, [=, this] { run([this] { workAreaSelectionChange(); }); });
-    connect(workArea, &DrawingSurface::clicked, this, [=, this](QPoint pos) {
-        // Qt reports the release that ends a double click as a click of its own; the double
-        // click was the whole gesture.
-        if (m_clickEndsDoubleClick)
-            return;
-        run([&] { workAreaClick(pos); });
-    });
-    connect(workArea, &DrawingSurface::doubleClicked, this, [=, this](QPoint pos) {
-        m_clickEndsDoubleClick = true;
-        run([&] { workAreaDblClick(pos); });
-    });
+    connect(workArea, &DrawingSurface::clicked, this, [=, this](QPoint pos) { run([&] { workAreaClick(pos); }); });
+    connect(workArea, &DrawingSurface::doubleClicked, this, [=, this](QPoint pos) { run([&] { workAreaDblClick(pos); }); });
     connect(workArea, &DrawingSurface::mouseReleased, this,
             [=, this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
-                m_clickEndsDoubleClick = false;
                 run([&] { workAreaMouseUp(button); });
             });
     connect(workArea, &DrawingSurface::keyReleased, this, [=, this](int key, Qt::KeyboardModifiers modifiers) {
@@ -368,7 +360,11 @@ void TfmMain::btnHelpClick()
                          " could not be opened with the desktop's PDF viewer");
 }
 
-void TfmMain::btnInfoClick() {}
+void TfmMain::btnInfoClick()
+{
+    TfmInformation information(this);
+    information.exec();
+}
 
 void TfmMain::MinimizeApplication()
 {

@@ -110,6 +110,8 @@ public:
     void AppEventsMinimize();
     void AppEventsRestore();
     void AppEventsDeactivate();
+    // The program became active.
+    void AppEventsActivate();
 
     // Minimises every window of the program; they come back when the main window is restored.
     void MinimizeApplication();
@@ -126,7 +128,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
@@ -134,7 +135,6 @@ private:
     void HideBackLayer();
     void ShowBackLayer();
     void EditAnnotation(int hObj);
-    void AppEventsActivate();
     void AppEventsRestoreMessage();
     void applicationStateChanged(Qt::ApplicationState state);
     void connectSurface();
@@ -164,7 +164,6 @@ private:
     bool m_placing = false;
     bool m_capturing = false;
     bool m_wasMinimized = false;
-    bool m_clickEndsDoubleClick = false;
     QList<QPointer<QWidget>> m_minimizedWithUs;
 };
 

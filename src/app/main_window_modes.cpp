@@ -6,6 +6,7 @@
 #include "platform/desktop/desktop_capture.h"
 #include "platform/desktop/window_effects.h"
 #include "platform/surface/drawing_surface.h"
+#include "platform/widgets/skin_button.h"
 #include "skin/geometry.h"
 
 #include <QCoreApplication>

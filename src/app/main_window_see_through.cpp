@@ -103,8 +103,12 @@ void MainWindowSeeThrough::updateShape()
         drawn = kNothingVisible;
     if (drawn == m_shape)
         return;
+    const QRegion uncovered = drawn - m_shape;
     m_shape = drawn;
     setWindowShape(m_window, m_shape);
+    // Qt paints a shaped window only inside its shape: what the new shape uncovers has not been
+    // painted yet.
+    m_surface->update(uncovered.translated(-m_surface->pos()));
 }
 
 bool MainWindowSeeThrough::eventFilter(QObject* watched, QEvent* event)

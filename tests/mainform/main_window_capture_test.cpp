@@ -119,7 +119,8 @@ TEST_F(MainWindowCapture, RestoreRefreshesWithoutHidingActivationWithHiding)
         int* count;
         bool eventFilter(QObject*, QEvent* e) override
         {
-            if (e->type() == QEvent::Hide)
+            // Minimising hides the window as well (spontaneously); the capture hides it itself.
+            if (e->type() == QEvent::Hide && !e->spontaneous())
                 ++*count;
             return false;
         }
@@ -157,6 +158,7 @@ TEST_F(MainWindowCapture, MinimiseStopsTheMagnifierAndRestoreRestartsIt)
     EXPECT_EQ(toolBar.calls.filter("Win32").value(0), QString("StartWin32Support"));
 
     toolBar.calls.clear();
+    toolBar.magActive = false;
     main->setWindowState(Qt::WindowMinimized);
     main->setWindowState(Qt::WindowNoState);
     EXPECT_TRUE(toolBar.calls.filter("Win32").isEmpty()) << "the magnifier was off: it stays off";

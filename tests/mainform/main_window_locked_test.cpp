@@ -131,8 +131,8 @@ TEST_P(MainWindowLocked, KeepsTheToolBarOnTop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, MainWindowLocked, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithCompositor" : "WithoutCompositor";
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "WithCompositor" : "WithoutCompositor";
                          });
 
 TEST_F(MainWindowTest, KeepOnTopOnlyWhileLockedAndWithAVisibleToolBar)

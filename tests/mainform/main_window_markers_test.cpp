@@ -37,10 +37,16 @@ protected:
             }
         return n;
     }
+    // A double click as the mouse makes it: QTest leaves out the release that ends it.
+    void doubleClick(QPoint widgetPos)
+    {
+        QTest::mouseDClick(main->workArea, Qt::LeftButton, {}, widgetPos);
+        QTest::mouseRelease(main->workArea, Qt::LeftButton, {}, widgetPos);
+    }
     // Adds a marker by a double click at a widget position; returns its handle.
     int addMarkerAt(QPoint widgetPos)
     {
-        QTest::mouseDClick(main->workArea, Qt::LeftButton, {}, widgetPos);
+        doubleClick(widgetPos);
         const auto handles = main->workArea->objectHandles();
         return handles.empty() ? -1 : handles.back();
     }
@@ -72,7 +78,7 @@ TEST_F(MainWindowMarkers, DoubleClickOnAMarkerOpensTheAnnotationWindow)
     // 4 pixels right of the marker's box is still the marker.
     const VectorObject& marker = main->workArea->object(handle);
     const QPoint nearRight = main->workArea->surfaceToWidget(QPoint(marker.left + marker.width + 3, marker.top + 5));
-    QTest::mouseDClick(main->workArea, Qt::LeftButton, {}, nearRight);
+    doubleClick(nearRight);
     EXPECT_EQ(main->workArea->objectCount(), 1);
     EXPECT_TRUE(annotation.calls.contains(QString("Execute(%1)").arg(handle)));
 }
@@ -81,11 +87,11 @@ TEST_F(MainWindowMarkers, OutsideAnnotationModeClicksDoNothing)
 {
     toolBar.setAnnotationMode(false);
     toolBar.annotation->setEnabled(true);
-    QTest::mouseDClick(main->workArea, Qt::LeftButton, {}, QPoint(400, 300));
+    doubleClick(QPoint(400, 300));
     EXPECT_EQ(main->workArea->objectCount(), 0) << "enabled but up";
     toolBar.annotation->setDown(true);
     toolBar.annotation->setEnabled(false);
-    QTest::mouseDClick(main->workArea, Qt::LeftButton, {}, QPoint(400, 300));
+    doubleClick(QPoint(400, 300));
     EXPECT_EQ(main->workArea->objectCount(), 0) << "down but disabled";
     EXPECT_TRUE(annotation.calls.isEmpty());
 }
