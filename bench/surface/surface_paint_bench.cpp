@@ -7,6 +7,7 @@
 //
 // Run (release build): build/bin/bench_surface_paint
 // Reported counters: "pixels" is the number of widget pixels a call paints.
+#include "platform/image/qt/qimage_convert.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/surface/surface_geometry.h"
 
@@ -81,12 +82,6 @@ Scene& scene()
     return s;
 }
 
-QImage asImage(const Bitmap& b)
-{
-    return QImage(b.constBits(), b.width(), b.height(), b.bytesPerLine(),
-                  b.hasAlpha() ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
-}
-
 void BM_SurfacePaint(benchmark::State& state)
 {
     Scene& s = scene();
@@ -107,7 +102,7 @@ void BM_DirectQPainter(benchmark::State& state)
     for (int i = 0; i < s.surface->layerCount(); ++i) {
         const SurfaceLayer& l = s.surface->layer(i);
         const QSize shown = displayedSize(l, i == 0);
-        QImage img = asImage(l.bitmap);
+        QImage img = toQImage(l.bitmap);
         if (img.size() != shown)
             img = img.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         images.push_back(img.convertToFormat(l.bitmap.hasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32));
