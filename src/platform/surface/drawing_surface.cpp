@@ -317,6 +317,7 @@ void DrawingSurface::mouseReleaseEvent(QMouseEvent* event) { m_mouse->release(*e
 
 void DrawingSurface::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    m_mouse->doubleClicked();
     emit doubleClicked(event->position().toPoint());
 }
 

@@ -100,7 +100,10 @@ void SurfaceInteraction::release(const QMouseEvent& event)
             }
             break;
         }
-        if ((pos - m_pressPos.toPoint()).manhattanLength() < QApplication::startDragDistance())
+        const bool isClick = !m_afterDoubleClick &&
+                             (pos - m_pressPos.toPoint()).manhattanLength() < QApplication::startDragDistance();
+        m_afterDoubleClick = false;
+        if (isClick)
             emit m_surface.clicked(pos);
     }
     emit m_surface.mouseReleased(event.button(), event.modifiers(), pos);
@@ -163,8 +166,9 @@ void SurfaceInteraction::moveSelection(QPointF pos)
     if (m_drag == Drag::NewSelection) {
         const QPoint a(int(std::floor(m_anchor.x())), int(std::floor(m_anchor.y())));
         const QPoint b(int(std::floor(at.x())), int(std::floor(at.y())));
-        rect = clampedToPicture(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                                      QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
+        // From the pixel pressed to the pixel under the mouse, that one not included.
+        rect = clampedToPicture(QRect(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(b.x() - a.x()),
+                                      std::abs(b.y() - a.y())));
     } else if (m_drag == Drag::MoveSelection) {
         const QPointF d = at - m_anchor;
         rect = m_startSelection.translated(int(std::lround(d.x())), int(std::lround(d.y())));

@@ -21,6 +21,8 @@ public:
     void release(const QMouseEvent& event);
     // Ends a drag without its closing events (the layer it works on is going away).
     void cancel();
+    // The release that ends a double click is not a click of its own.
+    void doubleClicked() { m_afterDoubleClick = true; }
 
 private:
     enum class Drag { None, NewSelection, MoveSelection, ResizeSelection, MoveLayers, ResizeLayer, RotateLayer };
@@ -40,6 +42,7 @@ private:
     Drag m_drag = Drag::None;
     QPointF m_pressPos;
     bool m_moved = false;
+    bool m_afterDoubleClick = false;
 
     // The state at the press, which every mouse move is measured against.
     int m_layer = -1;
