@@ -2,7 +2,7 @@
 
 #include "platform/image/bitmap.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -175,7 +175,7 @@ void pushLayeredBitmap(QWidget* form, const QImage& layered, int constantAlpha)
     QRegion shape = regionFromAlpha(shown);
     if (shape.isEmpty())
         shape = QRegion(-1, -1, 1, 1); // nothing visible: a shape outside the window, not "no shape"
-    if (form->mask() != shape)
+    if (!(form->mask() ^ shape).isEmpty())
         form->setMask(shape);
 }
 
@@ -244,6 +244,13 @@ bool compositorRunning()
     const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
     const Atom selection = XInternAtom(display, name.c_str(), False);
     return selection != None && XGetSelectionOwner(display, selection) != None;
+}
+
+void minimizeApplication()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && !window->isMinimized() && !(window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip))
+            window->showMinimized();
 }
 
 void hideWithoutActivating(QWidget* window)

@@ -60,6 +60,9 @@ void setWindowShape(QWidget* window, const QRegion& shape);
 // translucent windows are blended.
 bool compositorRunning();
 
+// Minimises every visible window of the program (the program goes to the task bar as a whole).
+void minimizeApplication();
+
 // Hides or shows a top-level window without activating anything, moving or sizing it.
 void hideWithoutActivating(QWidget* window);
 void showWithoutActivating(QWidget* window);

@@ -15,14 +15,15 @@ DialogButton ScriptedUserDialogs::message(const MessageRequest& request)
 {
     Asked asked{Asked::Kind::Message, request, {}};
     m_asked.push_back(asked);
+    // A box with only OK has nothing to decide: it takes no queued answer.
+    if (request.buttons == DialogButtons(DialogButton::Ok) || !request.buttons)
+        return DialogButton::Ok;
     if (!m_buttons.empty()) {
         const DialogButton button = m_buttons.front();
         m_buttons.pop_front();
         EXPECT_TRUE(request.buttons & button) << "queued answer is not a button of \"" << request.text.toStdString() << '"';
         return button;
     }
-    if (request.buttons == DialogButtons(DialogButton::Ok) || !request.buttons)
-        return DialogButton::Ok;
     ADD_FAILURE() << "unexpected question: \"" << request.text.toStdString() << '"';
     return request.buttons & DialogButton::Cancel ? DialogButton::Cancel : DialogButton::No;
 }

@@ -2,7 +2,7 @@
 // Test doubles for the desktop seams, usable by the tests of every part of the program.
 //
 // ScriptedUserDialogs records every message box, question and file dialog and answers from
-// queues filled by the test. A box with only an OK button needs no queued answer. A question or a
+// queues filled by the test. A box with only an OK button takes no queued answer. A question or a
 // file dialog with nothing queued is a test failure (reported through GoogleTest), answered
 // Cancel (or No) and "cancelled".
 //
