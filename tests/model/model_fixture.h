@@ -4,6 +4,7 @@
 // change notifications.
 #include "model/orvo_views.h"
 #include "model/picture_source.h"
+#include "model/project_file.h"
 #include "platform/image/bitmap.h"
 #include "platform/image/errors.h"
 
@@ -91,6 +92,14 @@ public:
     }
     std::vector<std::string> events;
 };
+
+// The project file's bytes.
+inline std::vector<std::uint8_t> saved(const TOrvoViews& views)
+{
+    MemorySink sink;
+    WriteProject(views, sink);
+    return sink.Bytes();
+}
 
 inline std::string errorOf(const std::function<void()>& action)
 {

@@ -15,15 +15,10 @@ namespace {
 
 using test::Bytes;
 using test::makeProject;
+using test::saved;
 using test::ProjectBytes;
 using test::solidPicture;
 
-Bytes saved(const TOrvoViews& views)
-{
-    MemorySink sink;
-    WriteProject(views, sink);
-    return sink.Bytes();
-}
 
 // Loads into `views` (reset first, as the tool bar does) and returns the loader's message.
 std::string loadError(TOrvoViews& views, const Bytes& bytes, const QString& name = "p.cnt")

@@ -10,15 +10,10 @@ namespace {
 
 using test::Bytes;
 using test::makeProject;
+using test::saved;
 using test::patternPicture;
 using test::solidPicture;
 
-Bytes saved(const TOrvoViews& views)
-{
-    MemorySink sink;
-    WriteProject(views, sink);
-    return sink.Bytes();
-}
 
 void load(TOrvoViews& views, const Bytes& bytes)
 {

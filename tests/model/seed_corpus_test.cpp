@@ -20,24 +20,17 @@ using test::solidPicture;
 
 const char* const kSeedFolder = ORVO_SOURCE_DIR "/fuzz/project_loader/corpus";
 
-std::vector<std::uint8_t> bytesOf(const TOrvoViews& views)
-{
-    MemorySink sink;
-    WriteProject(views, sink);
-    return sink.Bytes();
-}
-
 std::map<std::string, std::vector<std::uint8_t>> seedProjects()
 {
     std::map<std::string, std::vector<std::uint8_t>> seeds;
     auto views = makeProject();
     views->Reset();
-    seeds["all_disabled.cnt"] = bytesOf(*views);
+    seeds["all_disabled.cnt"] = test::saved(*views);
 
     views->SetPatientName(QString::fromUtf8("Jürgen"));
     views->Views(vtProfile)->SetEnabled(true);
     views->Views(vtProfile)->TeethByIndex(12)->SetEnabled(true);
-    seeds["one_view_no_pictures.cnt"] = bytesOf(*views);
+    seeds["one_view_no_pictures.cnt"] = test::saved(*views);
 
     TOrvoCustomView* view = views->Views(vtVestibular);
     view->SetEnabled(true);
@@ -57,12 +50,12 @@ std::map<std::string, std::vector<std::uint8_t>> seedProjects()
     view->TeethByIndex(21)->SetLayer(layer);
     view->ObjectStream() = {'O', 'R', 'V', 'O', 'V', 'O', 'B', 'J', 1, 0, 0, 0, 0, 0};
     views->SetActiveViewType(vtVestibular);
-    seeds["pictures_and_layers.cnt"] = bytesOf(*views);
+    seeds["pictures_and_layers.cnt"] = test::saved(*views);
 
     views->Views(vtOcclusar)->SetEnabled(true);
     views->Views(vtOcclusar)->Contours(ctImage)->SetIEBitmap(patternPicture(8, 7));
     views->Views(vtOcclusar)->Contours(ctProsthetic)->SetIEBitmap(patternPicture(8, 6, true)); // another size
-    seeds["mismatched_sizes.cnt"] = bytesOf(*views);
+    seeds["mismatched_sizes.cnt"] = test::saved(*views);
     return seeds;
 }
 

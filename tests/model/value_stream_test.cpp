@@ -179,14 +179,26 @@ TEST(ValueStream, ShortNamesHaveNoTagAndAtMost255Bytes)
     EXPECT_EQ(readBack(Bytes{3, 0xC3, 0xBC, 'x'}, &ValueReader::ReadStr), QString::fromUtf8("üx"));
 }
 
+// A read that must fail with `message`.
+struct FailingRead {
+    const char* what;
+    Bytes bytes;
+    std::function<void(ValueReader&)> read;
+};
+
+void expectEveryReadFails(const std::vector<FailingRead>& cases, const std::string& message)
+{
+    for (const FailingRead& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySource source(c.bytes);
+        ValueReader in(source);
+        EXPECT_EQ(errorOf([&] { c.read(in); }), message);
+    }
+}
+
 TEST(ValueStream, UnexpectedTagsAreInvalidPropertyValues)
 {
-    struct Case {
-        const char* what;
-        Bytes bytes;
-        std::function<void(ValueReader&)> read;
-    };
-    const std::vector<Case> cases = {
+    expectEveryReadFails({
         {"integer from boolean", {vaTrue}, [](ValueReader& in) { in.ReadInteger(); }},
         {"integer from extended", {vaExtended, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, [](ValueReader& in) { in.ReadInteger(); }},
         {"boolean from integer", {vaInt8, 1}, [](ValueReader& in) { in.ReadBoolean(); }},
@@ -194,23 +206,12 @@ TEST(ValueStream, UnexpectedTagsAreInvalidPropertyValues)
         {"double from extended", {vaExtended, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, [](ValueReader& in) { in.ReadDouble(); }},
         {"string from integer", {vaInt8, 1}, [](ValueReader& in) { in.ReadString(); }},
         {"unknown tag", {0x42}, [](ValueReader& in) { in.ReadString(); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        MemorySource source(c.bytes);
-        ValueReader in(source);
-        EXPECT_EQ(errorOf([&] { c.read(in); }), "Invalid property value");
-    }
+    }, "Invalid property value");
 }
 
 TEST(ValueStream, ReadingPastTheEndOrBeyondALengthIsAReadError)
 {
-    struct Case {
-        const char* what;
-        Bytes bytes;
-        std::function<void(ValueReader&)> read;
-    };
-    const std::vector<Case> cases = {
+    expectEveryReadFails({
         {"nothing", {}, [](ValueReader& in) { in.ReadInteger(); }},
         {"half an integer", {vaInt32, 1, 2}, [](ValueReader& in) { in.ReadInteger(); }},
         {"half a float", {vaExtended, 1, 2, 3}, [](ValueReader& in) { in.ReadFloat(); }},
@@ -221,13 +222,7 @@ TEST(ValueStream, ReadingPastTheEndOrBeyondALengthIsAReadError)
         {"short name", {4, 'a'}, [](ValueReader& in) { in.ReadStr(); }},
         {"raw bytes", {1, 2, 3}, [](ValueReader& in) { in.ReadBytes(4); }},
         {"huge raw bytes", {1, 2, 3}, [](ValueReader& in) { in.ReadBytes(std::uint64_t(1) << 62); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        MemorySource source(c.bytes);
-        ValueReader in(source);
-        EXPECT_EQ(errorOf([&] { c.read(in); }), "Stream read error");
-    }
+    }, "Stream read error");
 }
 
 TEST(ValueStream, ManyValuesCrossTheBufferBoundaries)
