@@ -299,11 +299,12 @@ void TSysMonitorThread::ZoomIn(int n)
         SendWinKeyCombo(input::VkOemPlus, n);
         return;
     }
-    // The first zoom-in since support was switched starts the magnifier.
+    // The first zoom-in since support was switched starts the magnifier. It counts as started
+    // before the keystrokes go out: the platform may pass on further wheel steps while injecting.
     FPlatform->BeforeMagnifierStart();
+    FHasMagnify = true;
     SendWinKeyCombo(input::VkOemPlus, n);
     FPlatform->AfterMagnifierStart();
-    FHasMagnify = true;
 }
 
 void TSysMonitorThread::ZoomOut(int n)

@@ -1,6 +1,7 @@
 #include "monitor/recording_platform.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "monitor/input_codes.h"
 
@@ -74,6 +75,8 @@ void RecordingPlatform::CaptureWheel(bool on)
 bool RecordingPlatform::InjectInput(std::span<const TInput> events)
 {
     FRecord.batches.emplace_back(events.begin(), events.end());
+    if (FRecord.duringNextInjection)
+        std::exchange(FRecord.duringNextInjection, nullptr)();
     if (!FRecord.echoInjectedMouse)
         return true;
     for (const TInput& event : events) {

@@ -1,6 +1,7 @@
 #pragma once
 // A MonitorPlatform that records what the monitor asks of it and lets a test play the user: its
 // mouse and key events go to whatever hook procedures are installed, as the system would send them.
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,6 +24,8 @@ struct PlatformRecord {
     bool wheelCaptured = false;
     // Injected mouse events come back through the mouse hook during the injection, as on X.
     bool echoInjectedMouse = false;
+    // Runs once inside the next injection: the user acting while the batch is delivered.
+    std::function<void()> duringNextInjection;
 
     int Count(const std::string& call) const;
 };

@@ -254,6 +254,16 @@ TEST_F(MonitorTest, TheFirstZoomInStartsTheMagnifierOncePerSwitch)
     EXPECT_EQ(record.Count("before magnifier start"), 1);
 }
 
+TEST_F(MonitorTest, AWheelStepDuringTheFirstZoomInFindsTheMagnifierStarted)
+{
+    monitor->SetMagActive(true);
+    record.duringNextInjection = [this] { user.Wheel(-120); };
+    user.Wheel(120);
+    ASSERT_EQ(record.batches.size(), 2u);
+    EXPECT_EQ(KeyStrokes(record.batches[0]), Combos(input::VkOemPlus, 1));
+    EXPECT_EQ(KeyStrokes(record.batches[1]), Combos(input::VkOemMinus, 1));
+}
+
 TEST_F(MonitorTest, WithoutMagnifierSupportTheWheelPassesOn)
 {
     monitor->SetUndoActive(true);
