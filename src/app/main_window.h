@@ -1,0 +1,172 @@
+#pragma once
+// TfmMain — the program's main window: frameless, always exactly on the work area, filled by the
+// drawing surface `workArea`. Layer 0 of the surface is the background: a skin picture in set-up
+// mode, a capture of the screen behind the window in overlay mode (`TransparentForm`). Locked
+// (`TransparentWnd`), the window lets every mouse event through to the windows beneath, stays on
+// top and is see-through wherever no layer or marker is drawn.
+//
+// The tool bar, the pickers and the annotation window are attached after construction; the
+// window works without them (set-up mode with its background and its two buttons).
+#include "app/main_window_pickers.h"
+#include "app/tool_bar_interface.h"
+#include "platform/desktop/clock.h"
+#include "platform/image/bitmap.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace orvo {
+
+class DrawingSurface;
+class SkinButton;
+class SurfaceLayer;
+class TOrvoViews;
+class MainWindowSeeThrough;
+
+struct TfmMainOptions {
+    // How long the windows stay hidden before the screen is grabbed, so that what lay beneath
+    // them has repainted.
+    Milliseconds captureWait = kCaptureWait;
+    // From the first show to handing the project to the tool bar.
+    Milliseconds startDelay = kStartTimerDelay;
+    // The command line after the program's name; the application's own when not given.
+    std::optional<QStringList> arguments;
+};
+
+class TfmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfmMain(QWidget* owner = nullptr, TfmMainOptions options = {});
+    ~TfmMain() override;
+
+    // ---- design ---------------------------------------------------------------------------------
+    DrawingSurface* workArea = nullptr;
+    QTimer* startApp = nullptr;
+    SkinButton* btnHelp = nullptr;
+    SkinButton* btnInfo = nullptr;
+
+    // ---- properties -----------------------------------------------------------------------------
+    TOrvoViews* ViewList() const { return FViewList.get(); }
+    int LayerState() const { return FLayerState; }
+    void SetLayerState(int value);
+    bool TransparentForm() const { return FTransparentForm; }
+    void SetTransparentForm(bool value);
+    bool TransparentWnd() const { return FTransparentWnd; }
+    void SetTransparentWnd(bool value);
+    const QString& BackImage() const { return FBackImage; }
+    void SetBackImage(const QString& value);
+    // The latest desktop capture.
+    const Bitmap& BackWindow() const { return FBackWindow; }
+
+    // ---- the windows around it (not owned, except the two pickers) --------------------------------
+    void SetToolBar(ToolBarInterface* toolBar) { m_toolBar = toolBar; }
+    ToolBarInterface* ToolBar() const { return m_toolBar; }
+    // The colour picker and the tooth picker become children of this window.
+    void SetColorPicker(QWidget* picker);
+    void SetToothPicker(ToothPickerInterface* picker);
+    void SetAnnotationWindow(AnnotationWindowInterface* window) { m_annotation = window; }
+    QWidget* ColorPicker() const { return fmColors; }
+
+    // ---- operations other windows call ------------------------------------------------------------
+    void SetWorkAreaModified();
+    void SelectColor();
+    void CloseSelectColor();
+    void SelectTooth();
+    void UpdateTooth();
+    void CloseSelectTooth();
+    void UpdateBackImage(bool AHide);
+    void KeepOnTop();
+    void ClearLayers();
+    void ReloadBackImage();
+    const Bitmap& CaptureScreen(bool AHide);
+    // Whatever it is asked, the window goes to the work area.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    // Also called by the tool bar for keys released on it.
+    void workAreaKeyUp(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
+
+    // The tool bar's btnAnnotation is enabled and down.
+    bool IsAnnotationMode() const;
+    // The marker defaults for the next vector object.
+    void SetupMarkerObject();
+
+    // ---- handlers ---------------------------------------------------------------------------------
+    void workAreaClick(QPoint widgetPos);
+    void workAreaDblClick(QPoint widgetPos);
+    void workAreaMouseUp(Qt::MouseButton button);
+    void workAreaSelectionChange();
+    void workAreaAfterDrawObject(int hobj, QPainter* destination, QRect destRect);
+    void btnHelpClick();
+    void btnInfoClick();
+    void startAppTimer();
+    void AppEventsMinimize();
+    void AppEventsRestore();
+    void AppEventsDeactivate();
+
+    // While locked: the shape the window is cut to when no compositor blends it (empty with one).
+    QRegion SeeThroughShape() const;
+    // The window was made with an alpha channel (a compositor ran when it was created).
+    bool HasAlphaVisual() const { return m_alphaVisual; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void FormClose();
+    void HideBackLayer();
+    void ShowBackLayer();
+    void EditAnnotation(int hObj);
+    void AppEventsActivate();
+    void AppEventsRestoreMessage();
+    void applicationStateChanged(Qt::ApplicationState state);
+    void connectSurface();
+    void placeOnWorkArea();
+    void waitForScreen();
+    bool hasSizedSelection() const;
+    SurfaceLayer& backLayer();
+
+    bool FPrevMagActive = false;
+    std::unique_ptr<TOrvoViews> FViewList;
+    int FLayerState = 0;
+    bool FTransparentForm = false;
+    Bitmap FBackWindow;
+    QPointer<QWidget> fmColors;
+    ToothPickerInterface* fmTooths = nullptr;
+    QString FBackImage;
+    bool FTransparentWnd = false;
+    SurfaceLayer* FBackLayer = nullptr;
+
+    TfmMainOptions m_options;
+    ToolBarInterface* m_toolBar = nullptr;
+    AnnotationWindowInterface* m_annotation = nullptr;
+    std::unique_ptr<MainWindowSeeThrough> m_seeThrough;
+    bool m_alphaVisual = false;
+    bool m_shown = false;
+    bool m_placing = false;
+    bool m_capturing = false;
+    bool m_wasMinimized = false;
+    bool m_clickEndsDoubleClick = false;
+};
+
+// Paints into `Window` (a child of `Surface`, which fills `Main` from its top-left corner) the
+// part of the main window's picture that lies beneath it, so the window looks transparent.
+// Call it from `Window`'s paint event.
+void PaintSeeThrough(QWidget* Main, QWidget* Window, DrawingSurface* Surface);
+// The picture PaintSeeThrough draws: the main window's picture at `Window`'s place and size.
+QImage SeeThroughPicture(QWidget* Main, QWidget* Window, DrawingSurface* Surface);
+
+} // namespace orvo

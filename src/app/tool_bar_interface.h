@@ -1,0 +1,46 @@
+#pragma once
+// What the main window asks of the tool bar — no more. TfmToolBar implements it; the main
+// window's tests use a recording implementation. The names are the tool bar's own.
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace orvo {
+
+class TOrvoViews;
+class TOrvoCustomView;
+class SkinButton;
+
+class ToolBarInterface {
+public:
+    virtual ~ToolBarInterface() = default;
+
+    // The tool bar's top-level window: hidden and shown again around a desktop capture, kept on
+    // top while the workplace is locked; its visibility is the tool bar's `Visible`.
+    virtual QWidget* ToolBarWindow() = 0;
+
+    virtual void SetViewList(TOrvoViews* viewList) = 0;
+    virtual bool TransparentForm() const = 0;
+    virtual void SetTransparentForm(bool value) = 0;
+    // The view being worked on, or null.
+    virtual TOrvoCustomView* CurrentView() const = 0;
+    // The selection last drawn on the surface: x, y, width, height.
+    virtual void SetLastSelection(const QRect& selection) = 0;
+    // The system monitor's MagActive: whether the magnifier support is on.
+    virtual bool SysMonitorMagActive() const = 0;
+
+    // Annotation mode is btnAnnotation enabled and down; a selection enables btnNext.
+    virtual SkinButton* btnAnnotation() = 0;
+    virtual SkinButton* btnNext() = 0;
+
+    virtual void LoadFromFile(const QString& fileName) = 0;
+    virtual void StartWin32Support() = 0;
+    virtual void StopWin32Support() = 0;
+    virtual bool IsAxesLayerActive() = 0;
+    virtual void TestAddAxes(bool testSelected) = 0;
+    virtual void TestRemoveAxes() = 0;
+    virtual void FixedRotateLayers() = 0;
+};
+
+} // namespace orvo

@@ -1,0 +1,84 @@
+#include "platform/desktop/qt_user_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace orvo {
+
+namespace {
+
+QMessageBox::Icon iconFor(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonPair {
+    DialogButton ours;
+    QMessageBox::StandardButton qt;
+};
+constexpr ButtonPair kButtons[] = {
+    {DialogButton::Ok, QMessageBox::Ok},
+    {DialogButton::Yes, QMessageBox::Yes},
+    {DialogButton::No, QMessageBox::No},
+    {DialogButton::Cancel, QMessageBox::Cancel},
+};
+
+DialogButton escapeAnswer(DialogButtons buttons)
+{
+    if (buttons & DialogButton::Cancel)
+        return DialogButton::Cancel;
+    if (buttons & DialogButton::No)
+        return DialogButton::No;
+    return DialogButton::Ok;
+}
+
+} // namespace
+
+DialogButton QtUserDialogs::message(const MessageRequest& request)
+{
+    QMessageBox box(iconFor(request.kind), request.caption, request.text, QMessageBox::NoButton, request.owner);
+    DialogButtons buttons = request.buttons ? request.buttons : DialogButtons(DialogButton::Ok);
+    for (const ButtonPair& pair : kButtons)
+        if (buttons & pair.ours)
+            box.addButton(pair.qt);
+    const DialogButton escape = escapeAnswer(buttons);
+    for (const ButtonPair& pair : kButtons)
+        if (pair.ours == escape)
+            box.setEscapeButton(pair.qt);
+    const int pressed = box.exec();
+    for (const ButtonPair& pair : kButtons)
+        if (pressed == pair.qt)
+            return pair.ours;
+    return escape;
+}
+
+std::optional<QString> QtUserDialogs::chooseFile(const FileRequest& request)
+{
+    QFileDialog dialog(request.owner, request.title, request.initialFolder);
+    dialog.setFileMode(request.mode == FileRequest::Mode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setAcceptMode(request.mode == FileRequest::Mode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    const QString filter = request.filter.isEmpty() && request.mode == FileRequest::Mode::OpenImage
+                               ? imageFileFilter()
+                               : request.filter;
+    if (!filter.isEmpty())
+        dialog.setNameFilter(filter);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (request.onShow)
+        QTimer::singleShot(0, &dialog, request.onShow);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace orvo

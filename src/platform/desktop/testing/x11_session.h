@@ -1,0 +1,52 @@
+#pragma once
+// Real X input and real helper programs for GUI tests under Xvfb.
+//
+// Clicks are injected with XTEST at screen positions, so they travel through the X server like
+// a user's: shapes, input-transparent windows and stacking decide which window gets them (a
+// QTest click goes straight to the widget and proves nothing about that).
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace orvo::testing {
+
+// Moves the pointer and presses/releases `button` (1 left, 2 middle, 3 right) at a screen
+// position, then lets Qt deliver what arrived.
+void moveMouseTo(const QPoint& screenPos);
+void pressMouseAt(const QPoint& screenPos, int button = 1);
+void releaseMouseAt(const QPoint& screenPos, int button = 1);
+void clickAt(const QPoint& screenPos, int button = 1);
+
+// Processes events until `done` answers true or `timeoutMs` passed; returns `done()`.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+
+// Shows the window and waits until X has mapped it and Qt saw it exposed.
+bool showAndWait(QWidget* window, int timeoutMs = 3000);
+
+// A helper program (xcompmgr, openbox) that runs for the lifetime of the object.
+class HelperProgram {
+public:
+    HelperProgram(const QString& program, const QStringList& arguments, std::function<bool()> ready);
+    ~HelperProgram();
+    HelperProgram(const HelperProgram&) = delete;
+    HelperProgram& operator=(const HelperProgram&) = delete;
+    // False when the program is not installed or did not become ready.
+    bool running() const { return m_ready; }
+
+private:
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+// xcompmgr, the compositing manager: translucent windows are blended while it runs.
+std::unique_ptr<HelperProgram> startCompositor();
+// openbox, a window manager that honours _NET_WM_STATE_ABOVE and _NET_WM_MOVERESIZE.
+std::unique_ptr<HelperProgram> startWindowManager();
+
+} // namespace orvo::testing

@@ -1,0 +1,272 @@
+#include "platform/desktop/window_effects.h"
+
+#include "platform/image/bitmap.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+#include <QWindow>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+namespace orvo {
+
+namespace {
+
+const char* const kOverlayName = "orvoLayeredLook";
+
+// The window's look: a child over every other child that paints the layered image in place of
+// what the controls paint themselves. It takes no mouse input, so the controls beneath still
+// get their clicks, hovers and hints.
+class LayeredLook : public QWidget {
+public:
+    explicit LayeredLook(QWidget* form) : QWidget(form)
+    {
+        setObjectName(QString::fromLatin1(kOverlayName));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void setImage(const QImage& image)
+    {
+        m_image = image;
+        setGeometry(0, 0, image.width(), image.height());
+        raise();
+        show();
+        update();
+    }
+    const QImage& image() const { return m_image; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setClipRegion(event->region());
+        painter.fillRect(rect(), Qt::transparent);
+        painter.drawImage(0, 0, m_image);
+    }
+
+private:
+    QImage m_image;
+};
+
+LayeredLook* lookOf(const QWidget* form)
+{
+    return form ? form->findChild<LayeredLook*>(QString::fromLatin1(kOverlayName), Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
+
+QImage toQImage(const Bitmap& picture)
+{
+    if (picture.isEmpty())
+        return QImage();
+    const QImage view(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(),
+                      picture.hasAlpha() ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+    return view.convertToFormat(picture.hasAlpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+// Paints the form's visible controls (not the look itself) over `canvas`, as the form would
+// show them, without erasing what is already there.
+void paintControls(QWidget* form, QImage& canvas)
+{
+    QPainter painter(&canvas);
+    for (QObject* object : form->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child->isWindow() || child->isHidden() || child == lookOf(form))
+            continue;
+        child->render(&painter, child->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+}
+
+bool isCreated(const QWidget* window) { return window->testAttribute(Qt::WA_WState_Created) && window->windowHandle(); }
+
+// Changes one window flag without hiding the window (QWidget::setWindowFlags would unmap it).
+void setWindowFlagInPlace(QWidget* window, Qt::WindowType flag, bool on)
+{
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(flag, on);
+    if (isCreated(window)) {
+        window->overrideWindowFlags(flags);
+        window->windowHandle()->setFlags(flags);
+    } else {
+        window->setWindowFlags(flags);
+    }
+}
+
+Display* x11Display()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+} // namespace
+
+void prepareLayeredWindow(QWidget* form)
+{
+    form->setWindowFlag(Qt::FramelessWindowHint, true);
+    form->setAttribute(Qt::WA_TranslucentBackground);
+    form->setAttribute(Qt::WA_NoSystemBackground);
+    if (!lookOf(form))
+        new LayeredLook(form);
+}
+
+void updateLayeredFromPicture(QWidget* form, const QImage& picture, QImage& layered)
+{
+    if (!form)
+        return;
+    if (!lookOf(form))
+        prepareLayeredWindow(form);
+    form->setFixedSize(picture.size());
+
+    QImage canvas = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    paintControls(form, canvas);
+
+    if (picture.hasAlphaChannel()) {
+        const QImage alpha = picture.convertToFormat(QImage::Format_ARGB32);
+        canvas = canvas.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < canvas.height(); ++y) {
+            auto* pixels = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+            const auto* source = reinterpret_cast<const QRgb*>(alpha.constScanLine(y));
+            for (int x = 0; x < canvas.width(); ++x) {
+                const int a = qAlpha(source[x]);
+                const QRgb painted = pixels[x];
+                pixels[x] = qRgba(premultiplyChannel(qRed(painted), a), premultiplyChannel(qGreen(painted), a),
+                                  premultiplyChannel(qBlue(painted), a), a);
+            }
+        }
+        // The bytes are premultiplied already: only the format's name changes.
+        canvas.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+        layered = canvas;
+    } else {
+        layered = canvas.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    pushLayeredBitmap(form, layered, 255);
+}
+
+void updateLayeredFromPicture(QWidget* form, const Bitmap& picture, QImage& layered)
+{
+    updateLayeredFromPicture(form, toQImage(picture), layered);
+}
+
+void pushLayeredBitmap(QWidget* form, const QImage& layered, int constantAlpha)
+{
+    if (!form || layered.isNull())
+        return;
+    if (!lookOf(form))
+        prepareLayeredWindow(form);
+    QImage shown = layered.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    constantAlpha = std::clamp(constantAlpha, 0, 255);
+    if (constantAlpha < 255) {
+        // Premultiplied pixels scale as a whole: every channel by the same factor.
+        for (int y = 0; y < shown.height(); ++y) {
+            std::uint8_t* bytes = shown.scanLine(y);
+            for (int i = 0; i < shown.width() * 4; ++i)
+                bytes[i] = std::uint8_t(premultiplyChannel(bytes[i], constantAlpha));
+        }
+    }
+    lookOf(form)->setImage(shown);
+    QRegion shape = regionFromAlpha(shown);
+    if (shape.isEmpty())
+        shape = QRegion(-1, -1, 1, 1); // nothing visible: a shape outside the window, not "no shape"
+    if (!(form->mask() ^ shape).isEmpty())
+        form->setMask(shape);
+}
+
+QImage layeredBitmapOf(const QWidget* form)
+{
+    const LayeredLook* look = lookOf(form);
+    return look ? look->image() : QImage();
+}
+
+QRegion regionFromAlpha(const QImage& image, int threshold)
+{
+    if (image.isNull())
+        return QRegion();
+    if (!image.hasAlphaChannel())
+        return QRegion(image.rect());
+    const QImage argb = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32);
+    std::vector<QRect> runs;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        int x = 0;
+        while (x < argb.width()) {
+            while (x < argb.width() && qAlpha(row[x]) <= threshold)
+                ++x;
+            const int start = x;
+            while (x < argb.width() && qAlpha(row[x]) > threshold)
+                ++x;
+            if (x > start)
+                runs.emplace_back(start, y, x - start, 1);
+        }
+    }
+    // Runs of one row each, rows in order and left to right: the banded form setRects wants.
+    QRegion region;
+    if (!runs.empty())
+        region.setRects(runs.data(), int(runs.size()));
+    return region;
+}
+
+void setClickThrough(QWidget* window, bool on) { setWindowFlagInPlace(window, Qt::WindowTransparentForInput, on); }
+
+bool isClickThrough(const QWidget* window) { return window->windowFlags().testFlag(Qt::WindowTransparentForInput); }
+
+void setTopmost(QWidget* window, bool on)
+{
+    setWindowFlagInPlace(window, Qt::WindowStaysOnTopHint, on);
+    if (on && window->isVisible())
+        window->raise();
+}
+
+bool isTopmost(const QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void setWindowShape(QWidget* window, const QRegion& shape)
+{
+    if (shape.isEmpty())
+        window->clearMask();
+    else
+        window->setMask(shape);
+}
+
+bool compositorRunning()
+{
+    Display* display = x11Display();
+    if (!display)
+        return false;
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    const Atom selection = XInternAtom(display, name.c_str(), False);
+    return selection != None && XGetSelectionOwner(display, selection) != None;
+}
+
+void minimizeApplication()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && !window->isMinimized() && !(window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip))
+            window->showMinimized();
+}
+
+void hideWithoutActivating(QWidget* window)
+{
+    if (window && window->isVisible())
+        window->hide();
+}
+
+void showWithoutActivating(QWidget* window)
+{
+    if (!window || window->isVisible())
+        return;
+    const bool had = window->testAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    window->show();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, had);
+}
+
+} // namespace orvo

@@ -1,0 +1,70 @@
+#pragma once
+// Window effects on X11: the per-pixel-alpha look of the splash, the information window and the
+// tool bar, click-through, topmost and see-through by shape.
+//
+// The per-pixel-alpha look works with and without a compositing manager. The window's X shape is
+// always cut to the picture's alpha (every pixel with alpha > 0 belongs to the window), so clicks
+// on transparent pixels reach the window beneath either way; with a compositor the pixels are
+// also blended by their alpha, without one they show their premultiplied colour.
+#include <QImage>
+#include <QRegion>
+
+class QWidget;
+
+namespace orvo {
+
+class Bitmap;
+
+// Gets a window ready for the per-pixel-alpha look: frameless, translucent background, no system
+// background. Call it in the constructor, before the window is first shown (the X visual is
+// chosen when the native window is made).
+void prepareLayeredWindow(QWidget* form);
+
+// Makes `form` show `picture` with its visible controls painted on it:
+//  1. the form is resized to the picture;
+//  2. `layered` := the picture, the form's visible child widgets painted over it;
+//  3. every pixel takes the picture's alpha a, its colours become colour × a / 255 rounded
+//     (premultiplied); a picture without alpha leaves the pixels as painted, opaque;
+//  4. pushLayeredBitmap(form, layered, 255).
+// `layered` is Format_ARGB32_Premultiplied; the caller keeps it for later updates.
+void updateLayeredFromPicture(QWidget* form, const QImage& picture, QImage& layered);
+void updateLayeredFromPicture(QWidget* form, const Bitmap& picture, QImage& layered);
+
+// Shows the prepared premultiplied image as the form's look, scaled by `constantAlpha` (0..255),
+// and cuts the window's shape to the pixels whose alpha is not 0. The window keeps its place.
+void pushLayeredBitmap(QWidget* form, const QImage& layered, int constantAlpha = 255);
+
+// The image last pushed for `form` (null when none).
+QImage layeredBitmapOf(const QWidget* form);
+
+// The region of the pixels whose alpha is above `threshold` (rows of runs, exact).
+QRegion regionFromAlpha(const QImage& image, int threshold = 0);
+
+// Premultiplies one colour byte the way the layered look does: colour × alpha / 255, rounded.
+constexpr int premultiplyChannel(int colour, int alpha) { return (colour * alpha + 127) / 255; }
+
+// Every mouse event goes to the windows beneath (Qt::WindowTransparentForInput), or no longer.
+void setClickThrough(QWidget* window, bool on);
+bool isClickThrough(const QWidget* window);
+
+// Keeps the window above all others (Qt::WindowStaysOnTopHint, _NET_WM_STATE_ABOVE) and raises
+// it; or puts it back into the normal stacking. Neither moves nor sizes the window.
+void setTopmost(QWidget* window, bool on);
+bool isTopmost(const QWidget* window);
+
+// See-through by shape, for a display without a compositor: the window exists only inside
+// `shape` (window coordinates); an empty region gives the whole window back.
+void setWindowShape(QWidget* window, const QRegion& shape);
+
+// True when a compositing manager runs on the window's X screen (it owns _NET_WM_CM_Sn), so
+// translucent windows are blended.
+bool compositorRunning();
+
+// Minimises every visible window of the program (the program goes to the task bar as a whole).
+void minimizeApplication();
+
+// Hides or shows a top-level window without activating anything, moving or sizing it.
+void hideWithoutActivating(QWidget* window);
+void showWithoutActivating(QWidget* window);
+
+} // namespace orvo

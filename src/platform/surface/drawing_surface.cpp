@@ -1,0 +1,334 @@
+#include "platform/surface/drawing_surface.h"
+
+#include "platform/surface/surface_geometry.h"
+#include "platform/surface/surface_interaction.h"
+#include "platform/surface/surface_renderer.h"
+#include "platform/surface/vector_object_format.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace orvo {
+
+DrawingSurface::DrawingSurface(QWidget* parent)
+    : QWidget(parent), m_renderer(std::make_unique<SurfaceRenderer>(*this)),
+      m_mouse(std::make_unique<SurfaceInteraction>(*this))
+{
+    auto background = std::make_unique<SurfaceLayer>();
+    background->Locked = true;
+    background->Selectable = false;
+    m_layers.push_back(std::move(background));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(false);
+}
+
+DrawingSurface::~DrawingSurface() = default;
+
+// ---- layers ----------------------------------------------------------------------------------
+
+void DrawingSurface::checkIndex(int index) const
+{
+    if (index < 0 || index >= layerCount())
+        throw std::out_of_range("layer index " + std::to_string(index) + " outside 0.." +
+                                std::to_string(layerCount() - 1));
+}
+
+int DrawingSurface::layerCount() const { return int(m_layers.size()); }
+
+SurfaceLayer& DrawingSurface::layer(int index)
+{
+    checkIndex(index);
+    return *m_layers[std::size_t(index)];
+}
+
+const SurfaceLayer& DrawingSurface::layer(int index) const
+{
+    checkIndex(index);
+    return *m_layers[std::size_t(index)];
+}
+
+int DrawingSurface::addLayer() { return insertLayer(layerCount()); }
+
+int DrawingSurface::insertLayer(int index)
+{
+    if (index < 1 || index > layerCount())
+        throw std::out_of_range("layer insert index " + std::to_string(index) + " outside 1.." +
+                                std::to_string(layerCount()));
+    m_layers.insert(m_layers.begin() + index, std::make_unique<SurfaceLayer>());
+    if (m_selection.layer >= index)
+        ++m_selection.layer;
+    m_current = index;
+    updateSurface();
+    return index;
+}
+
+void DrawingSurface::removeLayer(int index)
+{
+    if (index < 1 || index >= layerCount())
+        throw std::out_of_range("layer remove index " + std::to_string(index) + " outside 1.." +
+                                std::to_string(layerCount() - 1));
+    m_mouse->cancel();
+    m_renderer->forget(m_layers[std::size_t(index)].get());
+    m_layers.erase(m_layers.begin() + index);
+    if (m_current >= index)
+        m_current = std::max(0, m_current - 1);
+    if (m_selection.layer == index)
+        m_selection = {};
+    else if (m_selection.layer > index)
+        --m_selection.layer;
+    updateSurface();
+}
+
+void DrawingSurface::setCurrentLayer(int index)
+{
+    checkIndex(index);
+    m_current = index;
+    updateSurface();
+}
+
+bool DrawingSurface::fixLayerRotation(int index)
+{
+    SurfaceLayer& l = layer(index);
+    if (l.Rotate == 0.0 || !l.OnFixRotation || !l.OnFixRotation(index))
+        return false;
+    m_renderer->bakeRotation(l, index == 0);
+    updateSurface();
+    emit imageChanged();
+    return true;
+}
+
+// ---- interaction ------------------------------------------------------------------------------
+
+void DrawingSurface::setMouseInteraction(MouseInteraction mode)
+{
+    m_mouse->cancel();
+    m_interaction = mode;
+    updateSurface();
+}
+
+void DrawingSurface::setBackgroundColor(const QColor& color)
+{
+    m_background = color;
+    updateSurface();
+}
+
+// ---- coordinate spaces ------------------------------------------------------------------------
+
+QPoint DrawingSurface::margin() const
+{
+    const Bitmap& back = m_layers.front()->bitmap;
+    return surfaceMargin(size(), QSize(back.width(), back.height()));
+}
+
+QPoint DrawingSurface::widgetToSurface(QPoint widgetPos) const { return widgetPos - margin(); }
+QPoint DrawingSurface::surfaceToWidget(QPoint surfacePos) const { return surfacePos + margin(); }
+
+QPointF DrawingSurface::widgetToLayer(int index, QPointF widgetPos) const
+{
+    const SurfaceLayer& l = layer(index);
+    return pictureToWidget(l, displayedSize(l, index == 0), margin()).inverted().map(widgetPos);
+}
+
+// ---- selection --------------------------------------------------------------------------------
+
+bool DrawingSurface::hasSelection() const
+{
+    return m_selection.layer >= 0 && m_selection.rect.width() > 0 && m_selection.rect.height() > 0;
+}
+
+QRect DrawingSurface::selection() const { return hasSelection() ? m_selection.rect : QRect(); }
+int DrawingSurface::selectionLayer() const { return hasSelection() ? m_selection.layer : -1; }
+
+void DrawingSurface::setSelection(const QRect& rect)
+{
+    m_selection = {m_current, rect.normalized()};
+    updateSurface();
+    emit selectionChanged();
+}
+
+void DrawingSurface::deselect()
+{
+    const bool had = hasSelection();
+    m_selection = {};
+    updateSurface();
+    if (had)
+        emit selectionChanged();
+}
+
+void DrawingSurface::moveSelection(int dx, int dy)
+{
+    if (!hasSelection())
+        return;
+    m_selection.rect.translate(dx, dy);
+    updateSurface();
+    emit selectionChanged();
+}
+
+// ---- vector objects ---------------------------------------------------------------------------
+
+int DrawingSurface::addObject() { return addObject(m_objectDefaults); }
+
+int DrawingSurface::addObject(const VectorObject& object)
+{
+    const int handle = m_nextHandle++;
+    m_objects.push_back({handle, object});
+    updateSurface();
+    return handle;
+}
+
+int DrawingSurface::objectCount() const { return int(m_objects.size()); }
+
+std::vector<int> DrawingSurface::objectHandles() const
+{
+    std::vector<int> handles;
+    handles.reserve(m_objects.size());
+    for (const ObjectEntry& e : m_objects)
+        handles.push_back(e.handle);
+    return handles;
+}
+
+bool DrawingSurface::hasObject(int handle) const
+{
+    return std::any_of(m_objects.begin(), m_objects.end(), [&](const ObjectEntry& e) { return e.handle == handle; });
+}
+
+VectorObject& DrawingSurface::object(int handle)
+{
+    return const_cast<VectorObject&>(std::as_const(*this).object(handle));
+}
+
+const VectorObject& DrawingSurface::object(int handle) const
+{
+    for (const ObjectEntry& e : m_objects)
+        if (e.handle == handle)
+            return e.object;
+    throw std::out_of_range("no vector object with handle " + std::to_string(handle));
+}
+
+int DrawingSurface::findObjectAt(QPoint surfacePos) const
+{
+    int best = -1;
+    double bestDistance = 0;
+    for (const ObjectEntry& e : m_objects) {
+        const VectorObject& o = e.object;
+        if (!o.isVisible())
+            continue;
+        // Distance to the nearest pixel of the object's box (0 inside it).
+        const int dx = std::max({o.left - surfacePos.x(), 0, surfacePos.x() - (o.left + o.width - 1)});
+        const int dy = std::max({o.top - surfacePos.y(), 0, surfacePos.y() - (o.top + o.height - 1)});
+        const double distance = std::hypot(double(dx), double(dy));
+        if (distance <= maxSelectionDistance && (best < 0 || distance <= bestDistance)) {
+            best = e.handle;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void DrawingSurface::removeObject(int handle)
+{
+    const auto it = std::find_if(m_objects.begin(), m_objects.end(), [&](const ObjectEntry& e) { return e.handle == handle; });
+    if (it == m_objects.end())
+        throw std::out_of_range("no vector object with handle " + std::to_string(handle));
+    m_objects.erase(it);
+    updateSurface();
+}
+
+void DrawingSurface::removeAllObjects()
+{
+    m_objects.clear();
+    updateSurface();
+}
+
+void DrawingSurface::setAllObjectsVisible(bool visible)
+{
+    for (ObjectEntry& e : m_objects)
+        e.object.style = visible ? (e.object.style | ObjectStyle::Visible) : (e.object.style & ~ObjectStyle::Visible);
+    updateSurface();
+}
+
+std::vector<std::uint8_t> DrawingSurface::saveObjects() const
+{
+    std::vector<VectorObject> objects;
+    objects.reserve(m_objects.size());
+    for (const ObjectEntry& e : m_objects)
+        objects.push_back(e.object);
+    return writeVectorObjects(objects);
+}
+
+void DrawingSurface::loadObjects(std::span<const std::uint8_t> bytes)
+{
+    std::vector<VectorObject> loaded = readVectorObjects(bytes); // throws before anything changes
+    m_objects.clear();
+    for (VectorObject& o : loaded)
+        m_objects.push_back({m_nextHandle++, std::move(o)});
+    updateSurface();
+}
+
+// ---- updates and output -----------------------------------------------------------------------
+
+void DrawingSurface::lockUpdate() { ++m_lockCount; }
+
+void DrawingSurface::unlockUpdate()
+{
+    if (m_lockCount == 0)
+        return;
+    if (--m_lockCount == 0 && !m_pendingRepaint.isEmpty()) {
+        const QRegion pending = m_pendingRepaint;
+        m_pendingRepaint = QRegion();
+        update(pending);
+    }
+}
+
+void DrawingSurface::updateSurface() { requestRepaint(rect()); }
+
+void DrawingSurface::requestRepaint(const QRect& widgetRect)
+{
+    if (m_lockCount > 0)
+        m_pendingRepaint += widgetRect;
+    else
+        update(widgetRect);
+}
+
+void DrawingSurface::paintInto(Bitmap& destination) const { m_renderer->paintInto(destination); }
+
+Bitmap DrawingSurface::toBitmap() const
+{
+    Bitmap result;
+    paintInto(result);
+    return result;
+}
+
+void DrawingSurface::paintEvent(QPaintEvent* event) { m_renderer->paintWidget(event->region()); }
+
+// ---- input ------------------------------------------------------------------------------------
+
+void DrawingSurface::mousePressEvent(QMouseEvent* event) { m_mouse->press(*event); }
+void DrawingSurface::mouseMoveEvent(QMouseEvent* event) { m_mouse->move(*event); }
+void DrawingSurface::mouseReleaseEvent(QMouseEvent* event) { m_mouse->release(*event); }
+
+void DrawingSurface::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_mouse->doubleClicked();
+    emit doubleClicked(event->position().toPoint());
+}
+
+void DrawingSurface::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat())
+        return;
+    emit keyReleased(event->key(), event->modifiers());
+}
+
+// The wheel belongs to the system magnifier; the surface neither zooms nor scrolls.
+void DrawingSurface::wheelEvent(QWheelEvent* event) { event->accept(); }
+
+} // namespace orvo

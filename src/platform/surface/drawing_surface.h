@@ -1,0 +1,223 @@
+#pragma once
+// orvo::DrawingSurface — the layered drawing surface of the main window (`workArea`): a stack of
+// image layers, vector objects (the annotation markers), mouse interaction with grips, a selection
+// rectangle, and painting into the widget or into an orvo::Bitmap.
+//
+// Coordinate spaces (all conversions live in this class):
+//   widget pixels          the widget's own; the surface never zooms or scrolls.
+//   surface-picture pixels the space of layer 0's picture. Layer 0 is drawn at its own size; when it
+//                          is smaller than the widget it is centred, and margin() is the offset.
+//                          PosX/PosY of every layer and the boxes of vector objects are in this space.
+//   layer-picture pixels   the pixels of one layer's picture, reached through its position,
+//                          displayed size and rotation. The selection is kept in these pixels of the
+//                          layer it was drawn on (the current layer at the time).
+//
+// Layers: index 0 is at the bottom and always exists (the background; created locked and not
+// selectable). Rotation is a property of a layer: degrees, counter-clockwise on screen, around
+// (RotateCenterX, RotateCenterY) of its displayed box; the picture is never rotated unless
+// fixLayerRotation() is asked and the layer's handler agrees.
+//
+// Changing a layer through layer(i) does not repaint by itself: call update() (or wrap a batch in
+// lockUpdate()/unlockUpdate(), which repaints once at the end). The prepared drawing copy of a layer
+// is rebuilt only when its picture or displayed size has changed.
+#include "platform/image/bitmap.h"
+#include "platform/surface/surface_layer.h"
+#include "platform/surface/vector_object.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+class QPainter;
+
+namespace orvo {
+
+// What dragging with the left button does.
+enum class MouseInteraction {
+    None,             // nothing
+    Select,           // draw, move and resize the selection rectangle
+    MoveLayers,       // click makes a layer current, drag moves it
+    MoveResizeLayers, // as MoveLayers, and the box grips resize it
+    MoveRotateLayers, // as MoveLayers, and the corner grips rotate it around its rotation centre
+};
+
+// What happened to a layer (layerNotify). "-ing" events come during a drag, the others at its end.
+enum class LayerEvent { ielSelected, ielMoving, ielMoved, ielResizing, ielResized, ielRotating, ielRotated };
+
+enum class GripShape { Box, Circle };
+
+struct GripStyle {
+    GripShape shape = GripShape::Box;
+    int size = 5;                       // half the side (box) or radius (circle), widget pixels
+    QColor pen = QColor(0, 0, 128);     // clNavy
+    QColor brush = QColor(255, 251, 240); // clCream
+};
+
+// The dotted frame drawn around layers.
+struct LayerBoxStyle {
+    QColor color = QColor(0, 255, 0); // clLime
+    int width = 1;
+    bool maskPenNot = true; // dest AND NOT pen where the paint device allows raster operations
+};
+
+class SurfaceRenderer;
+class SurfaceInteraction;
+
+class DrawingSurface : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DrawingSurface(QWidget* parent = nullptr);
+    ~DrawingSurface() override;
+
+    // ---- layers -------------------------------------------------------------------------------
+    int layerCount() const;
+    // The layer at `index`; throws std::out_of_range for a bad index.
+    SurfaceLayer& layer(int index);
+    const SurfaceLayer& layer(int index) const;
+    // A new default layer on top; it becomes current. Returns its index.
+    int addLayer();
+    // A new default layer at `index` (1 .. layerCount()); layers above move up. It becomes current.
+    int insertLayer(int index);
+    // Removes layer `index` (1 .. layerCount() - 1; layer 0 stays). The current layer stays the same
+    // layer when it survives, otherwise the one below the removed layer becomes current.
+    void removeLayer(int index);
+    int currentLayer() const { return m_current; }
+    void setCurrentLayer(int index); // throws std::out_of_range
+
+    // Bakes layer `index`'s rotation into its picture, if its OnFixRotation handler agrees.
+    // Returns whether it did.
+    bool fixLayerRotation(int index);
+
+    // ---- interaction --------------------------------------------------------------------------
+    MouseInteraction mouseInteraction() const { return m_interaction; }
+    void setMouseInteraction(MouseInteraction mode);
+    // Surface-wide layer grouping: while on, dragging a grouped layer moves every grouped layer.
+    bool layersGrouping() const { return m_grouping; }
+    void setLayersGrouping(bool on) { m_grouping = on; }
+
+    GripStyle selectionGrips{GripShape::Box};
+    GripStyle layerGrips{GripShape::Circle};
+    GripStyle resizeGrips{GripShape::Box};
+    LayerBoxStyle layerBox;
+    int maxSelectionDistance = 5; // pixels, for findObjectAt
+
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor& color);
+
+    // ---- coordinate spaces ---------------------------------------------------------------------
+    // Offset of layer 0's picture inside the widget (0 where it fills or exceeds it).
+    QPoint margin() const;
+    QPoint widgetToSurface(QPoint widgetPos) const;
+    QPoint surfaceToWidget(QPoint surfacePos) const;
+    // A widget position in layer-picture pixels of layer `index` (through position, size, rotation).
+    QPointF widgetToLayer(int index, QPointF widgetPos) const;
+
+    // ---- selection (layer-picture pixels of the layer it was drawn on) --------------------------
+    bool hasSelection() const;
+    QRect selection() const;            // x, y, width, height; empty when there is none
+    int selectionLayer() const;         // the layer the selection belongs to, -1 without one
+    void setSelection(const QRect& rect); // on the current layer; emits selectionChanged
+    void deselect();                    // emits selectionChanged when there was one
+    void moveSelection(int dx, int dy); // emits selectionChanged
+
+    // ---- vector objects (boxes in surface-picture pixels) ---------------------------------------
+    // Defaults for the next object made by addObject().
+    VectorObject& objectDefaults() { return m_objectDefaults; }
+    // A new object from the defaults, at (0, 0). Returns its handle (stable, never reused).
+    int addObject();
+    int addObject(const VectorObject& object);
+    int objectCount() const;
+    std::vector<int> objectHandles() const; // in drawing order
+    bool hasObject(int handle) const;
+    VectorObject& object(int handle); // throws std::out_of_range for an unknown handle
+    const VectorObject& object(int handle) const;
+    // The visible object nearest `surfacePos` within maxSelectionDistance (0 inside the box),
+    // or -1. The topmost wins among objects at the same distance.
+    int findObjectAt(QPoint surfacePos) const;
+    void removeObject(int handle);
+    void removeAllObjects();
+    // Clears or sets the Visible style of every object.
+    void setAllObjectsVisible(bool visible);
+
+    std::vector<std::uint8_t> saveObjects() const;
+    // Replaces all objects by those in `bytes`. Throws ObjectFormatError for bad bytes and then
+    // leaves the objects as they were.
+    void loadObjects(std::span<const std::uint8_t> bytes);
+
+    // ---- updates and output ---------------------------------------------------------------------
+    // Nested: repaints are held back until the last unlock, which repaints what was asked for.
+    void lockUpdate();
+    void unlockUpdate();
+    bool isUpdateLocked() const { return m_lockCount > 0; }
+    // Repaint everything (respects the lock).
+    void updateSurface();
+
+    // Paints the whole surface (background, visible layers, objects, layer boxes and grips) over
+    // `destination` at (0, 0) in widget pixels. An empty destination is first allocated at the
+    // widget's size, without alpha.
+    void paintInto(Bitmap& destination) const;
+    Bitmap toBitmap() const;
+
+signals:
+    void imageChanged();
+    void selectionChanged();
+    void layerNotify(int layer, orvo::LayerEvent event);
+    void clicked(QPoint widgetPos);
+    void doubleClicked(QPoint widgetPos);
+    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint widgetPos);
+    void keyReleased(int key, Qt::KeyboardModifiers modifiers);
+    // After an object was drawn into `destination` at `destRect` (widget pixels when painting the
+    // widget, destination pixels in paintInto). Connect directly; the painter lives for the call.
+    void afterDrawObject(int handle, QPainter* destination, QRect destRect);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    friend class SurfaceInteraction;
+    friend class SurfaceRenderer;
+    void requestRepaint(const QRect& widgetRect);
+    void checkIndex(int index) const;
+
+    // Layers are held by pointer so that a reference from layer(i) survives adds and removes.
+    std::vector<std::unique_ptr<SurfaceLayer>> m_layers;
+    int m_current = 0;
+    MouseInteraction m_interaction = MouseInteraction::None;
+    bool m_grouping = false;
+    QColor m_background = QColor(240, 240, 240);
+
+    struct Selection {
+        int layer = -1;
+        QRect rect;
+    } m_selection;
+
+    struct ObjectEntry {
+        int handle;
+        VectorObject object;
+    };
+    std::vector<ObjectEntry> m_objects;
+    int m_nextHandle = 1;
+    VectorObject m_objectDefaults;
+
+    int m_lockCount = 0;
+    QRegion m_pendingRepaint;
+
+    std::unique_ptr<SurfaceRenderer> m_renderer;
+    std::unique_ptr<SurfaceInteraction> m_mouse;
+};
+
+} // namespace orvo

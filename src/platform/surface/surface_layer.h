@@ -1,0 +1,32 @@
+#pragma once
+// orvo::SurfaceLayer — one layer of the drawing surface: the layer record and picture of
+// orvo::Layer plus what only the surface knows (grouping, the rotation-fixing handler).
+//
+// A SurfaceLayer converts to an orvo::Layer by plain copy (slicing keeps all 31 record values and
+// the picture) and takes one back with assign(), which leaves the surface-only values alone.
+#include "platform/image/layer.h"
+
+#include <functional>
+
+namespace orvo {
+
+class SurfaceLayer : public Layer {
+public:
+    SurfaceLayer() = default;
+    explicit SurfaceLayer(const Layer& record) : Layer(record) {}
+
+    // Copies the record and the picture of `record`; grouping and the handler are kept.
+    void assign(const Layer& record) { static_cast<Layer&>(*this) = record; }
+    Layer record() const { return static_cast<const Layer&>(*this); }
+
+    // Grouped layers move together when one of them is dragged while the surface's layer grouping
+    // is on. Not part of the layer record.
+    bool Grouped = false;
+
+    // Asked before the rotation would be baked into the picture (DrawingSurface::fixLayerRotation).
+    // Return false to keep the rotation a property of the layer. Without a handler the rotation is
+    // never baked.
+    std::function<bool(int layerIndex)> OnFixRotation;
+};
+
+} // namespace orvo

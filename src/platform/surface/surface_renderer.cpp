@@ -1,0 +1,240 @@
+#include "platform/surface/surface_renderer.h"
+
+#include "platform/surface/bitmap_qimage.h"
+#include "platform/surface/surface_geometry.h"
+#include "platform/surface/surface_grips.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <cmath>
+#include <cstring>
+
+namespace orvo {
+
+namespace {
+
+bool isLayerMode(MouseInteraction mode)
+{
+    return mode == MouseInteraction::MoveLayers || mode == MouseInteraction::MoveResizeLayers ||
+           mode == MouseInteraction::MoveRotateLayers;
+}
+
+// A layer asks for plain nearest-pixel scaling only by naming "no filter" and asking that it be used.
+bool wantsSmoothScaling(const Layer& layer) { return !(layer.UseResampleFilter && layer.ResampleFilter == 0); }
+
+QImage rawView(const Bitmap& bitmap)
+{
+    return QImage(bitmap.constBits(), bitmap.width(), bitmap.height(), bitmap.bytesPerLine(),
+                  bitmap.hasAlpha() ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+}
+
+} // namespace
+
+bool SurfaceRenderer::isCurrent(const Prepared& p, const Bitmap& bitmap)
+{
+    return p.source.sharesBufferWith(bitmap) && p.source.width() == bitmap.width() &&
+           p.source.height() == bitmap.height() && p.source.hasAlpha() == bitmap.hasAlpha();
+}
+
+const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize displayed)
+{
+    Prepared& p = m_layerCache[&layer];
+    const bool smooth = wantsSmoothScaling(layer);
+    const bool samePicture = isCurrent(p, layer.bitmap);
+    if (samePicture && ((p.size == displayed && p.smooth == smooth) || m_interactiveScaling))
+        return p.image;
+
+    p.source = layer.bitmap;
+    p.size = displayed;
+    p.smooth = smooth;
+    const QSize own(layer.bitmap.width(), layer.bitmap.height());
+    const QImage::Format format =
+        layer.bitmap.hasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (displayed == own)
+        p.image = surface_detail::preparedImage(layer.bitmap);
+    else
+        p.image = rawView(layer.bitmap)
+                      .scaled(displayed, Qt::IgnoreAspectRatio, smooth ? Qt::SmoothTransformation : Qt::FastTransformation)
+                      .convertToFormat(format);
+    return p.image;
+}
+
+const QImage& SurfaceRenderer::preparedObject(int handle, const Bitmap& bitmap)
+{
+    Prepared& p = m_objectCache[handle];
+    if (!isCurrent(p, bitmap)) {
+        p.source = bitmap;
+        p.image = surface_detail::preparedImage(bitmap);
+    }
+    return p.image;
+}
+
+void SurfaceRenderer::paintWidget(const QRegion& exposed)
+{
+    QPainter painter(&m_surface);
+    paintScene(painter, exposed);
+}
+
+void SurfaceRenderer::paintInto(Bitmap& destination)
+{
+    if (destination.isEmpty())
+        destination = Bitmap(std::max(1, m_surface.width()), std::max(1, m_surface.height()));
+    QImage canvas = surface_detail::preparedImage(destination).convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter painter(&canvas);
+        paintScene(painter, QRegion(canvas.rect()));
+    }
+    destination = surface_detail::toBitmap(canvas, false);
+}
+
+void SurfaceRenderer::paintScene(QPainter& painter, const QRegion& clip)
+{
+    painter.setClipRegion(clip);
+    const QRect clipBounds = clip.boundingRect();
+    for (const QRect& r : clip)
+        painter.fillRect(r, m_surface.m_background);
+    for (int i = 0; i < m_surface.layerCount(); ++i) {
+        const SurfaceLayer& layer = m_surface.layer(i);
+        if (layer.Visible && !layer.bitmap.isEmpty() && clip.intersects(layerPaintBounds(i)))
+            drawLayer(painter, layer, i, clipBounds);
+    }
+    painter.resetTransform();
+    painter.setOpacity(1.0);
+    drawObjects(painter);
+    drawDecorations(painter);
+    // Drop what belongs to layers that no longer exist.
+    std::erase_if(m_objectCache, [&](const auto& entry) { return !m_surface.hasObject(entry.first); });
+}
+
+void SurfaceRenderer::drawLayer(QPainter& painter, const SurfaceLayer& layer, int index, const QRect& clip)
+{
+    const QSize displayed = displayedSize(layer, index == 0);
+    const QImage& image = preparedLayer(layer, displayed);
+    const QTransform toWidget = boxToWidget(layer, displayed, m_surface.margin());
+    painter.setOpacity(index == 0 ? 1.0 : std::clamp(layer.Transparency, 0, 255) / 255.0);
+
+    if (toWidget.type() <= QTransform::TxTranslate && image.size() == displayed) {
+        // Unturned and already at its displayed size: copy only the exposed part.
+        painter.resetTransform();
+        const QPoint origin(int(toWidget.dx()), int(toWidget.dy()));
+        const QRect target = QRect(origin, displayed).intersected(clip);
+        if (!target.isEmpty())
+            painter.drawImage(target.topLeft(), image, target.translated(-origin));
+        return;
+    }
+    painter.setTransform(toWidget);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, wantsSmoothScaling(layer));
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(displayed)), image, QRectF(image.rect()));
+    painter.resetTransform();
+}
+
+void SurfaceRenderer::drawObjects(QPainter& painter)
+{
+    const QPoint margin = m_surface.margin();
+    for (const auto& entry : m_surface.m_objects) {
+        const VectorObject& o = entry.object;
+        if (!o.isVisible())
+            continue;
+        const QRect target(QPoint(o.left, o.top) + margin, QSize(o.width, o.height));
+        if (!o.bitmap.isEmpty() && o.width > 0 && o.height > 0) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(target, preparedObject(entry.handle, o.bitmap));
+        }
+        painter.save();
+        emit m_surface.afterDrawObject(entry.handle, &painter, target);
+        painter.restore();
+    }
+}
+
+void SurfaceRenderer::drawDecorations(QPainter& painter)
+{
+    const QPoint margin = m_surface.margin();
+    const LayerBoxStyle& box = m_surface.layerBox;
+    const bool rasterOps = box.maskPenNot && painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    for (int i = 1; i < m_surface.layerCount(); ++i) {
+        const SurfaceLayer& layer = m_surface.layer(i);
+        if (!layer.Visible || !layer.VisibleBox)
+            continue;
+        painter.save();
+        QPen pen(box.color, box.width, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        if (rasterOps)
+            painter.setCompositionMode(QPainter::RasterOp_NotSourceAndDestination);
+        painter.drawPolygon(boxPolygon(layer, displayedSize(layer, false), margin));
+        painter.restore();
+    }
+
+    const int current = m_surface.currentLayer();
+    const MouseInteraction mode = m_surface.mouseInteraction();
+    if (current > 0 && isLayerMode(mode) && m_surface.layer(current).Visible) {
+        const SurfaceLayer& layer = m_surface.layer(current);
+        const QPolygonF poly = boxPolygon(layer, displayedSize(layer, false), margin);
+        if (mode == MouseInteraction::MoveResizeLayers)
+            drawGrips(painter, poly, GripSet::All, m_surface.resizeGrips);
+        else if (mode == MouseInteraction::MoveRotateLayers)
+            drawGrips(painter, poly, GripSet::Corners, m_surface.layerGrips);
+    }
+
+    if (m_surface.hasSelection()) {
+        const QPolygonF poly = selectionPolygon();
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawPolygon(poly);
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawPolygon(poly);
+        painter.restore();
+        drawGrips(painter, poly, GripSet::All, m_surface.selectionGrips);
+    }
+}
+
+QPolygonF SurfaceRenderer::selectionPolygon() const
+{
+    if (!m_surface.hasSelection())
+        return {};
+    const int index = m_surface.selectionLayer();
+    const SurfaceLayer& layer = m_surface.layer(index);
+    const QTransform t = pictureToWidget(layer, displayedSize(layer, index == 0), m_surface.margin());
+    return t.map(QPolygonF(QRectF(m_surface.selection())));
+}
+
+QRect SurfaceRenderer::selectionPaintBounds() const
+{
+    if (!m_surface.hasSelection())
+        return {};
+    const int reach = gripReach(m_surface.selectionGrips);
+    return selectionPolygon().boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach);
+}
+
+QRect SurfaceRenderer::layerPaintBounds(int index) const
+{
+    const SurfaceLayer& layer = m_surface.layer(index);
+    const int reach = std::max({gripReach(m_surface.resizeGrips), gripReach(m_surface.layerGrips), m_surface.layerBox.width + 1});
+    return boxBounds(layer, displayedSize(layer, index == 0), m_surface.margin()).adjusted(-reach, -reach, reach, reach);
+}
+
+void SurfaceRenderer::bakeRotation(SurfaceLayer& layer, bool isBackground)
+{
+    const QSize displayed = displayedSize(layer, isBackground);
+    const QRect bounds = boxBounds(layer, displayed, QPoint(0, 0)); // surface-picture pixels
+    QImage turned(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    turned.fill(Qt::transparent);
+    {
+        QPainter painter(&turned);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(-bounds.topLeft());
+        painter.setTransform(boxToWidget(layer, displayed, QPoint(0, 0)), true);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(displayed)), rawView(layer.bitmap));
+    }
+    layer.bitmap = surface_detail::toBitmap(turned, true);
+    layer.PosX = bounds.left();
+    layer.PosY = bounds.top();
+    layer.ResizedWidth = 0;
+    layer.ResizedHeight = 0;
+    layer.Rotate = 0.0;
+    forget(&layer);
+}
+
+} // namespace orvo

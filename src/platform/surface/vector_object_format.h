@@ -1,0 +1,40 @@
+#pragma once
+// The byte format of the surface's vector objects: what a view keeps as its annotation stream in
+// the project file. Our own compact format:
+//
+//   magic "ORVOVOBJ", u16 version (1), u32 object count, then per object:
+//   u8 kind, u32 style, u8 memoHasBitmap, u32 memoBorderColor, u8 softShadow,
+//   i32 left, top, width, height, u8 labelPosition, u32 fontStyle, i32 fontHeight,
+//   string fontName, string text, picture
+//   where string = u32 byte count + bytes, picture = i32 width, i32 height, u8 hasAlpha,
+//   then width × height × 4 bytes RGBA. All integers little-endian.
+//
+// The bytes come from project files that may be damaged: the reader checks every count against
+// the bytes that are left before it allocates anything, and throws ObjectFormatError.
+#include "platform/image/errors.h"
+#include "platform/surface/vector_object.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace orvo {
+
+class ObjectFormatError : public EOrvoError {
+public:
+    using EOrvoError::EOrvoError;
+};
+
+// Limits of what a stream may hold, whatever its bytes claim.
+inline constexpr std::uint32_t kMaxVectorObjects = 100'000;
+inline constexpr std::uint32_t kMaxObjectTextBytes = 1'000'000;
+inline constexpr int kMaxObjectSide = 1'000'000; // of an object's box, in pixels
+
+std::vector<std::uint8_t> writeVectorObjects(std::span<const VectorObject> objects);
+
+// Reads a whole stream. An empty stream (no bytes at all) holds no objects. Throws
+// ObjectFormatError for anything that is not a complete, valid stream of this format.
+std::vector<VectorObject> readVectorObjects(std::span<const std::uint8_t> bytes);
+
+} // namespace orvo

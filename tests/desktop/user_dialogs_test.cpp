@@ -1,0 +1,168 @@
+// The dialogs seam: the scripted dialogs record and answer; the Qt dialogs return the button
+// pressed and the file chosen.
+#include "platform/desktop/qt_user_dialogs.h"
+#include "platform/desktop/testing/scripted_user_dialogs.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+namespace orvo {
+namespace {
+
+TEST(ScriptedUserDialogs, RecordsWhatWasAskedAndAnswersFromTheQueue)
+{
+    ScriptedUserDialogs dialogs;
+    QWidget owner;
+    dialogs.answer(DialogButton::No);
+    dialogs.answerFile(QStringLiteral("/tmp/a.cnt"));
+    dialogs.cancelFile();
+
+    showMessage(QStringLiteral("Please select at least one tooth !"), QStringLiteral("Information"), &owner);
+    EXPECT_EQ(confirm(QStringLiteral("There is an active unsaved project !\nDo you want to continue ?"),
+                      DialogButton::Yes | DialogButton::No),
+              DialogButton::No);
+    FileRequest open;
+    open.title = QStringLiteral("Select Orvo Divuvev Project");
+    int shown = 0;
+    open.onShow = [&] { ++shown; };
+    EXPECT_EQ(userDialogs().chooseFile(open), std::optional<QString>(QStringLiteral("/tmp/a.cnt")));
+    EXPECT_EQ(userDialogs().chooseFile(open), std::nullopt);
+    EXPECT_EQ(shown, 2) << "the dialog's show hook runs as with a real dialog";
+
+    ASSERT_EQ(dialogs.asked().size(), 4u);
+    const MessageRequest& first = dialogs.asked()[0].message;
+    EXPECT_EQ(first.caption, QStringLiteral("Information"));
+    EXPECT_EQ(first.buttons, DialogButtons(DialogButton::Ok));
+    EXPECT_EQ(first.owner, &owner);
+    EXPECT_EQ(dialogs.asked()[1].message.kind, MessageKind::Confirmation);
+    EXPECT_EQ(dialogs.asked()[1].message.caption, QStringLiteral("Confirm"));
+    EXPECT_EQ(dialogs.asked()[2].kind, ScriptedUserDialogs::Asked::Kind::File);
+    EXPECT_EQ(dialogs.messageTexts().size(), 2);
+    EXPECT_EQ(dialogs.unusedAnswers(), 0u);
+}
+
+TEST(ScriptedUserDialogs, AnUnexpectedQuestionFailsTheTestAndAnswersCancel)
+{
+    ScriptedUserDialogs dialogs;
+    DialogButton answer = DialogButton::Yes;
+    EXPECT_NONFATAL_FAILURE(answer = confirm(QStringLiteral("Save?"), DialogButton::Yes | DialogButton::No |
+                                                                          DialogButton::Cancel),
+                            "unexpected question");
+    EXPECT_EQ(answer, DialogButton::Cancel);
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(userDialogs().chooseFile({}), std::nullopt), "unexpected file dialog");
+}
+
+TEST(ScriptedUserDialogs, InstallsItselfForItsLifetime)
+{
+    UserDialogs& before = userDialogs();
+    {
+        ScriptedUserDialogs dialogs;
+        EXPECT_EQ(&userDialogs(), &dialogs);
+    }
+    EXPECT_EQ(&userDialogs(), &before);
+}
+
+// Presses `button` of the message box that is about to appear.
+void pressInNextMessageBox(QMessageBox::StandardButton button)
+{
+    QTimer::singleShot(50, [button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+    });
+}
+
+TEST(QtUserDialogs, ReturnsTheButtonPressedAndEscapeAnswersCancel)
+{
+    QtUserDialogs dialogs;
+    MessageRequest question;
+    question.kind = MessageKind::Confirmation;
+    question.caption = QStringLiteral("Confirm");
+    question.text = QStringLiteral("You have an unsaved Orvo Divuvev Project\nDo you want to save it ?");
+    question.buttons = DialogButton::Yes | DialogButton::No | DialogButton::Cancel;
+
+    const struct {
+        QMessageBox::StandardButton pressed;
+        DialogButton answer;
+    } cases[] = {{QMessageBox::Yes, DialogButton::Yes}, {QMessageBox::No, DialogButton::No},
+                 {QMessageBox::Cancel, DialogButton::Cancel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        pressInNextMessageBox(c.pressed);
+        EXPECT_EQ(dialogs.message(question), c.answer);
+    }
+
+    QTimer::singleShot(50, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    EXPECT_EQ(dialogs.message(question), DialogButton::Cancel);
+
+    MessageRequest plain;
+    plain.caption = QStringLiteral("Information");
+    plain.text = QStringLiteral("Please select at least one tooth !");
+    QString seenText, seenCaption;
+    QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seenText = box->text();
+        seenCaption = box->windowTitle();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialogs.message(plain), DialogButton::Ok);
+    EXPECT_EQ(seenText, plain.text);
+    EXPECT_EQ(seenCaption, plain.caption);
+}
+
+TEST(QtUserDialogs, FileDialogReturnsTheChosenFileOrNothing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile existing(folder.filePath(QStringLiteral("Patient.cnt")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    QtUserDialogs dialogs;
+    FileRequest open;
+    open.mode = FileRequest::Mode::Open;
+    open.title = QStringLiteral("Select Orvo Divuvev Project");
+    open.initialFolder = folder.path();
+    open.filter = QStringLiteral("Orvo Divuvev Project File (*.cnt);;All Files (*)");
+    open.fileName = QStringLiteral("Patient.cnt");
+    QString title;
+    bool hookRan = false;
+    open.onShow = [&] { hookRan = true; };
+    QTimer::singleShot(100, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(dialogs.chooseFile(open), std::optional<QString>(existing.fileName()));
+    EXPECT_EQ(title, open.title);
+    EXPECT_TRUE(hookRan);
+
+    QTimer::singleShot(100, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(dialogs.chooseFile(open), std::nullopt);
+}
+
+TEST(UserDialogs, TheImageFilterCombinesEveryReadableFormatFirst)
+{
+    const QStringList entries = imageFileFilter().split(QStringLiteral(";;"));
+    ASSERT_GE(entries.size(), 4);
+    EXPECT_TRUE(entries[0].startsWith(QStringLiteral("Common Graphic Files (")));
+    for (const char* suffix : {"*.png", "*.jpg", "*.jpeg", "*.bmp"})
+        EXPECT_TRUE(entries[0].contains(QString::fromLatin1(suffix))) << suffix;
+    EXPECT_EQ(entries[1], QStringLiteral("All Files (*)"));
+    EXPECT_TRUE(entries.contains(QStringLiteral("PNG (*.png)")));
+}
+
+} // namespace
+} // namespace orvo

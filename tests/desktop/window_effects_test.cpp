@@ -1,0 +1,281 @@
+// The per-pixel-alpha look, click-through, topmost and shapes, on real X windows.
+#include "desktop/gui_fixtures.h"
+#include "platform/desktop/desktop_capture.h"
+#include "platform/desktop/testing/x11_session.h"
+#include "platform/desktop/window_effects.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orvo {
+namespace {
+
+using orvo::test::ClickRecorder;
+using orvo::test::cornerCutPicture;
+
+QImage onePixelRow(const std::vector<QColor>& pixels)
+{
+    QImage picture(int(pixels.size()), 1, QImage::Format_ARGB32);
+    for (int x = 0; x < int(pixels.size()); ++x)
+        picture.setPixelColor(x, 0, pixels[std::size_t(x)]);
+    return picture;
+}
+
+TEST(LayeredLook, PremultipliesEveryColourByThePicturesAlpha)
+{
+    const std::vector<QColor> pixels = {QColor(200, 100, 50, 0), QColor(200, 100, 50, 1), QColor(200, 100, 50, 128),
+                                        QColor(255, 255, 255, 254), QColor(10, 20, 30, 255), QColor(255, 0, 129, 77)};
+    QWidget form;
+    QImage layered;
+    updateLayeredFromPicture(&form, onePixelRow(pixels), layered);
+
+    ASSERT_EQ(layered.format(), QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(form.size(), QSize(int(pixels.size()), 1));
+    for (int x = 0; x < int(pixels.size()); ++x) {
+        SCOPED_TRACE(x);
+        const QColor p = pixels[std::size_t(x)];
+        const QRgb out = reinterpret_cast<const QRgb*>(layered.constScanLine(0))[x];
+        EXPECT_EQ(qAlpha(out), p.alpha());
+        // colour × alpha / 255, rounded to the nearest integer
+        EXPECT_EQ(qRed(out), (p.red() * p.alpha() + 127) / 255);
+        EXPECT_EQ(qGreen(out), (p.green() * p.alpha() + 127) / 255);
+        EXPECT_EQ(qBlue(out), (p.blue() * p.alpha() + 127) / 255);
+    }
+    EXPECT_EQ(layeredBitmapOf(&form), layered);
+}
+
+TEST(LayeredLook, PaintsTheControlsOnThePictureOnlyWhereThePictureIsNotTransparent)
+{
+    // Left half opaque blue, right half fully transparent; a red control across both halves.
+    QImage picture(40, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter(&picture).fillRect(0, 0, 20, 20, Qt::blue);
+    QWidget form;
+    auto* control = new QWidget(&form);
+    control->setGeometry(5, 5, 30, 10);
+    control->setAutoFillBackground(true);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    control->setPalette(palette);
+    auto* hidden = new QWidget(&form);
+    hidden->setGeometry(0, 15, 10, 5);
+    hidden->setAutoFillBackground(true);
+    hidden->setPalette(palette);
+    hidden->hide();
+
+    QImage layered;
+    updateLayeredFromPicture(&form, picture, layered);
+
+    EXPECT_EQ(layered.pixel(10, 10), qRgba(255, 0, 0, 255)) << "control over the opaque half";
+    EXPECT_EQ(layered.pixel(30, 10), qRgba(0, 0, 0, 0)) << "control over the transparent half stays invisible";
+    EXPECT_EQ(layered.pixel(2, 2), qRgba(0, 0, 255, 255)) << "picture where no control is";
+    EXPECT_EQ(layered.pixel(2, 17), qRgba(0, 0, 255, 255)) << "a hidden control is not painted";
+}
+
+TEST(LayeredLook, APictureWithoutAlphaStaysOpaqueAndShapesTheWholeWindow)
+{
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(QColor(1, 2, 3));
+    QWidget form;
+    QImage layered;
+    updateLayeredFromPicture(&form, picture, layered);
+    EXPECT_EQ(layered.pixel(4, 3), qRgba(1, 2, 3, 255));
+    EXPECT_TRUE((form.mask() ^ QRegion(0, 0, 8, 6)).isEmpty());
+}
+
+TEST(LayeredLook, ShapeIsExactlyThePixelsWithAlpha)
+{
+    QImage picture(23, 17, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor(9, 9, 9, ((x * 7 + y * 3) % 5 == 0) ? 0 : (x * y) % 256));
+    const QRegion shape = regionFromAlpha(picture);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ASSERT_EQ(shape.contains(QPoint(x, y)), qAlpha(picture.pixel(x, y)) > 0) << x << "," << y;
+
+    QWidget form;
+    QImage layered;
+    updateLayeredFromPicture(&form, picture, layered);
+    EXPECT_TRUE((form.mask() ^ shape).isEmpty());
+}
+
+TEST(LayeredLook, ConstantAlphaScalesEveryPremultipliedChannel)
+{
+    QWidget form;
+    QImage layered;
+    updateLayeredFromPicture(&form, onePixelRow({QColor(200, 100, 50, 255)}), layered);
+    pushLayeredBitmap(&form, layered, 128);
+    const QRgb shown = layeredBitmapOf(&form).pixel(0, 0);
+    EXPECT_EQ(qAlpha(shown), 128);
+    EXPECT_EQ(qRed(shown), (200 * 128 + 127) / 255);
+    EXPECT_EQ(layered.pixel(0, 0), qRgba(200, 100, 50, 255)) << "the caller's image is not touched";
+}
+
+TEST(LayeredLook, AFullyTransparentPictureLeavesNoWindowToClick)
+{
+    QImage picture(10, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QWidget form;
+    QImage layered;
+    updateLayeredFromPicture(&form, picture, layered);
+    EXPECT_FALSE(form.mask().isEmpty()) << "an empty mask would mean: no shape at all";
+    EXPECT_FALSE(form.mask().intersects(QRect(0, 0, 10, 10)));
+}
+
+// ---- on the X server ----
+
+class LayeredWindowOnScreen : public ::testing::Test {
+protected:
+    static constexpr QRect kBeneath{100, 100, 400, 300};
+    static constexpr QRect kForm{150, 150, 200, 120};
+    static constexpr int kCorner = 20;
+
+    void showBoth()
+    {
+        beneath = std::make_unique<ClickRecorder>(QColor(0, 200, 0));
+        beneath->setGeometry(kBeneath);
+        ASSERT_TRUE(testing::showAndWait(beneath.get()));
+
+        form = std::make_unique<ClickRecorder>();
+        form->setWindowFlag(Qt::WindowStaysOnTopHint);
+        prepareLayeredWindow(form.get());
+        updateLayeredFromPicture(form.get(), cornerCutPicture(kForm.size(), kCorner, QColor(200, 0, 0)), layered);
+        form->move(kForm.topLeft());
+        ASSERT_TRUE(testing::showAndWait(form.get()));
+        ASSERT_EQ(form->geometry(), kForm);
+    }
+
+    void expectCornersReachTheWindowBeneath()
+    {
+        const QPoint corners[] = {kForm.topLeft() + QPoint(3, 3), kForm.topRight() + QPoint(-3, 3),
+                                  kForm.bottomLeft() + QPoint(3, -3), kForm.bottomRight() + QPoint(-3, -3)};
+        for (const QPoint& at : corners) {
+            SCOPED_TRACE(std::to_string(at.x()) + "," + std::to_string(at.y()));
+            const int before = beneath->presses;
+            testing::clickAt(at);
+            EXPECT_EQ(beneath->presses, before + 1) << "a click on a transparent corner reaches the window beneath";
+            EXPECT_EQ(beneath->lastPress, at - kBeneath.topLeft());
+        }
+        EXPECT_EQ(form->presses, 0);
+        testing::clickAt(kForm.center() + QPoint(0, 30));
+        EXPECT_EQ(form->presses, 1) << "an opaque point belongs to the window";
+    }
+
+    std::unique_ptr<ClickRecorder> beneath;
+    std::unique_ptr<ClickRecorder> form;
+    QImage layered;
+};
+
+TEST_F(LayeredWindowOnScreen, WithoutCompositorTheShapeComesFromTheAlpha)
+{
+    ASSERT_FALSE(compositorRunning()) << "this test needs a display without a compositing manager";
+    showBoth();
+    expectCornersReachTheWindowBeneath();
+
+    const Bitmap shot = captureScreenRect(kForm);
+    const Rgba corner = shot.pixel(2, 2);
+    EXPECT_EQ((std::array{corner.r, corner.g, corner.b}), (std::array<std::uint8_t, 3>{0, 200, 0}))
+        << "the window beneath shows through the corner";
+    const Rgba opaque = shot.pixel(100, 20);
+    EXPECT_EQ((std::array{opaque.r, opaque.g, opaque.b}), (std::array<std::uint8_t, 3>{200, 0, 0}));
+}
+
+TEST_F(LayeredWindowOnScreen, WithCompositorHalfTransparentPixelsAreBlended)
+{
+    // Starts xcompmgr for this test: only a compositing manager blends by alpha.
+    auto compositor = testing::startCompositor();
+    ASSERT_TRUE(compositor->running()) << "xcompmgr did not start";
+    showBoth();
+    expectCornersReachTheWindowBeneath();
+
+    ASSERT_TRUE(testing::waitUntil([&] {
+        const Rgba band = captureScreenRect(kForm).pixel(100, kForm.height() / 2);
+        return std::abs(band.r - 100) <= 3 && std::abs(band.g - 100) <= 3 && band.b <= 3;
+    })) << "half of (200, 0, 0) over half of (0, 200, 0)";
+}
+
+TEST(WindowEffects, ClickThroughSendsEveryClickToTheWindowBeneath)
+{
+    ClickRecorder beneath(Qt::green);
+    beneath.setGeometry(100, 100, 300, 300);
+    ASSERT_TRUE(testing::showAndWait(&beneath));
+    ClickRecorder over(Qt::blue);
+    over.setGeometry(150, 150, 100, 100);
+    ASSERT_TRUE(testing::showAndWait(&over));
+    const QPoint middle(200, 200);
+
+    testing::clickAt(middle);
+    ASSERT_EQ(over.presses, 1);
+    ASSERT_EQ(beneath.presses, 0);
+
+    setClickThrough(&over, true);
+    EXPECT_TRUE(isClickThrough(&over));
+    EXPECT_TRUE(over.isVisible()) << "switching does not hide the window";
+    testing::clickAt(middle);
+    EXPECT_EQ(over.presses, 1);
+    EXPECT_EQ(beneath.presses, 1);
+
+    setClickThrough(&over, false);
+    testing::clickAt(middle);
+    EXPECT_EQ(over.presses, 2);
+    EXPECT_EQ(beneath.presses, 1);
+}
+
+TEST(WindowEffects, WindowShapeLetsClicksThroughOutsideIt)
+{
+    ClickRecorder beneath(Qt::green);
+    beneath.setGeometry(100, 100, 300, 300);
+    ASSERT_TRUE(testing::showAndWait(&beneath));
+    ClickRecorder over(Qt::blue);
+    over.setGeometry(100, 100, 300, 300);
+    ASSERT_TRUE(testing::showAndWait(&over));
+
+    setWindowShape(&over, QRegion(0, 0, 50, 50));
+    testing::clickAt(QPoint(120, 120));
+    testing::clickAt(QPoint(300, 300));
+    EXPECT_EQ(over.presses, 1);
+    EXPECT_EQ(beneath.presses, 1);
+
+    setWindowShape(&over, QRegion());
+    testing::clickAt(QPoint(300, 300));
+    EXPECT_EQ(over.presses, 2) << "an empty shape gives the whole window back";
+}
+
+TEST(WindowEffects, TopmostStaysAboveAWindowRaisedLater)
+{
+    // Starts openbox for this test: keeping a window above others is the window manager's job.
+    auto windowManager = testing::startWindowManager();
+    ASSERT_TRUE(windowManager->running()) << "openbox did not start";
+
+    ClickRecorder top(Qt::blue);
+    top.setGeometry(200, 200, 200, 200);
+    ASSERT_TRUE(testing::showAndWait(&top));
+    setTopmost(&top, true);
+    EXPECT_TRUE(isTopmost(&top));
+    EXPECT_TRUE(top.isVisible());
+
+    ClickRecorder later(Qt::green);
+    later.setGeometry(150, 150, 300, 300);
+    ASSERT_TRUE(testing::showAndWait(&later));
+    later.raise();
+    later.activateWindow();
+    testing::waitUntil([] { return false; }, 300);
+    testing::clickAt(later.geometry().center());
+    EXPECT_EQ(top.presses, 1) << "the topmost window stays above";
+    EXPECT_EQ(later.presses, 0);
+
+    setTopmost(&top, false);
+    later.raise();
+    later.activateWindow();
+    testing::waitUntil([] { return false; }, 300);
+    testing::clickAt(later.geometry().center());
+    EXPECT_EQ(later.presses, 1) << "no longer topmost: the newer window covers it";
+}
+
+} // namespace
+} // namespace orvo

@@ -1,0 +1,136 @@
+#include "platform/image/errors.h"
+#include "platform/image/png_codec.h"
+
+#include "image/test_files.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+
+using namespace orvo;
+
+namespace {
+
+Bitmap noisyPicture(int w, int h, bool alpha, unsigned seed)
+{
+    Bitmap b(w, h, alpha);
+    std::mt19937 rng(seed);
+    std::uint8_t* p = b.bits();
+    for (std::size_t i = 0; i < b.byteCount(); ++i)
+        p[i] = (i % 4 == 3 && !alpha) ? 255 : std::uint8_t((i / 4 % 7) * 30 + rng() % 8);
+    return b;
+}
+
+void appendChunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data)
+{
+    auto be32 = [&](std::uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8)
+            png.push_back(std::uint8_t(v >> s));
+    };
+    be32(std::uint32_t(data.size()));
+    const std::size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    be32(std::uint32_t(crc32(0, png.data() + start, uInt(png.size() - start))));
+}
+
+// A PNG whose header claims the given size, with a little image data behind it.
+std::vector<std::uint8_t> pngClaiming(std::uint32_t w, std::uint32_t h)
+{
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> ihdr;
+    for (std::uint32_t v : {w, h})
+        for (int s = 24; s >= 0; s -= 8)
+            ihdr.push_back(std::uint8_t(v >> s));
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    appendChunk(png, "IHDR", ihdr);
+    std::vector<std::uint8_t> raw(64, 0), packed(128);
+    uLongf size = packed.size();
+    compress(packed.data(), &size, raw.data(), raw.size());
+    packed.resize(size);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+} // namespace
+
+TEST(PngCodec, RoundTripKeepsPixelsAndAlphaFlag)
+{
+    // 700 x 900 RGBA spans several independently deflated strips.
+    for (auto [w, h, alpha] : {std::tuple{1, 1, false}, {5, 3, true}, {700, 900, true}, {1201, 400, false}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h << (alpha ? " RGBA" : " RGB"));
+        const Bitmap original = noisyPicture(w, h, alpha, unsigned(w * h));
+        const Bitmap decoded = decodePng(encodePng(original));
+        EXPECT_EQ(decoded.hasAlpha(), alpha);
+        EXPECT_TRUE(decoded == original);
+    }
+}
+
+TEST(PngCodec, EncodingIsTheSameEveryTime)
+{
+    const Bitmap picture = noisyPicture(900, 1300, false, 7);
+    EXPECT_EQ(encodePng(picture), encodePng(picture));
+}
+
+TEST(PngCodec, CachedEncodingIsReusedByCopies)
+{
+    const Bitmap picture = noisyPicture(20, 20, true, 3);
+    const EncodedBytes first = encodePngCached(picture);
+    const Bitmap copy = picture;
+    EXPECT_EQ(encodePngCached(copy).get(), first.get());
+    EXPECT_EQ(*first, encodePng(picture));
+}
+
+TEST(PngCodec, EmptyPictureCannotBeEncoded)
+{
+    EXPECT_THROW(encodePng(Bitmap()), ImageError);
+}
+
+TEST(PngCodec, MalformedFilesAreRefusedWithAnError)
+{
+    for (const auto& file : test::dataFiles("png/crashers", ".png")) {
+        SCOPED_TRACE(file.filename().string());
+        const auto bytes = test::readBytes(file);
+        try {
+            decodePng(bytes);
+            ADD_FAILURE() << "decoded without complaint";
+        } catch (const ImageError& e) {
+            EXPECT_NE(std::string(e.what()).find("PNG"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(PngCodec, DataEndingEarlyIsAnErrorWhereverItEnds)
+{
+    const auto bytes = encodePng(noisyPicture(64, 64, true, 11));
+    for (std::size_t cut = 0; cut < bytes.size(); cut += 97) {
+        SCOPED_TRACE(cut);
+        EXPECT_THROW(decodePng(bytes.data(), cut), ImageError);
+    }
+    EXPECT_THROW(decodePng(bytes.data(), bytes.size() - 1), ImageError);
+}
+
+TEST(PngCodec, OversizedPicturesAreRefusedBeforeDecoding)
+{
+    for (auto [w, h] : {std::pair{30'001u, 10u}, {10u, 40'000u}, {20'000u, 20'000u}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        EXPECT_THROW(decodePng(pngClaiming(w, h)), ImageError);
+    }
+}
+
+TEST(PngCodec, NotPngIsRefused)
+{
+    const std::vector<std::uint8_t> text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
+    EXPECT_THROW(decodePng(text), ImageError);
+    EXPECT_THROW(decodePng(nullptr, 0), ImageError);
+    EXPECT_THROW(loadPngFile("/nonexistent/picture.png"), ImageError);
+}
+
+TEST(PngCodec, FilesRoundTrip)
+{
+    const Bitmap picture = noisyPicture(33, 17, true, 5);
+    savePngFile(picture, "round-trip.png");
+    EXPECT_TRUE(loadPngFile("round-trip.png") == picture);
+}

@@ -1,0 +1,78 @@
+#include "platform/surface/surface_geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace orvo {
+namespace {
+
+Layer layerAt(int x, int y, int w, int h, double rotate = 0)
+{
+    Layer l;
+    l.bitmap = Bitmap(w, h);
+    l.PosX = x;
+    l.PosY = y;
+    l.Rotate = rotate;
+    return l;
+}
+
+TEST(SurfaceGeometry, MarginCentresSmallerPicturesOnly)
+{
+    struct Case {
+        QSize widget, picture;
+        QPoint margin;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, {1920, 1080}, {0, 0}},
+        {{1920, 1040}, {1848, 1040}, {36, 0}}, // a 1920 x 1040 work area, ScreenScale 26/27
+        {{1000, 700}, {801, 600}, {99, 50}},   // integer division truncates
+        {{800, 600}, {1000, 900}, {0, 0}},     // larger than the widget: top-left, no scrolling
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widget.width());
+        EXPECT_EQ(surfaceMargin(c.widget, c.picture), c.margin);
+    }
+}
+
+TEST(SurfaceGeometry, DisplayedSizeFollowsResizedValuesButNotForTheBackground)
+{
+    Layer l = layerAt(0, 0, 40, 30);
+    EXPECT_EQ(displayedSize(l, false), QSize(40, 30));
+    l.ResizedWidth = 80;
+    EXPECT_EQ(displayedSize(l, false), QSize(80, 30));
+    EXPECT_EQ(displayedSize(l, true), QSize(40, 30));
+}
+
+TEST(SurfaceGeometry, RotationTurnsCounterClockwiseAroundTheCentre)
+{
+    const Layer l = layerAt(100, 50, 40, 20, 90);
+    const QTransform t = boxToWidget(l, {40, 20}, {10, 5});
+    // The centre stays; the box's top-left corner turns to the bottom-left.
+    EXPECT_EQ(t.map(QPointF(20, 10)), QPointF(130, 65));
+    const QPointF tl = t.map(QPointF(0, 0));
+    EXPECT_NEAR(tl.x(), 120, 1e-9);
+    EXPECT_NEAR(tl.y(), 85, 1e-9);
+    EXPECT_EQ(boxBounds(l, {40, 20}, {10, 5}), QRect(120, 45, 20, 40));
+}
+
+TEST(SurfaceGeometry, PictureToWidgetScalesToTheDisplayedSize)
+{
+    Layer l = layerAt(10, 20, 50, 40);
+    l.ResizedWidth = 100;
+    l.ResizedHeight = 20;
+    EXPECT_EQ(pictureToWidget(l, {100, 20}, {0, 0}).map(QPointF(50, 40)), QPointF(110, 40));
+}
+
+TEST(SurfaceGeometry, PositionKeepingPutsABoxPointOnAWidgetPoint)
+{
+    const Layer l = layerAt(0, 0, 40, 20, 30);
+    const QPoint pos = positionKeeping(l, {40, 20}, {7, 3}, {40, 20}, {300, 200});
+    Layer moved = l;
+    moved.PosX = pos.x();
+    moved.PosY = pos.y();
+    const QPointF corner = boxToWidget(moved, {40, 20}, {7, 3}).map(QPointF(40, 20));
+    EXPECT_NEAR(corner.x(), 300, 0.5);
+    EXPECT_NEAR(corner.y(), 200, 0.5);
+}
+
+} // namespace
+} // namespace orvo
