@@ -1,6 +1,7 @@
 #include "skin/image_provider.h"
 
 #include "platform/image/errors.h"
+#include "platform/image/file_bytes.h"
 #include "platform/image/png_codec.h"
 #include "platform/image/stretch.h"
 #include "resources/builtin_resources.h"
@@ -13,10 +14,7 @@
 #include <QFile>
 #include <QResource>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace orvo {
@@ -28,7 +26,7 @@ const char* const kArchiveResource = ":/ZIP/imagini";
 const QString kModulePictures = QStringLiteral(":/IMAGINI");
 
 // No override file may be larger than this.
-constexpr std::uintmax_t kMaxFileBytes = 512ull * 1024 * 1024;
+constexpr std::uint64_t kMaxFileBytes = 512ull * 1024 * 1024;
 
 std::unique_ptr<TOrvoImageProvider>& instanceSlot()
 {
@@ -36,31 +34,33 @@ std::unique_ptr<TOrvoImageProvider>& instanceSlot()
     return instance;
 }
 
+// The override file of the name. Windows, where the program was designed, matches file names
+// without regard to case, so the control "btnNext" finds Elemente/next.png; we match the same way:
+// the exact spelling first, then any file whose name differs only in the case of letters.
 std::string overridePath(std::string_view name)
 {
-    return std::string("./") + kOverrideFolder + "/" + std::string(name) + ".png";
+    const std::string folder = std::string("./") + kOverrideFolder;
+    const std::string exact = folder + "/" + std::string(name) + ".png";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(exact, error))
+        return exact;
+    const std::string wanted = std::string(name) + ".png";
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string file = it->path().filename().string();
+        if (SameName(file, wanted) && std::filesystem::is_regular_file(it->path(), error))
+            return folder + "/" + file;
+    }
+    return {};
 }
 
 bool overrideExists(std::string_view name)
 {
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(overridePath(name), ignored);
+    return !overridePath(name).empty();
 }
 
 std::vector<std::uint8_t> readOverride(std::string_view name)
 {
-    const std::string path = overridePath(name);
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-    if (!sizeError && size > kMaxFileBytes)
-        throw ImageError("Cannot open file \"" + path + "\". The file is too large for a picture.");
-    std::ifstream file(path, std::ios::binary);
-    if (!file || sizeError)
-        throw ImageError("Cannot open file \"" + path + "\". " + std::strerror(errno ? errno : EIO));
-    std::vector<std::uint8_t> bytes(size);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-        throw ImageError("Cannot read file \"" + path + "\". " + std::strerror(errno ? errno : EIO));
-    return bytes;
+    return detail::readFileBytes(overridePath(name), kMaxFileBytes);
 }
 
 // The module resource of that name, matched without regard to case; empty when there is none.

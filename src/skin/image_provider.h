@@ -5,7 +5,7 @@
 // A picture is asked for by a short name ("next", "tooth13-down", "main-background"), compared
 // without regard to case. It is looked for in three places, in this order:
 //   1. the file Elemente/<name>.png under the current directory (lets a picture be replaced
-//      without rebuilding; the name spelled as asked),
+//      without rebuilding; the file name matched without regard to case, as on Windows),
 //   2. the entry <lower-case name>.png of the built-in archive "imagini",
 //   3. the program's own resource :/IMAGINI/<name>.
 // It is decoded from PNG, scaled by ScreenScale and kept for the rest of the run: later requests
