@@ -19,10 +19,13 @@ struct SurfaceSize {
     QSize background;
 };
 
-// A full-screen surface and one whose background is smaller than the widget (centring margins).
+// A surface filled by its background, one whose background is smaller (centring margins on both
+// axes), and the set-up screen of a 1920 x 1040 work area: the design picture scaled by 26/27 to
+// 1848 x 1040 leaves a margin of 36 pixels left and right.
 inline const SurfaceSize kSurfaceSizes[] = {
     {"Fills", {1000, 700}, {1000, 700}},
     {"Margins", {1000, 700}, {928, 640}},
+    {"WorkArea1920x1040", {1920, 1040}, {1848, 1040}},
 };
 
 inline std::string surfaceSizeName(const ::testing::TestParamInfo<SurfaceSize>& info) { return info.param.name; }

@@ -1,5 +1,7 @@
 #include "surface_fixture.h"
 
+#include "platform/image/qt/qimage_convert.h"
+
 #include <QPainter>
 
 #include <cstdlib>
@@ -16,12 +18,6 @@ Bitmap filled(int w, int h, Rgba colour, bool alpha)
         for (int x = 0; x < w; ++x)
             b.setPixel(x, y, colour);
     return b;
-}
-
-QImage asImage(const Bitmap& b)
-{
-    return QImage(b.constBits(), b.width(), b.height(), b.bytesPerLine(),
-                  b.hasAlpha() ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
 }
 
 int maxDifference(const Bitmap& a, const QImage& reference)
@@ -67,14 +63,14 @@ TEST_P(SurfacePaint, RotatedSemiTransparentLayerMatchesAQPainterReference)
     {
         QPainter p(&reference);
         const QPoint m = surface->margin();
-        p.drawImage(m, asImage(surface->layer(0).bitmap));
+        p.drawImage(m, toQImage(surface->layer(0).bitmap));
         p.translate(m.x() + 300 + 80, m.y() + 200 + 40);
         p.rotate(-30);
         p.translate(-80, -40);
         p.setOpacity(128 / 255.0);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         // The surface draws a layer from a copy scaled once to its displayed size.
-        const QImage shown = asImage(tooth).scaled(160, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage shown = toQImage(tooth).scaled(160, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         p.drawImage(QPointF(0, 0), shown.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
     EXPECT_LE(maxDifference(painted, reference), 2);

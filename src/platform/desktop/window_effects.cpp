@@ -1,6 +1,7 @@
 #include "platform/desktop/window_effects.h"
 
 #include "platform/image/bitmap.h"
+#include "platform/image/qt/qimage_convert.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -61,15 +62,6 @@ LayeredLook* lookOf(const QWidget* form)
 {
     return form ? form->findChild<LayeredLook*>(QString::fromLatin1(kOverlayName), Qt::FindDirectChildrenOnly)
                 : nullptr;
-}
-
-QImage toQImage(const Bitmap& picture)
-{
-    if (picture.isEmpty())
-        return QImage();
-    const QImage view(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(),
-                      picture.hasAlpha() ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
-    return view.convertToFormat(picture.hasAlpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
 // Paints the form's visible controls (not the look itself) over `canvas`, as the form would

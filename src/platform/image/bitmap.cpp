@@ -2,15 +2,49 @@
 
 #include "platform/image/errors.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 #include <mutex>
 #include <string>
 
 namespace orvo {
 
+namespace {
+
+// Large pictures live in transparent huge pages where the system offers them: a fresh
+// 24-megapixel buffer then takes 48 page faults instead of 24,000, which matters when several
+// threads fill it at once.
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+struct PixelFree {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+};
+using PixelMemory = std::unique_ptr<std::uint8_t[], PixelFree>;
+
+PixelMemory allocatePixels(std::size_t size)
+{
+    void* p = nullptr;
+    if (size >= 2 * kHugePage) {
+        p = std::aligned_alloc(kHugePage, (size + kHugePage - 1) / kHugePage * kHugePage);
+#ifdef MADV_HUGEPAGE
+        if (p)
+            madvise(p, size, MADV_HUGEPAGE);
+#endif
+    } else {
+        p = std::malloc(size);
+    }
+    if (!p)
+        throw std::bad_alloc();
+    return PixelMemory(static_cast<std::uint8_t*>(p));
+}
+
+} // namespace
+
 struct Bitmap::Buffer {
-    explicit Buffer(std::size_t size) : pixels(new std::uint8_t[size]), size(size) {}
-    std::unique_ptr<std::uint8_t[]> pixels;
+    explicit Buffer(std::size_t size) : pixels(allocatePixels(size)), size(size) {}
+    PixelMemory pixels;
     std::size_t size;
     // The encoding is set from worker threads during a parallel save.
     mutable std::mutex encodingMutex;

@@ -2,22 +2,47 @@
 
 #include "platform/image/parallel.h"
 
+#include <bit>
+#include <cstring>
+
 namespace orvo {
 
 namespace {
 
-// Runs op(pixel) over every pixel, on worker threads for large pictures.
+static_assert(std::endian::native == std::endian::little, "pixels are read as 0xAABBGGRR words");
+
+// A range as unsigned offsets, so that each channel test is one subtraction and one compare;
+// kept in locals so that the compiler need not reload it after every pixel written.
+struct Bounds {
+    std::uint32_t r0, g0, b0, rSpan, gSpan, bSpan;
+    bool empty;
+    explicit Bounds(const ColorRange& range)
+        : r0(colorRed(range.min)), g0(colorGreen(range.min)), b0(colorBlue(range.min)),
+          rSpan(std::uint32_t(colorRed(range.max) - r0)), gSpan(std::uint32_t(colorGreen(range.max) - g0)),
+          bSpan(std::uint32_t(colorBlue(range.max) - b0)),
+          empty(colorRed(range.max) < r0 || colorGreen(range.max) < g0 || colorBlue(range.max) < b0)
+    {
+    }
+    bool contains(std::uint32_t px) const
+    {
+        return !empty && ((px & 0xFF) - r0) <= rSpan && (((px >> 8) & 0xFF) - g0) <= gSpan
+            && (((px >> 16) & 0xFF) - b0) <= bSpan;
+    }
+};
+
+// Maps every pixel word of `source` through op into `target` (which may be the same buffer),
+// on worker threads for large pictures.
 template <typename Op>
-void forEachPixel(Bitmap& bitmap, Op op)
+void mapPixels(const std::uint8_t* source, std::uint8_t* target, int width, int height, Op op)
 {
-    if (bitmap.isEmpty())
-        return;
-    std::uint8_t* bits = bitmap.bits();
-    const std::size_t w = std::size_t(bitmap.width());
-    detail::parallelRows(bitmap.height(), bitmap.width(), [&](int begin, int end) {
-        std::uint8_t* p = bits + std::size_t(begin) * w * 4;
-        for (std::uint8_t* stop = bits + std::size_t(end) * w * 4; p < stop; p += 4)
-            op(p);
+    const std::size_t w = std::size_t(width);
+    detail::parallelRows(height, width, [=](int begin, int end) {
+        for (std::size_t i = std::size_t(begin) * w, stop = std::size_t(end) * w; i < stop; ++i) {
+            std::uint32_t px;
+            std::memcpy(&px, source + i * 4, 4);
+            px = op(px);
+            std::memcpy(target + i * 4, &px, 4);
+        }
     });
 }
 
@@ -25,22 +50,25 @@ void forEachPixel(Bitmap& bitmap, Op op)
 
 void makeColorRangeTransparent(Bitmap& bitmap, const ColorRange& range, std::uint8_t alpha)
 {
-    if (!bitmap.hasAlpha() && alpha == 255)
+    if (bitmap.isEmpty() || (!bitmap.hasAlpha() && alpha == 255))
         return;
     bitmap.setHasAlpha(true);
-    forEachPixel(bitmap, [&](std::uint8_t* p) {
-        if (range.contains(p[0], p[1], p[2]))
-            p[3] = alpha;
-    });
+    const Bounds bounds(range);
+    const std::uint32_t a = std::uint32_t(alpha) << 24;
+    std::uint8_t* bits = bitmap.bits();
+    mapPixels(bits, bits, bitmap.width(), bitmap.height(),
+              [=](std::uint32_t px) { return bounds.contains(px) ? (px & 0x00FFFFFFu) | a : px; });
 }
 
 void castColorRange(Bitmap& bitmap, const ColorRange& range, Color color)
 {
-    const std::uint8_t r = colorRed(color), g = colorGreen(color), b = colorBlue(color);
-    forEachPixel(bitmap, [&](std::uint8_t* p) {
-        if (range.contains(p[0], p[1], p[2]))
-            p[0] = r, p[1] = g, p[2] = b;
-    });
+    if (bitmap.isEmpty())
+        return;
+    const Bounds bounds(range);
+    const std::uint32_t rgb = color & 0x00FFFFFFu;
+    std::uint8_t* bits = bitmap.bits();
+    mapPixels(bits, bits, bitmap.width(), bitmap.height(),
+              [=](std::uint32_t px) { return bounds.contains(px) ? (px & 0xFF000000u) | rgb : px; });
 }
 
 Bitmap colorRangeRecolored(const Bitmap& source, const ColorRange& transparentRange, std::uint8_t alpha,
@@ -50,19 +78,13 @@ Bitmap colorRangeRecolored(const Bitmap& source, const ColorRange& transparentRa
         return source;
     const bool hasAlpha = source.hasAlpha() || alpha != 255;
     Bitmap out(source.width(), source.height(), hasAlpha, Bitmap::Init::Uninitialized);
-    const std::uint8_t cr = colorRed(color), cg = colorGreen(color), cb = colorBlue(color);
-    const std::uint8_t* in = source.constBits();
-    std::uint8_t* dst = out.bits();
-    const std::size_t w = std::size_t(source.width());
-    detail::parallelRows(source.height(), source.width(), [&](int begin, int end) {
-        for (std::size_t i = std::size_t(begin) * w * 4, stop = std::size_t(end) * w * 4; i < stop; i += 4) {
-            const std::uint8_t r = in[i], g = in[i + 1], b = in[i + 2];
-            const bool cast = castRange.contains(r, g, b);
-            dst[i] = cast ? cr : r;
-            dst[i + 1] = cast ? cg : g;
-            dst[i + 2] = cast ? cb : b;
-            dst[i + 3] = transparentRange.contains(r, g, b) ? alpha : in[i + 3];
-        }
+    const Bounds transparent(transparentRange), cast(castRange);
+    const std::uint32_t a = std::uint32_t(alpha) << 24;
+    const std::uint32_t rgb = color & 0x00FFFFFFu;
+    mapPixels(source.constBits(), out.bits(), source.width(), source.height(), [=](std::uint32_t px) {
+        const std::uint32_t alphaPart = transparent.contains(px) ? a : (px & 0xFF000000u);
+        const std::uint32_t colourPart = cast.contains(px) ? rgb : (px & 0x00FFFFFFu);
+        return alphaPart | colourPart;
     });
     return out;
 }

@@ -27,7 +27,16 @@ DrawingSurface::DrawingSurface(QWidget* parent)
     m_layers.push_back(std::move(background));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(false);
+    setMouseTracking(true); // for the cursor hints over grips and layers
+    m_selectionAnimation.setInterval(150);
+    connect(&m_selectionAnimation, &QTimer::timeout, this, [this] {
+        if (!hasSelection()) {
+            m_selectionAnimation.stop();
+            return;
+        }
+        m_renderer->advanceSelectionDashes();
+        requestRepaint(m_renderer->selectionPaintBounds());
+    });
 }
 
 DrawingSurface::~DrawingSurface() = default;
@@ -288,7 +297,12 @@ void DrawingSurface::unlockUpdate()
     }
 }
 
-void DrawingSurface::updateSurface() { requestRepaint(rect()); }
+void DrawingSurface::updateSurface()
+{
+    requestRepaint(rect());
+    if (hasSelection() && !m_selectionAnimation.isActive())
+        m_selectionAnimation.start();
+}
 
 void DrawingSurface::requestRepaint(const QRect& widgetRect)
 {

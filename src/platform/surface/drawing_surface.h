@@ -17,8 +17,8 @@
 // (RotateCenterX, RotateCenterY) of its displayed box; the picture is never rotated unless
 // fixLayerRotation() is asked and the layer's handler agrees.
 //
-// Changing a layer through layer(i) does not repaint by itself: call update() (or wrap a batch in
-// lockUpdate()/unlockUpdate(), which repaints once at the end). The prepared drawing copy of a layer
+// Changing a layer through layer(i) does not repaint by itself: call updateSurface() (which honours
+// lockUpdate()/unlockUpdate(); a locked batch repaints once at the last unlock). The prepared drawing copy of a layer
 // is rebuilt only when its picture or displayed size has changed.
 #include "platform/image/bitmap.h"
 #include "platform/surface/surface_layer.h"
@@ -28,6 +28,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -92,6 +93,9 @@ public:
     int currentLayer() const { return m_current; }
     void setCurrentLayer(int index); // throws std::out_of_range
 
+    // Raises layerNotify for a change made from outside (a keyboard move, for example).
+    void notifyLayer(int index, LayerEvent event) { emit layerNotify(index, event); }
+
     // Bakes layer `index`'s rotation into its picture, if its OnFixRotation handler agrees.
     // Returns whether it did.
     bool fixLayerRotation(int index);
@@ -109,6 +113,8 @@ public:
     LayerBoxStyle layerBox;
     int maxSelectionDistance = 5; // pixels, for findObjectAt
 
+    // What shows where no layer covers the widget. A colour with alpha 0 leaves those pixels
+    // transparent (for a translucent window).
     QColor backgroundColor() const { return m_background; }
     void setBackgroundColor(const QColor& color);
 
@@ -160,19 +166,28 @@ public:
     // Repaint everything (respects the lock).
     void updateSurface();
 
-    // Paints the whole surface (background, visible layers, objects, layer boxes and grips) over
-    // `destination` at (0, 0) in widget pixels. An empty destination is first allocated at the
-    // widget's size, without alpha.
+    // Paints the whole surface (background, visible layers, objects, layer boxes and grips) into
+    // `destination`, widget pixel (0, 0) at its (0, 0), clipped to its size; the result has no
+    // alpha. An empty destination is first allocated at the widget's size.
     void paintInto(Bitmap& destination) const;
     Bitmap toBitmap() const;
 
 signals:
+    // A layer's picture was changed by the surface itself (a rotation baked into it). Pictures
+    // assigned through layer(i) do not raise it.
     void imageChanged();
+    // The selection was drawn, moved, resized or cleared (by the mouse or by the calls above).
     void selectionChanged();
+    // ielSelected when a click makes a layer current; ielMoving/ielResizing/ielRotating during a
+    // drag and ielMoved/ielResized/ielRotated once at its end; and whatever notifyLayer() sends.
     void layerNotify(int layer, orvo::LayerEvent event);
+    // The left button pressed and released without a drag (the release ending a double click
+    // does not count).
     void clicked(QPoint widgetPos);
     void doubleClicked(QPoint widgetPos);
+    // Every button's release, after the surface has finished its own work for it.
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint widgetPos);
+    // Key releases; the releases of auto-repeat are left out, so a held key reports once.
     void keyReleased(int key, Qt::KeyboardModifiers modifiers);
     // After an object was drawn into `destination` at `destRect` (widget pixels when painting the
     // widget, destination pixels in paintInto). Connect directly; the painter lives for the call.
@@ -213,6 +228,7 @@ private:
     int m_nextHandle = 1;
     VectorObject m_objectDefaults;
 
+    QTimer m_selectionAnimation;
     int m_lockCount = 0;
     QRegion m_pendingRepaint;
 

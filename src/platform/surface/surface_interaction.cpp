@@ -41,7 +41,11 @@ void SurfaceInteraction::press(const QMouseEvent& event)
 
 void SurfaceInteraction::move(const QMouseEvent& event)
 {
-    if (!(event.buttons() & Qt::LeftButton) || m_drag == Drag::None)
+    if (!(event.buttons() & Qt::LeftButton)) {
+        hover(event.position());
+        return;
+    }
+    if (m_drag == Drag::None)
         return;
     const QPointF pos = event.position();
     if (!m_moved && (pos - m_pressPos).manhattanLength() < 1)
@@ -100,6 +104,8 @@ void SurfaceInteraction::release(const QMouseEvent& event)
             }
             break;
         }
+        if (m_surface.hasSelection() && !m_surface.m_selectionAnimation.isActive())
+            m_surface.m_selectionAnimation.start();
         const bool isClick = !m_afterDoubleClick &&
                              (pos - m_pressPos.toPoint()).manhattanLength() < QApplication::startDragDistance();
         m_afterDoubleClick = false;
@@ -117,6 +123,32 @@ void SurfaceInteraction::cancel()
     m_startPositions.clear();
     m_start = SurfaceLayer();
     m_surface.m_renderer->setInteractiveScaling(false);
+}
+
+void SurfaceInteraction::hover(QPointF pos)
+{
+    static constexpr Qt::CursorShape kGripCursors[] = {Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor,
+                                                       Qt::SizeBDiagCursor, Qt::SizeVerCursor,   Qt::SizeHorCursor,
+                                                       Qt::SizeVerCursor,   Qt::SizeHorCursor};
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    const MouseInteraction mode = m_surface.mouseInteraction();
+    if (mode == MouseInteraction::Select) {
+        shape = Qt::CrossCursor;
+        if (m_surface.hasSelection()) {
+            const QPolygonF poly = m_surface.m_renderer->selectionPolygon();
+            const int grip = gripAt(poly, GripSet::All, m_surface.selectionGrips, pos);
+            if (grip >= 0)
+                shape = kGripCursors[grip];
+            else if (poly.containsPoint(pos, Qt::OddEvenFill))
+                shape = Qt::SizeAllCursor;
+        }
+    } else if (mode != MouseInteraction::None) {
+        if (const int grip = layerGripAt(pos); grip >= 0)
+            shape = mode == MouseInteraction::MoveRotateLayers ? Qt::CrossCursor : kGripCursors[grip];
+        else if (const int hit = layerAt(pos); hit > 0 && !m_surface.layer(hit).Locked)
+            shape = Qt::SizeAllCursor;
+    }
+    m_surface.setCursor(shape);
 }
 
 // ---- selection --------------------------------------------------------------------------------
@@ -191,6 +223,20 @@ void SurfaceInteraction::moveSelection(QPointF pos)
 
 // ---- layers -----------------------------------------------------------------------------------
 
+int SurfaceInteraction::layerGripAt(QPointF pos) const
+{
+    const int current = m_surface.currentLayer();
+    if (current == 0 || m_surface.layer(current).Locked || !m_surface.layer(current).Visible)
+        return -1;
+    const SurfaceLayer& l = m_surface.layer(current);
+    const QPolygonF poly = boxPolygon(l, displayedSize(l, false), m_surface.margin());
+    switch (m_surface.mouseInteraction()) {
+    case MouseInteraction::MoveResizeLayers: return gripAt(poly, GripSet::All, m_surface.resizeGrips, pos);
+    case MouseInteraction::MoveRotateLayers: return gripAt(poly, GripSet::Corners, m_surface.layerGrips, pos);
+    default: return -1;
+    }
+}
+
 int SurfaceInteraction::layerAt(QPointF pos) const
 {
     const QPoint margin = m_surface.margin();
@@ -206,32 +252,23 @@ void SurfaceInteraction::pressLayers(QPointF pos)
 {
     const MouseInteraction mode = m_surface.mouseInteraction();
     const int current = m_surface.currentLayer();
-    if (current > 0 && !m_surface.layer(current).Locked && m_surface.layer(current).Visible) {
+    m_grip = layerGripAt(pos);
+    if (m_grip >= 0) {
         const SurfaceLayer& l = m_surface.layer(current);
-        const QPolygonF poly = boxPolygon(l, displayedSize(l, false), m_surface.margin());
-        if (mode == MouseInteraction::MoveResizeLayers)
-            m_grip = gripAt(poly, GripSet::All, m_surface.resizeGrips, pos);
-        else if (mode == MouseInteraction::MoveRotateLayers)
-            m_grip = gripAt(poly, GripSet::Corners, m_surface.layerGrips, pos);
-        else
-            m_grip = -1;
-        if (m_grip >= 0) {
-            m_layer = current;
-            m_start = l;
-            m_painted = m_surface.m_renderer->layerPaintBounds(current);
-            if (mode == MouseInteraction::MoveResizeLayers) {
-                m_drag = Drag::ResizeLayer;
-                m_surface.m_renderer->setInteractiveScaling(true);
-            } else {
-                m_drag = Drag::RotateLayer;
-                const QSize shown = displayedSize(l, false);
-                const QPointF centre = boxToWidget(l, shown, m_surface.margin())
-                                           .map(QPointF(l.RotateCenterX * shown.width(), l.RotateCenterY * shown.height()));
-                m_anchor = centre;
-                m_startAngle = angleAround(centre, pos);
-            }
-            return;
+        m_layer = current;
+        m_start = l;
+        m_painted = m_surface.m_renderer->layerPaintBounds(current);
+        if (mode == MouseInteraction::MoveResizeLayers) {
+            m_drag = Drag::ResizeLayer;
+            m_surface.m_renderer->setInteractiveScaling(true);
+        } else {
+            m_drag = Drag::RotateLayer;
+            const QSize shown = displayedSize(l, false);
+            m_anchor = boxToWidget(l, shown, m_surface.margin())
+                           .map(QPointF(l.RotateCenterX * shown.width(), l.RotateCenterY * shown.height()));
+            m_startAngle = angleAround(m_anchor, pos);
         }
+        return;
     }
 
     const int hit = layerAt(pos);
@@ -245,7 +282,8 @@ void SurfaceInteraction::pressLayers(QPointF pos)
     if (hit == 0)
         return;
     emit m_surface.layerNotify(hit, LayerEvent::ielSelected);
-    if (m_surface.layer(hit).Locked)
+    // The handler may have changed the stack; drag only what is still there.
+    if (m_surface.currentLayer() != hit || hit >= m_surface.layerCount() || m_surface.layer(hit).Locked)
         return;
     m_layer = hit;
     m_drag = Drag::MoveLayers;

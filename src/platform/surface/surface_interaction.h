@@ -27,6 +27,8 @@ public:
 private:
     enum class Drag { None, NewSelection, MoveSelection, ResizeSelection, MoveLayers, ResizeLayer, RotateLayer };
 
+    // The cursor shows what a press at `pos` would do.
+    void hover(QPointF pos);
     void pressSelect(QPointF pos);
     void pressLayers(QPointF pos);
     void moveSelection(QPointF pos);
@@ -34,6 +36,8 @@ private:
     void resizeLayer(QPointF pos);
     void rotateLayer(QPointF pos);
     int layerAt(QPointF pos) const;
+    // The grip of the current layer under `pos` for the current interaction, or -1.
+    int layerGripAt(QPointF pos) const;
     QPointF toSelectionPicture(QPointF pos) const;
     QRect clampedToPicture(const QRect& rect) const;
     void repaintLayers(const std::vector<int>& indexes, QRect& previous);

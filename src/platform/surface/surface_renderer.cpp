@@ -1,6 +1,6 @@
 #include "platform/surface/surface_renderer.h"
 
-#include "platform/surface/bitmap_qimage.h"
+#include "platform/image/qt/qimage_convert.h"
 #include "platform/surface/surface_geometry.h"
 #include "platform/surface/surface_grips.h"
 
@@ -23,10 +23,10 @@ bool isLayerMode(MouseInteraction mode)
 // A layer asks for plain nearest-pixel scaling only by naming "no filter" and asking that it be used.
 bool wantsSmoothScaling(const Layer& layer) { return !(layer.UseResampleFilter && layer.ResampleFilter == 0); }
 
-QImage rawView(const Bitmap& bitmap)
+// The copy kept for drawing: premultiplied, the fastest format for QPainter to blend.
+QImage preparedImage(const QImage& image, bool hasAlpha)
 {
-    return QImage(bitmap.constBits(), bitmap.width(), bitmap.height(), bitmap.bytesPerLine(),
-                  bitmap.hasAlpha() ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+    return image.convertToFormat(hasAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
 } // namespace
@@ -49,14 +49,11 @@ const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize di
     p.size = displayed;
     p.smooth = smooth;
     const QSize own(layer.bitmap.width(), layer.bitmap.height());
-    const QImage::Format format =
-        layer.bitmap.hasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (displayed == own)
-        p.image = surface_detail::preparedImage(layer.bitmap);
-    else
-        p.image = rawView(layer.bitmap)
-                      .scaled(displayed, Qt::IgnoreAspectRatio, smooth ? Qt::SmoothTransformation : Qt::FastTransformation)
-                      .convertToFormat(format);
+    const QImage picture = toQImage(layer.bitmap); // no copy
+    p.image = preparedImage(displayed == own ? picture
+                                             : picture.scaled(displayed, Qt::IgnoreAspectRatio,
+                                                              smooth ? Qt::SmoothTransformation : Qt::FastTransformation),
+                            layer.bitmap.hasAlpha());
     return p.image;
 }
 
@@ -65,7 +62,7 @@ const QImage& SurfaceRenderer::preparedObject(int handle, const Bitmap& bitmap)
     Prepared& p = m_objectCache[handle];
     if (!isCurrent(p, bitmap)) {
         p.source = bitmap;
-        p.image = surface_detail::preparedImage(bitmap);
+        p.image = preparedImage(toQImage(bitmap), bitmap.hasAlpha());
     }
     return p.image;
 }
@@ -80,20 +77,23 @@ void SurfaceRenderer::paintInto(Bitmap& destination)
 {
     if (destination.isEmpty())
         destination = Bitmap(std::max(1, m_surface.width()), std::max(1, m_surface.height()));
-    QImage canvas = surface_detail::preparedImage(destination).convertToFormat(QImage::Format_RGB32);
+    QImage canvas = toQImage(destination).convertToFormat(QImage::Format_RGB32);
     {
         QPainter painter(&canvas);
         paintScene(painter, QRegion(canvas.rect()));
     }
-    destination = surface_detail::toBitmap(canvas, false);
+    destination = fromQImage(canvas); // RGB32: without alpha
 }
 
 void SurfaceRenderer::paintScene(QPainter& painter, const QRegion& clip)
 {
     painter.setClipRegion(clip);
     const QRect clipBounds = clip.boundingRect();
+    // Source, not blending: a transparent background colour really clears a translucent window.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : clip)
         painter.fillRect(r, m_surface.m_background);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (int i = 0; i < m_surface.layerCount(); ++i) {
         const SurfaceLayer& layer = m_surface.layer(i);
         if (layer.Visible && !layer.bitmap.isEmpty() && clip.intersects(layerPaintBounds(i)))
@@ -103,7 +103,7 @@ void SurfaceRenderer::paintScene(QPainter& painter, const QRegion& clip)
     painter.setOpacity(1.0);
     drawObjects(painter);
     drawDecorations(painter);
-    // Drop what belongs to layers that no longer exist.
+    // Drop the prepared pictures of objects that no longer exist.
     std::erase_if(m_objectCache, [&](const auto& entry) { return !m_surface.hasObject(entry.first); });
 }
 
@@ -132,17 +132,20 @@ void SurfaceRenderer::drawLayer(QPainter& painter, const SurfaceLayer& layer, in
 void SurfaceRenderer::drawObjects(QPainter& painter)
 {
     const QPoint margin = m_surface.margin();
-    for (const auto& entry : m_surface.m_objects) {
-        const VectorObject& o = entry.object;
+    // By handle: a handler of afterDrawObject may remove objects while we draw.
+    for (const int handle : m_surface.objectHandles()) {
+        if (!m_surface.hasObject(handle))
+            continue;
+        const VectorObject& o = m_surface.object(handle);
         if (!o.isVisible())
             continue;
         const QRect target(QPoint(o.left, o.top) + margin, QSize(o.width, o.height));
         if (!o.bitmap.isEmpty() && o.width > 0 && o.height > 0) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            painter.drawImage(target, preparedObject(entry.handle, o.bitmap));
+            painter.drawImage(target, preparedObject(handle, o.bitmap));
         }
         painter.save();
-        emit m_surface.afterDrawObject(entry.handle, &painter, target);
+        emit m_surface.afterDrawObject(handle, &painter, target);
         painter.restore();
     }
 }
@@ -183,7 +186,9 @@ void SurfaceRenderer::drawDecorations(QPainter& painter)
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Qt::white, 1));
         painter.drawPolygon(poly);
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        QPen ants(Qt::black, 1, Qt::DashLine);
+        ants.setDashOffset(m_dashOffset);
+        painter.setPen(ants);
         painter.drawPolygon(poly);
         painter.restore();
         drawGrips(painter, poly, GripSet::All, m_surface.selectionGrips);
@@ -226,9 +231,9 @@ void SurfaceRenderer::bakeRotation(SurfaceLayer& layer, bool isBackground)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.translate(-bounds.topLeft());
         painter.setTransform(boxToWidget(layer, displayed, QPoint(0, 0)), true);
-        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(displayed)), rawView(layer.bitmap));
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(displayed)), toQImage(layer.bitmap));
     }
-    layer.bitmap = surface_detail::toBitmap(turned, true);
+    layer.bitmap = fromQImage(turned);
     layer.PosX = bounds.left();
     layer.PosY = bounds.top();
     layer.ResizedWidth = 0;
