@@ -43,6 +43,7 @@ TfmInformation::TfmInformation(const QImage& picture, const InformationAddresses
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), FAddresses(addresses)
 {
     setObjectName(QStringLiteral("fmInformation"));
+    setWindowTitle(QStringLiteral("fmInformation"));
     setModal(true);
     orvo::prepareLayeredWindow(this);
 

@@ -123,6 +123,25 @@ TEST(PngSuite, DecodesToTheSamePixelsAsQt)
     }
 }
 
+TEST(PngEncoder, QtReadsWhatWeWrite)
+{
+    // Large enough for several deflate strips, with alpha and without.
+    for (bool alpha : {false, true}) {
+        SCOPED_TRACE(alpha);
+        Bitmap picture(900, 1400, alpha);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, Rgba{std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y), std::uint8_t(x + y)});
+        const auto bytes = encodePng(picture);
+        const QImage read = QImage::fromData(bytes.data(), int(bytes.size()), "PNG");
+        ASSERT_FALSE(read.isNull());
+        EXPECT_EQ(read.hasAlphaChannel(), alpha);
+        EXPECT_EQ(largestDifference(read.convertToFormat(QImage::Format_RGBA8888),
+                                    toQImage(picture).convertToFormat(QImage::Format_RGBA8888)),
+                  0);
+    }
+}
+
 TEST(QImageConvert, SharesPixelsUntilTheQImageIsWritten)
 {
     Bitmap bitmap(3, 2, true);
@@ -170,6 +189,25 @@ TEST(PhotoImport, EveryExifOrientationComesOutUpright)
         const double difference = coarseDifference(toQImage(photo), upright);
         EXPECT_LT(difference, 8.0);
         EXPECT_LT(difference * 3, coarseDifference(toQImage(photo), upsideDown));
+    }
+}
+
+TEST(PhotoImport, ReadsTheFormatsOfQtsPlugins)
+{
+    QImage original(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            original.setPixel(x, y, qRgb(x * 4, y * 5, 100));
+    for (const char* format : {"tiff", "webp", "bmp", "png"}) {
+        SCOPED_TRACE(format);
+        const QString name = QString("photo.") + format;
+        ASSERT_TRUE(original.save(name, format, 100)) << "no writer for " << format;
+        const Bitmap photo = importPhoto(name);
+        ASSERT_EQ(photo.width(), 64);
+        ASSERT_EQ(photo.height(), 48);
+        EXPECT_LE(largestDifference(toQImage(photo).convertToFormat(QImage::Format_RGBA8888),
+                                    original.convertToFormat(QImage::Format_RGBA8888)),
+                  2);
     }
 }
 

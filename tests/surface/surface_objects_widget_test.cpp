@@ -127,6 +127,20 @@ TEST_P(SurfaceObjects, AfterDrawObjectGetsThePainterAndTheWidgetRectangle)
     EXPECT_TRUE(drawn.empty()) << "hidden objects are not drawn";
 }
 
+TEST_P(SurfaceObjects, AHandlerMayRemoveObjectsWhileTheyAreDrawn)
+{
+    addMarker(*surface, 10, 20, "a");
+    addMarker(*surface, 40, 20, "b");
+    int calls = 0;
+    QObject::connect(surface.get(), &DrawingSurface::afterDrawObject, surface.get(), [&](int, QPainter*, QRect) {
+        ++calls;
+        surface->removeAllObjects();
+    });
+    surface->toBitmap();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(surface->objectCount(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, SurfaceObjects, ::testing::ValuesIn(kSurfaceSizes), surfaceSizeName);
 
 } // namespace

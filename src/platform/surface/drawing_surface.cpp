@@ -28,6 +28,15 @@ DrawingSurface::DrawingSurface(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true); // for the cursor hints over grips and layers
+    m_selectionAnimation.setInterval(150);
+    connect(&m_selectionAnimation, &QTimer::timeout, this, [this] {
+        if (!hasSelection()) {
+            m_selectionAnimation.stop();
+            return;
+        }
+        m_renderer->advanceSelectionDashes();
+        requestRepaint(m_renderer->selectionPaintBounds());
+    });
 }
 
 DrawingSurface::~DrawingSurface() = default;
@@ -288,7 +297,12 @@ void DrawingSurface::unlockUpdate()
     }
 }
 
-void DrawingSurface::updateSurface() { requestRepaint(rect()); }
+void DrawingSurface::updateSurface()
+{
+    requestRepaint(rect());
+    if (hasSelection() && !m_selectionAnimation.isActive())
+        m_selectionAnimation.start();
+}
 
 void DrawingSurface::requestRepaint(const QRect& widgetRect)
 {

@@ -28,6 +28,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -227,6 +228,7 @@ private:
     int m_nextHandle = 1;
     VectorObject m_objectDefaults;
 
+    QTimer m_selectionAnimation;
     int m_lockCount = 0;
     QRegion m_pendingRepaint;
 

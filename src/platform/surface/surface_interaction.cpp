@@ -104,6 +104,8 @@ void SurfaceInteraction::release(const QMouseEvent& event)
             }
             break;
         }
+        if (m_surface.hasSelection() && !m_surface.m_selectionAnimation.isActive())
+            m_surface.m_selectionAnimation.start();
         const bool isClick = !m_afterDoubleClick &&
                              (pos - m_pressPos.toPoint()).manhattanLength() < QApplication::startDragDistance();
         m_afterDoubleClick = false;
@@ -280,7 +282,8 @@ void SurfaceInteraction::pressLayers(QPointF pos)
     if (hit == 0)
         return;
     emit m_surface.layerNotify(hit, LayerEvent::ielSelected);
-    if (m_surface.layer(hit).Locked)
+    // The handler may have changed the stack; drag only what is still there.
+    if (m_surface.currentLayer() != hit || hit >= m_surface.layerCount() || m_surface.layer(hit).Locked)
         return;
     m_layer = hit;
     m_drag = Drag::MoveLayers;

@@ -112,7 +112,7 @@ void SurfaceRenderer::drawLayer(QPainter& painter, const SurfaceLayer& layer, in
     const QSize displayed = displayedSize(layer, index == 0);
     const QImage& image = preparedLayer(layer, displayed);
     const QTransform toWidget = boxToWidget(layer, displayed, m_surface.margin());
-    painter.setOpacity(index == 0 ? 1.0 : std::clamp(layer.Transparency, 0, 255) / 255.0);
+    painter.setOpacity(std::clamp(layer.Transparency, 0, 255) / 255.0);
 
     if (toWidget.type() <= QTransform::TxTranslate && image.size() == displayed) {
         // Unturned and already at its displayed size: copy only the exposed part.
@@ -132,17 +132,20 @@ void SurfaceRenderer::drawLayer(QPainter& painter, const SurfaceLayer& layer, in
 void SurfaceRenderer::drawObjects(QPainter& painter)
 {
     const QPoint margin = m_surface.margin();
-    for (const auto& entry : m_surface.m_objects) {
-        const VectorObject& o = entry.object;
+    // By handle: a handler of afterDrawObject may remove objects while we draw.
+    for (const int handle : m_surface.objectHandles()) {
+        if (!m_surface.hasObject(handle))
+            continue;
+        const VectorObject& o = m_surface.object(handle);
         if (!o.isVisible())
             continue;
         const QRect target(QPoint(o.left, o.top) + margin, QSize(o.width, o.height));
         if (!o.bitmap.isEmpty() && o.width > 0 && o.height > 0) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            painter.drawImage(target, preparedObject(entry.handle, o.bitmap));
+            painter.drawImage(target, preparedObject(handle, o.bitmap));
         }
         painter.save();
-        emit m_surface.afterDrawObject(entry.handle, &painter, target);
+        emit m_surface.afterDrawObject(handle, &painter, target);
         painter.restore();
     }
 }
@@ -183,7 +186,9 @@ void SurfaceRenderer::drawDecorations(QPainter& painter)
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Qt::white, 1));
         painter.drawPolygon(poly);
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        QPen ants(Qt::black, 1, Qt::DashLine);
+        ants.setDashOffset(m_dashOffset);
+        painter.setPen(ants);
         painter.drawPolygon(poly);
         painter.restore();
         drawGrips(painter, poly, GripSet::All, m_surface.selectionGrips);

@@ -23,6 +23,9 @@ public:
     // of being scaled anew for each mouse move.
     void setInteractiveScaling(bool on) { m_interactiveScaling = on; }
 
+    // The selection's dashes walk along its edge.
+    void advanceSelectionDashes() { m_dashOffset = (m_dashOffset + 1) % 6; }
+
     void forget(const SurfaceLayer* layer) { m_layerCache.erase(layer); }
     // Turns the layer's rotation into its picture (which grows to hold the turned box).
     void bakeRotation(SurfaceLayer& layer, bool isBackground);
@@ -53,6 +56,7 @@ private:
     std::unordered_map<const SurfaceLayer*, Prepared> m_layerCache;
     std::unordered_map<int, Prepared> m_objectCache;
     bool m_interactiveScaling = false;
+    int m_dashOffset = 0;
 };
 
 } // namespace orvo
