@@ -136,6 +136,19 @@ TEST(Skinning, ReachesNestedControlsAndChildrenOfOtherControls)
     EXPECT_FALSE(led->pictureOn().isNull());
 }
 
+TEST(Skinning, ListFormsSkinEachItemUnderItsOwnName)
+{
+    QWidget form;
+    SkinButton* next = button(&form, "btnNext");
+    SkinButton* help = button(&form, "btnHelp");
+    auto* led = new CheckLed(&form);
+    UpdateButtons(QList<SkinButton*>{next, help});
+    UpdateControls(QList<QWidget*>{led});
+    EXPECT_EQ(rgba(next->picture(SkinButton::PicNormal)), repositoryQImage("next"));
+    EXPECT_EQ(rgba(help->picture(SkinButton::PicNormal)), repositoryQImage("help"));
+    EXPECT_EQ(rgba(led->pictureOff()), repositoryQImage("select-off"));
+}
+
 TEST(Skinning, AMissingRequiredPictureStopsWithItsName)
 {
     addOverridePicture("fakebutton", Qt::red);

@@ -46,6 +46,13 @@ void scaleChildren(QWidget* parent, int numerator, int denominator)
     }
 }
 
+template <typename Control, typename Skin>
+void skinEach(std::span<Control* const> controls, Skin skin)
+{
+    for (Control* control : controls)
+        skin(control);
+}
+
 QString nameOr(const QString& explicitName, const QWidget* control)
 {
     return explicitName.isEmpty() ? SkinNameOf(control) : explicitName;
@@ -154,32 +161,13 @@ void UpdateLed(CheckLed* led)
 
 void UpdateControlRect(QWidget*) {}
 
-void UpdateControls(std::span<QWidget* const> controls)
-{
-    for (QWidget* control : controls)
-        UpdateControl(control);
-}
+void UpdateControls(std::span<QWidget* const> controls) { skinEach(controls, [](QWidget* c) { UpdateControl(c); }); }
 void UpdateControls(const QList<QWidget*>& controls) { UpdateControls(std::span(controls.data(), controls.size())); }
-
-void UpdateButtons(std::span<SkinButton* const> buttons)
-{
-    for (SkinButton* button : buttons)
-        UpdateButton(button);
-}
+void UpdateButtons(std::span<SkinButton* const> buttons) { skinEach(buttons, [](SkinButton* b) { UpdateButton(b); }); }
 void UpdateButtons(const QList<SkinButton*>& buttons) { UpdateButtons(std::span(buttons.data(), buttons.size())); }
-
-void UpdateImages(std::span<ImageControl* const> images)
-{
-    for (ImageControl* image : images)
-        UpdateImage(image);
-}
+void UpdateImages(std::span<ImageControl* const> images) { skinEach(images, [](ImageControl* i) { UpdateImage(i); }); }
 void UpdateImages(const QList<ImageControl*>& images) { UpdateImages(std::span(images.data(), images.size())); }
-
-void UpdateLeds(std::span<CheckLed* const> leds)
-{
-    for (CheckLed* led : leds)
-        UpdateLed(led);
-}
+void UpdateLeds(std::span<CheckLed* const> leds) { skinEach(leds, UpdateLed); }
 void UpdateLeds(const QList<CheckLed*>& leds) { UpdateLeds(std::span(leds.data(), leds.size())); }
 
 void RescallImageList() { TOrvoImageProvider::Instance().RescallImageList(); }
