@@ -64,6 +64,10 @@ TEST(JpegCodec, CameraPhotosDecode)
 {
     const Bitmap photo = loadJpegFile(test::dataPath("photos/Landscape_1.jpg").string());
     EXPECT_GT(photo.width(), photo.height());
+    bool opaque = true;
+    for (std::size_t i = 3; i < photo.byteCount(); i += 4)
+        opaque = opaque && photo.constBits()[i] == 255;
+    EXPECT_TRUE(opaque) << "a picture without alpha has every alpha byte 255";
 }
 
 TEST(JpegCodec, FileEndingEarlyIsAnErrorNotAGreyPicture)

@@ -123,6 +123,25 @@ TEST(PngSuite, DecodesToTheSamePixelsAsQt)
     }
 }
 
+TEST(PngEncoder, QtReadsWhatWeWrite)
+{
+    // Large enough for several deflate strips, with alpha and without.
+    for (bool alpha : {false, true}) {
+        SCOPED_TRACE(alpha);
+        Bitmap picture(900, 1400, alpha);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, Rgba{std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y), std::uint8_t(x + y)});
+        const auto bytes = encodePng(picture);
+        const QImage read = QImage::fromData(bytes.data(), int(bytes.size()), "PNG");
+        ASSERT_FALSE(read.isNull());
+        EXPECT_EQ(read.hasAlphaChannel(), alpha);
+        EXPECT_EQ(largestDifference(read.convertToFormat(QImage::Format_RGBA8888),
+                                    toQImage(picture).convertToFormat(QImage::Format_RGBA8888)),
+                  0);
+    }
+}
+
 TEST(QImageConvert, SharesPixelsUntilTheQImageIsWritten)
 {
     Bitmap bitmap(3, 2, true);

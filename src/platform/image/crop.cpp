@@ -3,9 +3,11 @@
 #include "platform/image/parallel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include <mutex>
 
 namespace orvo {
@@ -46,35 +48,59 @@ Color dominantColor(const Bitmap& bitmap)
 {
     if (bitmap.isEmpty())
         return 0;
-    // One counter per colour, indexed by the Color value. Each worker owns one band of blue
-    // values, so the counters need no locking and the bands are scanned in value order.
-    constexpr std::size_t kColors = std::size_t(1) << 24;
-    struct Free {
-        void operator()(std::uint32_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<std::uint32_t[], Free> counts(static_cast<std::uint32_t*>(std::calloc(kColors, 4)));
-    if (!counts)
-        throw std::bad_alloc();
-    const std::uint8_t* pixels = bitmap.constBits();
+    // Exact counting in three passes that stay in cache: the pixels are sorted by blue value
+    // (keeping only red and green, two bytes each), then each blue value's pixels are counted
+    // in a table of 65,536 counters. Chunks and bands are fixed, so threads do not change the
+    // answer.
     const std::size_t pixelCount = std::size_t(bitmap.width()) * std::size_t(bitmap.height());
-    const std::size_t bluesPerBand = pixelCount < (1u << 20) ? 256 : 16;
+    const std::uint8_t* pixels = bitmap.constBits();
+    const std::size_t chunkCount = std::min<std::size_t>(64, (pixelCount + 65535) / 65536);
+    const std::size_t chunkSize = (pixelCount + chunkCount - 1) / chunkCount;
+    using BlueCounts = std::array<std::size_t, 256>;
+
+    std::vector<BlueCounts> perChunk(chunkCount, BlueCounts{});
+    detail::parallelSlices(chunkCount, 1, [&](std::size_t c, std::size_t) {
+        for (std::size_t i = c * chunkSize, end = std::min(pixelCount, i + chunkSize); i < end; ++i)
+            ++perChunk[c][pixels[i * 4 + 2]];
+    });
+    // Where each chunk writes its pixels of each blue value, and where each blue value starts.
+    std::vector<BlueCounts> writeAt(chunkCount);
+    std::array<std::size_t, 257> bandStart{};
+    for (std::size_t blue = 0, at = 0; blue < 256; ++blue) {
+        bandStart[blue] = at;
+        for (std::size_t c = 0; c < chunkCount; ++c) {
+            writeAt[c][blue] = at;
+            at += perChunk[c][blue];
+        }
+        bandStart[blue + 1] = at;
+    }
+    const auto redGreen = std::make_unique_for_overwrite<std::uint16_t[]>(pixelCount);
+    detail::parallelSlices(chunkCount, 1, [&](std::size_t c, std::size_t) {
+        BlueCounts& at = writeAt[c];
+        for (std::size_t i = c * chunkSize, end = std::min(pixelCount, i + chunkSize); i < end; ++i) {
+            const std::uint8_t* p = pixels + i * 4;
+            redGreen[at[p[2]]++] = std::uint16_t(p[0] | (p[1] << 8));
+        }
+    });
+
     std::mutex bestMutex;
     std::uint32_t bestCount = 0;
     Color best = 0;
-    detail::parallelSlices(256, bluesPerBand, [&](std::size_t blueBegin, std::size_t blueEnd) {
-        for (std::size_t i = 0; i < pixelCount; ++i) {
-            const std::uint8_t* p = pixels + i * 4;
-            if (p[2] >= blueBegin && p[2] < blueEnd)
-                ++counts[makeColor(p[0], p[1], p[2])];
+    detail::parallelSlices(256, 16, [&](std::size_t blueBegin, std::size_t blueEnd) {
+        std::vector<std::uint32_t> counts(65536);
+        for (std::size_t blue = blueBegin; blue < blueEnd; ++blue) {
+            if (bandStart[blue] == bandStart[blue + 1])
+                continue;
+            std::fill(counts.begin(), counts.end(), 0);
+            for (std::size_t i = bandStart[blue]; i < bandStart[blue + 1]; ++i)
+                ++counts[redGreen[i]];
+            // Lower red-green index first: within one blue value that is the lower Color.
+            const auto top = std::max_element(counts.begin(), counts.end());
+            const Color color = Color(top - counts.begin()) | Color(blue << 16);
+            std::lock_guard lock(bestMutex);
+            if (*top > bestCount || (*top == bestCount && color < best))
+                bestCount = *top, best = color;
         }
-        std::uint32_t bandCount = 0;
-        Color bandBest = 0;
-        for (std::size_t c = blueBegin << 16; c < (blueEnd << 16); ++c)
-            if (counts[c] > bandCount)
-                bandCount = counts[c], bandBest = Color(c);
-        std::lock_guard lock(bestMutex);
-        if (bandCount > bestCount || (bandCount == bestCount && bandCount > 0 && bandBest < best))
-            bestCount = bandCount, best = bandBest;
     });
     return best;
 }

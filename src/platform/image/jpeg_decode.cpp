@@ -80,7 +80,8 @@ bool readHeader(Decoder& d, const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-// CMYK rows as 4 bytes per pixel; converted to RGB in place by the caller.
+// Rows of 4 bytes per pixel: RGBX with X = 255 (libjpeg-turbo fills it), or CMYK, which the
+// caller converts in place.
 bool readRows(Decoder& d, std::uint8_t* const* rows)
 {
     if (setjmp(d.err.jump))
@@ -145,9 +146,6 @@ Bitmap decodeJpeg(const std::uint8_t* data, std::size_t size)
         holder.fail();
     if (d.cmyk)
         cmykToRgb(bitmap, d.cinfo.saw_Adobe_marker);
-    else
-        for (std::size_t i = 3, n = bitmap.byteCount(); i < n; i += 4)
-            bitmap.bits()[i] = 255;
     return bitmap;
 }
 
