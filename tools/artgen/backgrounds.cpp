@@ -46,22 +46,20 @@ void plate(QPainter& p, const QRectF& r)
 // A rounded card with the program's dark ground: the splash and information pictures.
 QImage darkCard(int width, int height)
 {
-    QImage image = newPicture(width, height);
-    QPainter p(&image);
-    prepare(p);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(0.5, 0.5, width - 1, height - 1), 28, 28);
-    p.setClipPath(card);
-    paintDeepGround(p, QRectF(0, 0, width, height));
-    QRadialGradient shine(width * 0.25, height * 0.3, width * 0.6);
-    shine.setColorAt(0, QColor(255, 255, 255, 28));
-    shine.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillRect(QRectF(0, 0, width, height), shine);
-    p.setClipping(false);
-    p.setPen(QPen(palette::accent, 2.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(card);
-    p.end();
+    const QImage image = paintPicture(width, height, [&](QPainter& p) {
+        QPainterPath card;
+        card.addRoundedRect(QRectF(0.5, 0.5, width - 1, height - 1), 28, 28);
+        p.setClipPath(card);
+        paintDeepGround(p, QRectF(0, 0, width, height));
+        QRadialGradient shine(width * 0.25, height * 0.3, width * 0.6);
+        shine.setColorAt(0, QColor(255, 255, 255, 28));
+        shine.setColorAt(1, QColor(255, 255, 255, 0));
+        p.fillRect(QRectF(0, 0, width, height), shine);
+        p.setClipping(false);
+        p.setPen(QPen(palette::accent, 2.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(card);
+    });
     return image;
 }
 
@@ -94,154 +92,142 @@ void paintLogoBall(QPainter& p, const QPointF& centre, double radius)
 
 QImage mainBackground()
 {
-    QImage image = newPicture(1920, 1040, palette::inkDeep);
-    QPainter p(&image);
-    prepare(p);
-    paintDeepGround(p, image.rect());
-    for (int i = 0; i < 3; ++i) {
-        QRadialGradient halo(QPointF(1250 + 260 * i, 300 + 220 * i), 520 - 110 * i);
-        halo.setColorAt(0, QColor(palette::accent.red(), palette::accent.green(), palette::accent.blue(), 34));
-        halo.setColorAt(1, QColor(0, 0, 0, 0));
-        p.fillRect(image.rect(), halo);
-    }
-    paintView(p, View::Frontal, QRectF(820, 560, 760, 380), Ink{false, QColor(255, 255, 255, 46)});
-    paintLogoBall(p, QPointF(900, 330), 120);
-    paintTitle(p, QPointF(1060, 330), 96, palette::white, kProduct);
-    paintTitle(p, QPointF(1066, 392), 34, palette::accentPale, kTagline, false);
-    paintTitle(p, QPointF(1066, 460), 22, palette::mist, QStringLiteral("Start a new project or open one with the tool bar on the left."),
-               false);
-    paintTitle(p, QPointF(1680, 1005), 20, palette::slate.lighter(150), kMaker, false);
-    p.end();
+    const QImage image = paintPicture(1920, 1040, palette::inkDeep, [&](QPainter& p) {
+        paintDeepGround(p, image.rect());
+        for (int i = 0; i < 3; ++i) {
+            QRadialGradient halo(QPointF(1250 + 260 * i, 300 + 220 * i), 520 - 110 * i);
+            halo.setColorAt(0, QColor(palette::accent.red(), palette::accent.green(), palette::accent.blue(), 34));
+            halo.setColorAt(1, QColor(0, 0, 0, 0));
+            p.fillRect(image.rect(), halo);
+        }
+        paintView(p, View::Frontal, QRectF(820, 560, 760, 380), Ink{false, QColor(255, 255, 255, 46)});
+        paintLogoBall(p, QPointF(900, 330), 120);
+        paintTitle(p, QPointF(1060, 330), 96, palette::white, kProduct);
+        paintTitle(p, QPointF(1066, 392), 34, palette::accentPale, kTagline, false);
+        paintTitle(p, QPointF(1066, 460), 22, palette::mist, QStringLiteral("Start a new project or open one with the tool bar on the left."),
+                   false);
+        paintTitle(p, QPointF(1680, 1005), 20, palette::slate.lighter(150), kMaker, false);
+    });
     return image;
 }
 
 QImage workForm()
 {
-    QImage image = newPicture(1920, 1040, palette::paper);
-    QPainter p(&image);
-    prepare(p);
-    QLinearGradient ground(0, 0, 1920, 1040);
-    ground.setColorAt(0, palette::paper);
-    ground.setColorAt(1, palette::mist);
-    p.fillRect(image.rect(), ground);
-    p.setPen(QPen(QColor(palette::slate.red(), palette::slate.green(), palette::slate.blue(), 22), 1.0));
-    for (int x = 340; x < 1920; x += 40)
-        p.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, 1040));
-    for (int y = 0; y < 1040; y += 40)
-        p.drawLine(QPointF(320, y + 0.5), QPointF(1920, y + 0.5));
-    // The band behind the docked tool bar.
-    paintDeepGround(p, QRectF(0, 0, 320, 1040));
-    p.setPen(QPen(palette::accent, 3.0));
-    p.drawLine(QPointF(320, 0), QPointF(320, 1040));
-    paintView(p, View::Frontal, QRectF(1420, 780, 420, 210), Ink{false, QColor(0x1c, 0x34, 0x55, 40)});
-    paintTitle(p, QPointF(1600, 1010), 20, palette::slate, kProduct, false);
-    p.end();
+    const QImage image = paintPicture(1920, 1040, palette::paper, [&](QPainter& p) {
+        QLinearGradient ground(0, 0, 1920, 1040);
+        ground.setColorAt(0, palette::paper);
+        ground.setColorAt(1, palette::mist);
+        p.fillRect(image.rect(), ground);
+        p.setPen(QPen(QColor(palette::slate.red(), palette::slate.green(), palette::slate.blue(), 22), 1.0));
+        for (int x = 340; x < 1920; x += 40)
+            p.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, 1040));
+        for (int y = 0; y < 1040; y += 40)
+            p.drawLine(QPointF(320, y + 0.5), QPointF(1920, y + 0.5));
+        // The band behind the docked tool bar.
+        paintDeepGround(p, QRectF(0, 0, 320, 1040));
+        p.setPen(QPen(palette::accent, 3.0));
+        p.drawLine(QPointF(320, 0), QPointF(320, 1040));
+        paintView(p, View::Frontal, QRectF(1420, 780, 420, 210), Ink{false, QColor(0x1c, 0x34, 0x55, 40)});
+        paintTitle(p, QPointF(1600, 1010), 20, palette::slate, kProduct, false);
+    });
     return image;
 }
 
 QImage toolBarPanel()
 {
-    QImage image = newPicture(178, 975);
-    QPainter p(&image);
-    prepare(p);
-    QPainterPath panel;
-    panel.addRoundedRect(QRectF(1, 1, 150, 972), 24, 24);
-    QLinearGradient body(0, 0, 150, 0);
-    body.setColorAt(0, palette::ink);
-    body.setColorAt(1, palette::inkDeep);
-    p.setPen(QPen(palette::accent, 2.0));
-    p.setBrush(body);
-    p.drawPath(panel);
-    // The plates hold the groups: project, snapshots, views and wizard, sliders, calibration, lock.
-    plate(p, QRectF(10, 164, 130, 88));
-    plate(p, QRectF(10, 270, 130, 58));
-    plate(p, QRectF(4, 338, 142, 272));
-    plate(p, QRectF(4, 615, 142, 82));
-    plate(p, QRectF(10, 702, 130, 176));
-    plate(p, QRectF(10, 900, 130, 60));
-    paintLogoBall(p, QPointF(73.5, 97.5), 58);
-    p.end();
+    const QImage image = paintPicture(178, 975, [&](QPainter& p) {
+        QPainterPath panel;
+        panel.addRoundedRect(QRectF(1, 1, 150, 972), 24, 24);
+        QLinearGradient body(0, 0, 150, 0);
+        body.setColorAt(0, palette::ink);
+        body.setColorAt(1, palette::inkDeep);
+        p.setPen(QPen(palette::accent, 2.0));
+        p.setBrush(body);
+        p.drawPath(panel);
+        // The plates hold the groups: project, snapshots, views and wizard, sliders, calibration, lock.
+        plate(p, QRectF(10, 164, 130, 88));
+        plate(p, QRectF(10, 270, 130, 58));
+        plate(p, QRectF(4, 338, 142, 272));
+        plate(p, QRectF(4, 615, 142, 82));
+        plate(p, QRectF(10, 702, 130, 176));
+        plate(p, QRectF(10, 900, 130, 60));
+        paintLogoBall(p, QPointF(73.5, 97.5), 58);
+    });
     return image;
 }
 
 QImage toolBarBall()
 {
-    QImage image = newPicture(110, 110);
-    QPainter p(&image);
-    prepare(p);
-    paintLogoBall(p, QPointF(55, 55), 53);
-    p.end();
+    const QImage image = paintPicture(110, 110, [&](QPainter& p) {
+        paintLogoBall(p, QPointF(55, 55), 53);
+    });
     return image;
 }
 
 QImage uploadBackground()
 {
-    QImage image = newPicture(1141, 679, palette::paper);
-    QPainter p(&image);
-    prepare(p);
-    struct Section {
-        QString title;
-        View view;
-        QPointF tile; // the photo tile's top left
-        double smallLeft;
-    };
-    const Section sections[] = {
-        {QStringLiteral("Vestibular"), View::Frontal, {173, 23}, 48},
-        {QStringLiteral("Occlusal"), View::Occlusal, {736, 23}, 606},
-        {QStringLiteral("Profile"), View::Profile, {173, 365}, 48},
-        {QStringLiteral("12 o'clock"), View::TwelveHour, {736, 365}, 606},
-    };
-    const QString contours[] = {QStringLiteral("Initial"), QStringLiteral("Orthodontic"), QStringLiteral("Final"),
-                                QStringLiteral("Lines")};
-    const double smallStep[] = {0, 125, 250, 376};
-    const double smallStepRight[] = {0, 130, 260, 390};
-    for (const Section& s : sections) {
-        const bool right = s.tile.x() > 500;
-        const QRectF card(right ? 592 : 30, s.tile.y() - 13, right ? 531 : 522, 284);
-        p.setPen(QPen(palette::mist, 1.5));
-        p.setBrush(palette::white);
-        p.drawRoundedRect(card, 14, 14);
-        // Title with a small picture of the view, left of the photo tile.
-        const QRectF icon(card.left() + 14, s.tile.y() + 6, 56, 42);
-        paintView(p, s.view, icon, Ink{});
-        p.setFont(artFont(15, true));
-        p.setPen(palette::ink);
-        const double titleLeft = right ? 600 : card.left() + 10;
-        p.drawText(QRectF(titleLeft, s.tile.y() + 56, s.tile.x() - titleLeft - 8, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                   s.title);
-        p.setFont(artFont(11));
-        p.setPen(palette::slate);
-        p.drawText(QRectF(titleLeft, s.tile.y() + 78, s.tile.x() - titleLeft - 8, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Photograph"));
-        // Slots under the tiles, with captions below the small ones.
-        p.setPen(QPen(palette::mist, 1.5, Qt::DashLine));
-        p.setBrush(palette::paper);
-        p.drawRoundedRect(QRectF(s.tile.x() - 4, s.tile.y() - 4, 241, 121), 8, 8);
-        for (int i = 0; i < 4; ++i) {
-            const double x = s.smallLeft + (right ? smallStepRight[i] : smallStep[i]);
-            const double y = s.tile.y() + 144;
+    const QImage image = paintPicture(1141, 679, palette::paper, [&](QPainter& p) {
+        struct Section {
+            QString title;
+            View view;
+            QPointF tile; // the photo tile's top left
+            double smallLeft;
+        };
+        const Section sections[] = {
+            {QStringLiteral("Vestibular"), View::Frontal, {173, 23}, 48},
+            {QStringLiteral("Occlusal"), View::Occlusal, {736, 23}, 606},
+            {QStringLiteral("Profile"), View::Profile, {173, 365}, 48},
+            {QStringLiteral("12 o'clock"), View::TwelveHour, {736, 365}, 606},
+        };
+        const QString contours[] = {QStringLiteral("Initial"), QStringLiteral("Orthodontic"), QStringLiteral("Final"),
+                                    QStringLiteral("Lines")};
+        const double smallStep[] = {0, 125, 250, 376};
+        const double smallStepRight[] = {0, 130, 260, 390};
+        for (const Section& s : sections) {
+            const bool right = s.tile.x() > 500;
+            const QRectF card(right ? 592 : 30, s.tile.y() - 13, right ? 531 : 522, 284);
+            p.setPen(QPen(palette::mist, 1.5));
+            p.setBrush(palette::white);
+            p.drawRoundedRect(card, 14, 14);
+            // Title with a small picture of the view, left of the photo tile.
+            const QRectF icon(card.left() + 14, s.tile.y() + 6, 56, 42);
+            paintView(p, s.view, icon, Ink{});
+            p.setFont(artFont(15, true));
+            p.setPen(palette::ink);
+            const double titleLeft = right ? 600 : card.left() + 10;
+            p.drawText(QRectF(titleLeft, s.tile.y() + 56, s.tile.x() - titleLeft - 8, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                       s.title);
+            p.setFont(artFont(11));
+            p.setPen(palette::slate);
+            p.drawText(QRectF(titleLeft, s.tile.y() + 78, s.tile.x() - titleLeft - 8, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("Photograph"));
+            // Slots under the tiles, with captions below the small ones.
             p.setPen(QPen(palette::mist, 1.5, Qt::DashLine));
             p.setBrush(palette::paper);
-            p.drawRoundedRect(QRectF(x - 3, y - 3, 111, 79), 6, 6);
-            drawCenteredText(p, QRectF(x, y + 76, 105, 18), contours[i], artFont(11, true), palette::slate);
+            p.drawRoundedRect(QRectF(s.tile.x() - 4, s.tile.y() - 4, 241, 121), 8, 8);
+            for (int i = 0; i < 4; ++i) {
+                const double x = s.smallLeft + (right ? smallStepRight[i] : smallStep[i]);
+                const double y = s.tile.y() + 144;
+                p.setPen(QPen(palette::mist, 1.5, Qt::DashLine));
+                p.setBrush(palette::paper);
+                p.drawRoundedRect(QRectF(x - 3, y - 3, 111, 79), 6, 6);
+                drawCenteredText(p, QRectF(x, y + 76, 105, 18), contours[i], artFont(11, true), palette::slate);
+            }
         }
-    }
-    drawCenteredText(p, QRectF(0, 650, 1141, 22), QStringLiteral("Click a tile to load the photograph or a contour drawing of that view."),
-                     artFont(12), palette::slate);
-    p.end();
+        drawCenteredText(p, QRectF(0, 650, 1141, 22), QStringLiteral("Click a tile to load the photograph or a contour drawing of that view."),
+                         artFont(12), palette::slate);
+    });
     return image.convertToFormat(QImage::Format_RGB888);
 }
 
 QImage logoIntro()
 {
-    QImage image = newPicture(480, 270, palette::inkDeep);
-    QPainter p(&image);
-    prepare(p);
-    paintDeepGround(p, image.rect());
-    paintLogoBall(p, QPointF(110, 135), 70);
-    paintTitle(p, QPointF(198, 140), 34, palette::white, kProduct);
-    paintTitle(p, QPointF(200, 170), 13, palette::accentPale, kTagline, false);
-    p.end();
+    const QImage image = paintPicture(480, 270, palette::inkDeep, [&](QPainter& p) {
+        paintDeepGround(p, image.rect());
+        paintLogoBall(p, QPointF(110, 135), 70);
+        paintTitle(p, QPointF(198, 140), 34, palette::white, kProduct);
+        paintTitle(p, QPointF(200, 170), 13, palette::accentPale, kTagline, false);
+    });
     return image.convertToFormat(QImage::Format_RGB888);
 }
 
@@ -303,22 +289,20 @@ QImage informationPicture()
 
 QImage loadingFrame(int index)
 {
-    QImage image = newPicture(72, 72);
-    QPainter p(&image);
-    prepare(p);
-    constexpr int kDots = 9;
-    for (int i = 0; i < kDots; ++i) {
-        // The bright dot walks clockwise; the three before it fade out behind it.
-        const int age = (index - i + kDots) % kDots;
-        const double angle = -M_PI / 2 + 2 * M_PI * i / kDots;
-        const QPointF at(36 + 30 * std::cos(angle), 36 + 30 * std::sin(angle));
-        QColor c = age == 0 ? palette::accent.lighter(130) : palette::white;
-        c.setAlpha(age == 0 ? 255 : age < 4 ? 200 - age * 40 : 50);
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawEllipse(at, age == 0 ? 4.6 : 3.8, age == 0 ? 4.6 : 3.8);
-    }
-    p.end();
+    const QImage image = paintPicture(72, 72, [&](QPainter& p) {
+        constexpr int kDots = 9;
+        for (int i = 0; i < kDots; ++i) {
+            // The bright dot walks clockwise; the three before it fade out behind it.
+            const int age = (index - i + kDots) % kDots;
+            const double angle = -M_PI / 2 + 2 * M_PI * i / kDots;
+            const QPointF at(36 + 30 * std::cos(angle), 36 + 30 * std::sin(angle));
+            QColor c = age == 0 ? palette::accent.lighter(130) : palette::white;
+            c.setAlpha(age == 0 ? 255 : age < 4 ? 200 - age * 40 : 50);
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            p.drawEllipse(at, age == 0 ? 4.6 : 3.8, age == 0 ? 4.6 : 3.8);
+        }
+    });
     return image;
 }
 

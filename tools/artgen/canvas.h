@@ -19,6 +19,23 @@ QImage newPicture(int width, int height, const QColor& fill = Qt::transparent);
 // A painter with antialiasing and smooth transforms switched on.
 void prepare(QPainter& painter);
 
+// A picture of that size on `fill`, painted by paint(QPainter&) with a prepared painter.
+template <typename Paint>
+QImage paintPicture(int width, int height, const QColor& fill, Paint paint)
+{
+    QImage image = newPicture(width, height, fill);
+    QPainter painter(&image);
+    prepare(painter);
+    paint(painter);
+    painter.end();
+    return image;
+}
+template <typename Paint>
+QImage paintPicture(int width, int height, Paint paint)
+{
+    return paintPicture(width, height, Qt::transparent, paint);
+}
+
 // The program's font (DejaVu Sans, loaded from the file so that the pictures do not depend on
 // which fonts fontconfig prefers); pixel size and weight as given.
 QFont artFont(int pixelSize, bool bold = false);

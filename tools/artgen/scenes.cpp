@@ -212,17 +212,15 @@ void paintView(QPainter& painter, View view, const QRectF& box, const Ink& ink)
 
 QImage viewPicture(View view)
 {
-    QImage image = newPicture(70, 70, palette::paper);
-    QPainter p(&image);
-    prepare(p);
-    QRadialGradient glow(35, 35, 35);
-    glow.setColorAt(0, palette::white);
-    glow.setColorAt(1, palette::mist);
-    p.fillRect(image.rect(), glow);
-    // The thumbnail is the middle disc of this picture, so the drawing stays inside it.
-    const QRectF box = view == View::Profile ? QRectF(14, 12, 42, 46) : QRectF(12, 18, 46, 34);
-    paintView(p, view, box, Ink{});
-    p.end();
+    const QImage image = paintPicture(70, 70, palette::paper, [&](QPainter& p) {
+        QRadialGradient glow(35, 35, 35);
+        glow.setColorAt(0, palette::white);
+        glow.setColorAt(1, palette::mist);
+        p.fillRect(image.rect(), glow);
+        // The thumbnail is the middle disc of this picture, so the drawing stays inside it.
+        const QRectF box = view == View::Profile ? QRectF(14, 12, 42, 46) : QRectF(12, 18, 46, 34);
+        paintView(p, view, box, Ink{});
+    });
     return image;
 }
 
@@ -240,15 +238,13 @@ QImage viewPictureHighlighted(View view, bool selected)
 
 QImage contourDrawing(View view, int contour)
 {
-    QImage image = newPicture(112, 65, palette::white);
-    QPainter p(&image);
-    prepare(p);
-    const QRectF box = view == View::Profile ? QRectF(30, 4, 52, 57) : QRectF(14, 6, 84, 53);
-    if (contour == 4)
-        paintReferenceLines(p, view, box, contourColor(contour));
-    else
-        paintView(p, view, box, Ink{false, contourColor(contour)});
-    p.end();
+    const QImage image = paintPicture(112, 65, palette::white, [&](QPainter& p) {
+        const QRectF box = view == View::Profile ? QRectF(30, 4, 52, 57) : QRectF(14, 6, 84, 53);
+        if (contour == 4)
+            paintReferenceLines(p, view, box, contourColor(contour));
+        else
+            paintView(p, view, box, Ink{false, contourColor(contour)});
+    });
     return image;
 }
 
@@ -262,46 +258,42 @@ QImage loadViewPlaceholder(char kind)
     case 'f': label = QStringLiteral("Final"); color = contourColor(3); break;
     default: label = QStringLiteral("Reference lines"); color = contourColor(4); break;
     }
-    QImage image = newPicture(105, 73, palette::paper);
-    QPainter p(&image);
-    prepare(p);
-    QPen dashed(palette::slate, 1.2, Qt::DashLine);
-    p.setPen(dashed);
-    p.setBrush(palette::white);
-    p.drawRoundedRect(QRectF(3.5, 3.5, 98, 66), 7, 7);
-    const QRectF box(24, 10, 57, 36);
-    if (kind == 'a')
-        paintReferenceLines(p, View::Frontal, box, color);
-    else
-        paintView(p, View::Frontal, box, Ink{false, color});
-    drawCenteredText(p, QRectF(4, 50, 97, 16), label, artFont(10, true), palette::slate);
-    p.end();
+    const QImage image = paintPicture(105, 73, palette::paper, [&](QPainter& p) {
+        QPen dashed(palette::slate, 1.2, Qt::DashLine);
+        p.setPen(dashed);
+        p.setBrush(palette::white);
+        p.drawRoundedRect(QRectF(3.5, 3.5, 98, 66), 7, 7);
+        const QRectF box(24, 10, 57, 36);
+        if (kind == 'a')
+            paintReferenceLines(p, View::Frontal, box, color);
+        else
+            paintView(p, View::Frontal, box, Ink{false, color});
+        drawCenteredText(p, QRectF(4, 50, 97, 16), label, artFont(10, true), palette::slate);
+    });
     return image.convertToFormat(QImage::Format_RGB888);
 }
 
 QImage notAvailable()
 {
-    QImage image = newPicture(165, 124, palette::mist);
-    QPainter p(&image);
-    prepare(p);
-    // A camera crossed out, inside the middle disc that thumbnails keep.
-    p.translate(82.5, 52);
-    p.setPen(Qt::NoPen);
-    p.setBrush(palette::slate);
-    QPainterPath body;
-    body.addRoundedRect(QRectF(-32, -18, 64, 42), 7, 7);
-    body.addRect(QRectF(-12, -26, 24, 10));
-    QPainterPath lens;
-    lens.addEllipse(QPointF(0, 3), 13, 13);
-    p.drawPath(body.subtracted(lens));
-    p.drawEllipse(QPointF(0, 3), 7, 7);
-    p.setPen(QPen(palette::mist, 9, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(-30, -28), QPointF(30, 32));
-    p.setPen(QPen(palette::danger, 4.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(-30, -28), QPointF(30, 32));
-    p.resetTransform();
-    drawCenteredText(p, QRectF(0, 90, 165, 20), QStringLiteral("Not available"), artFont(13, true), palette::slate);
-    p.end();
+    const QImage image = paintPicture(165, 124, palette::mist, [&](QPainter& p) {
+        // A camera crossed out, inside the middle disc that thumbnails keep.
+        p.translate(82.5, 52);
+        p.setPen(Qt::NoPen);
+        p.setBrush(palette::slate);
+        QPainterPath body;
+        body.addRoundedRect(QRectF(-32, -18, 64, 42), 7, 7);
+        body.addRect(QRectF(-12, -26, 24, 10));
+        QPainterPath lens;
+        lens.addEllipse(QPointF(0, 3), 13, 13);
+        p.drawPath(body.subtracted(lens));
+        p.drawEllipse(QPointF(0, 3), 7, 7);
+        p.setPen(QPen(palette::mist, 9, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(-30, -28), QPointF(30, 32));
+        p.setPen(QPen(palette::danger, 4.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(-30, -28), QPointF(30, 32));
+        p.resetTransform();
+        drawCenteredText(p, QRectF(0, 90, 165, 20), QStringLiteral("Not available"), artFont(13, true), palette::slate);
+    });
     return image;
 }
 
