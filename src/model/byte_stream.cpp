@@ -1,0 +1,17 @@
+#include "model/byte_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orvo {
+
+std::size_t MemorySource::Read(std::uint8_t* data, std::size_t size)
+{
+    const std::size_t n = std::min<std::size_t>(size, m_bytes.size() - m_position);
+    if (n > 0)
+        std::memcpy(data, m_bytes.data() + m_position, n);
+    m_position += n;
+    return n;
+}
+
+} // namespace orvo

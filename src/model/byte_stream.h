@@ -1,0 +1,46 @@
+#pragma once
+// Where the value stream's bytes go to and come from: a file, or memory for tests and the fuzzer.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace orvo {
+
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // Writes every byte or throws.
+    virtual void Write(const std::uint8_t* data, std::size_t size) = 0;
+};
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Reads up to `size` bytes; fewer only at the end. Throws on an I/O error.
+    virtual std::size_t Read(std::uint8_t* data, std::size_t size) = 0;
+    // The bytes not read yet.
+    virtual std::uint64_t Remaining() const = 0;
+};
+
+class MemorySink : public ByteSink {
+public:
+    void Write(const std::uint8_t* data, std::size_t size) override { m_bytes.insert(m_bytes.end(), data, data + size); }
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+class MemorySource : public ByteSource {
+public:
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    std::size_t Read(std::uint8_t* data, std::size_t size) override;
+    std::uint64_t Remaining() const override { return m_bytes.size() - m_position; }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_position = 0;
+};
+
+} // namespace orvo

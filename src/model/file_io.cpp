@@ -1,0 +1,194 @@
+#include "model/file_io.h"
+
+#include "platform/image/errors.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvo {
+
+namespace {
+std::mutex g_hookMutex;
+FileFaultHook g_hook;
+
+// The error the hook injects for this call, or 0.
+int injectedError(FileOperation operation)
+{
+    std::lock_guard lock(g_hookMutex);
+    return g_hook ? g_hook(operation) : 0;
+}
+
+std::string describe(const char* what, const QString& fileName, int error)
+{
+    return std::string(what) + " \"" + fileName.toStdString() + "\". " + std::strerror(error);
+}
+
+QByteArray resolvedTarget(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.isSymLink() && info.exists())
+        return QFile::encodeName(info.canonicalFilePath());
+    return QFile::encodeName(info.absoluteFilePath());
+}
+
+QByteArray temporaryName(const QByteArray& target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = target.left(slash + 1);
+    const QByteArray base = target.mid(slash + 1);
+    return folder + "." + base + ".saving-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+} // namespace
+
+void SetFileFaultHook(FileFaultHook hook)
+{
+    std::lock_guard lock(g_hookMutex);
+    g_hook = std::move(hook);
+}
+
+AtomicFileWriter::AtomicFileWriter(const QString& fileName) : m_fileName(fileName), m_target(resolvedTarget(fileName))
+{
+    int error = injectedError(FileOperation::Create);
+    for (int attempt = 0; error == 0 && m_fd < 0; ++attempt) {
+        m_temp = temporaryName(m_target);
+        m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && (errno != EEXIST || attempt == 10))
+            error = errno;
+    }
+    if (error != 0)
+        throw EOrvoError(describe("Cannot create file", fileName, error));
+    // A file that is replaced keeps who may read it.
+    struct stat existing {};
+    if (::stat(m_target.constData(), &existing) == 0)
+        (void)::fchmod(m_fd, existing.st_mode & 07777);
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    discard();
+}
+
+void AtomicFileWriter::discard() noexcept
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.isEmpty()) {
+        ::unlink(m_temp.constData());
+        m_temp.clear();
+    }
+}
+
+void AtomicFileWriter::fail(int error)
+{
+    discard();
+    throw EOrvoError(describe("Cannot write file", m_fileName, error));
+}
+
+void AtomicFileWriter::Write(const std::uint8_t* data, std::size_t size)
+{
+    if (m_fd < 0)
+        fail(EBADF);
+    while (size > 0) {
+        if (const int error = injectedError(FileOperation::Write))
+            fail(error);
+        const ssize_t written = ::write(m_fd, data, std::min<std::size_t>(size, 1 << 30));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        data += written;
+        size -= std::size_t(written);
+    }
+}
+
+void AtomicFileWriter::Commit()
+{
+    if (m_fd < 0)
+        fail(EBADF);
+    int error = injectedError(FileOperation::Sync);
+    if (error == 0 && ::fsync(m_fd) != 0)
+        error = errno;
+    if (error != 0)
+        fail(error);
+
+    error = injectedError(FileOperation::Close);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (error == 0 && ::close(fd) != 0)
+        error = errno;
+    else if (error != 0)
+        ::close(fd);
+    if (error != 0)
+        fail(error);
+
+    error = injectedError(FileOperation::Rename);
+    if (error == 0 && ::rename(m_temp.constData(), m_target.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        fail(error);
+    m_temp.clear();
+
+    // Make the rename itself durable. The new file is in place whatever this says.
+    const QByteArray folder = m_target.left(m_target.lastIndexOf('/') + 1);
+    const int dir = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+}
+
+FileSource::FileSource(const QString& fileName) : m_fileName(fileName)
+{
+    m_fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0)
+        throw EOrvoError(describe("Cannot open file", fileName, errno));
+    struct stat info {};
+    int error = 0;
+    if (::fstat(m_fd, &info) != 0)
+        error = errno;
+    else if (!S_ISREG(info.st_mode))
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    if (error != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+        throw EOrvoError(describe("Cannot open file", fileName, error));
+    }
+    m_size = std::uint64_t(info.st_size);
+}
+
+FileSource::~FileSource()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::size_t FileSource::Read(std::uint8_t* data, std::size_t size)
+{
+    size = std::size_t(std::min<std::uint64_t>(size, Remaining()));
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(m_fd, data + done, std::min<std::size_t>(size - done, 1 << 30));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EOrvoError(describe("Cannot read file", m_fileName, errno));
+        if (n == 0)
+            break; // the file became shorter since it was opened
+        done += std::size_t(n);
+    }
+    m_position += done;
+    return done;
+}
+
+} // namespace orvo

@@ -1,0 +1,63 @@
+#pragma once
+// The project file on disk. Saving never damages the previous file: the new content goes to a
+// temporary file beside it, is forced to disk and only then renamed over the old one, so after
+// any failure the old file is exactly as it was and no temporary file is left behind.
+#include "model/byte_stream.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace orvo {
+
+// The system calls of a save, in the order they happen; tests make one of them fail.
+enum class FileOperation { Create, Write, Sync, Close, Rename };
+// Returns 0 to let the call run, or an errno value to make it fail as the system would.
+using FileFaultHook = std::function<int(FileOperation)>;
+// For tests only: installed for the whole process; an empty hook removes it.
+void SetFileFaultHook(FileFaultHook hook);
+
+class AtomicFileWriter : public ByteSink {
+public:
+    // Creates the temporary file beside `fileName`. Throws EOrvoError.
+    explicit AtomicFileWriter(const QString& fileName);
+    // Without Commit the temporary file is removed and the target is untouched.
+    ~AtomicFileWriter() override;
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void Write(const std::uint8_t* data, std::size_t size) override; // throws EOrvoError
+    // Flushes to disk and puts the new file in place of the old one. Throws EOrvoError.
+    void Commit();
+
+private:
+    [[noreturn]] void fail(int error);
+    void discard() noexcept;
+
+    QString m_fileName;   // as the caller named it, for messages
+    QByteArray m_target;  // where the file goes (a symbolic link is followed)
+    QByteArray m_temp;
+    int m_fd = -1;
+};
+
+class FileSource : public ByteSource {
+public:
+    // Opens the file for reading. Throws EOrvoError "Cannot open file ...".
+    explicit FileSource(const QString& fileName);
+    ~FileSource() override;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    std::size_t Read(std::uint8_t* data, std::size_t size) override;
+    // Counted from the size the file had when it was opened.
+    std::uint64_t Remaining() const override { return m_size - m_position; }
+
+private:
+    QString m_fileName;
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
+    std::uint64_t m_position = 0;
+};
+
+} // namespace orvo

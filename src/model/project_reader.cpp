@@ -1,0 +1,228 @@
+// Loading runs in three passes so that the pictures decode on all cores while the model still
+// changes in file order, exactly as a plain front-to-back read would change it:
+//   1. the file is read front to back; every change to the model is queued, every picture block
+//      becomes a decoding job; a fault ends the queue with that fault;
+//   2. the jobs decode (and recolour) in parallel;
+//   3. the queue runs in order; a picture that failed to decode fails at its place.
+#include "model/composition.h"
+#include "model/file_io.h"
+#include "model/layer_record.h"
+#include "model/orvo_views.h"
+#include "model/parallel.h"
+#include "model/picture_block.h"
+#include "model/project_file.h"
+#include "model/value_stream.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace orvo {
+
+namespace {
+
+std::int64_t truncated(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double limit = 9.2e18;
+    return static_cast<std::int64_t>(std::clamp(std::trunc(v), -limit, limit));
+}
+
+std::int32_t wrappedSum(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+class ProjectReader {
+public:
+    ProjectReader(TOrvoViews& views, ByteSource& source, const QString& fileName)
+        : m_views(views), m_in(source), m_fileName(fileName)
+    {
+    }
+
+    void Run()
+    {
+        try {
+            readProject();
+        } catch (...) {
+            later([error = std::current_exception()] { std::rethrow_exception(error); });
+        }
+        decodePictures();
+        for (const auto& step : m_steps)
+            step();
+    }
+
+private:
+    void later(std::function<void()> step) { m_steps.push_back(std::move(step)); }
+
+    void readProject()
+    {
+        if (m_in.ReadString() != QLatin1String(kProjectFileMagic))
+            throw EOrvoError(QString("The file %1 has an incorrect format !").arg(m_fileName).toStdString());
+        m_version = m_in.ReadFloat();
+        if (!(m_version >= kOldestProjectFileVersion))
+            throw EOrvoError(QString("The file was saved into a older format version.\r\n"
+                                     "File format version %1 - your current version %2\r\n"
+                                     "Please recreate your Orvo Divuvev Project !")
+                                 .arg(VersionText(m_version), VersionText(kProjectFileVersion))
+                                 .toStdString());
+        const QString name = m_in.ReadString();
+        later([this, name] { m_views.SetPatientName(name); });
+        for (TOrvoViewType type : kAllViewTypes)
+            readView(m_views.Views(type));
+        const std::int32_t active = m_in.ReadInteger();
+        if (active < 0 || active >= kViewTypeCount)
+            throw EInvalidPropertyValue();
+        later([this, active] { m_views.SetActiveViewType(static_cast<TOrvoViewType>(active)); });
+    }
+
+    void readView(TOrvoCustomView* view)
+    {
+        if (m_in.ReadInteger() != view->ViewType())
+            throw EOrvoError(std::string("The file has incorrect format ViewType ") + ViewTypeName(view->ViewType())
+                             + " !");
+        const bool enabled = m_in.ReadBoolean();
+        later([view, enabled] { view->SetEnabledSilently(enabled); });
+        if (!enabled)
+            return;
+        m_in.ReadBoolean(); // whether it was active: the active view is read at the end
+        later([view] { view->SetActive(true); });
+        const std::int32_t transparency = m_in.ReadInteger();
+        later([view, transparency] { view->SetTransparency(transparency); });
+        if (m_version > kOldestProjectFileVersion) {
+            const std::int32_t angle = m_in.ReadInteger();
+            later([view, angle] { view->SetFixedAngle(angle); });
+            if (m_in.ReadBoolean()) {
+                const Layer layer = ReadLayerRecord(m_in, view->ImageLayer());
+                later([view, layer] { view->SetImageLayer(layer); });
+            }
+            if (m_in.ReadBoolean()) {
+                const Layer layer = ReadLayerRecord(m_in, view->AxesLayer());
+                later([view, layer] { view->SetAxesLayer(layer); });
+            }
+        }
+        const Rect crop = readRect();
+        later([view, crop] { view->SetCropRect(crop); });
+        for (TOrvoContourType type : kAllContourTypes)
+            readContour(view->Contours(type));
+        for (int i = 0; i < view->ToothCount(); ++i)
+            readTooth(view->Teeth(i));
+        const std::int32_t size = m_in.ReadInteger();
+        if (size < 0)
+            throw EReadError();
+        auto objects = std::make_shared<std::vector<std::uint8_t>>(m_in.ReadBytes(std::uint64_t(size)));
+        later([view, objects] { view->ObjectStream() = std::move(*objects); });
+    }
+
+    void readContour(TOrvoContour* contour)
+    {
+        if (m_in.ReadInteger() != contour->ContourType())
+            throw EOrvoError(std::string("The file has incorrect format ContourType ")
+                             + ContourTypeName(contour->ContourType()) + " !");
+        const bool enabled = m_in.ReadBoolean();
+        later([contour, enabled] { contour->SetOwnEnabledSilently(enabled); });
+        if (!m_in.ReadBoolean())
+            return;
+        const bool active = m_in.ReadBoolean();
+        const auto color = static_cast<Color>(m_in.ReadInteger());
+        const std::int32_t lineSize = m_in.ReadInteger();
+        const std::int32_t noiseSize = m_in.ReadInteger();
+        later([=] {
+            contour->SetActive(active);
+            contour->SetColor(color);
+            contour->SetLineSize(lineSize);
+            contour->SetNoiseSize(noiseSize);
+        });
+        auto job = std::make_shared<PictureJob>(ReadPictureBlock(m_in));
+        job->contourType = contour->ContourType();
+        job->color = color;
+        job->lineSize = lineSize;
+        m_jobs.push_back(job);
+        later([contour, job, active] {
+            if (job->error)
+                std::rethrow_exception(job->error);
+            contour->SetIEBitmapRecolored(job->loaded, job->shown);
+            // Writing the picture switches the contour on; the saved state of its switch wins.
+            if (!job->loaded.isEmpty())
+                contour->SetActive(active);
+        });
+    }
+
+    void readTooth(TOrvoTooth* tooth)
+    {
+        if (m_in.ReadInteger() != tooth->ToothIndex())
+            throw EOrvoError("The file has incorrect format ToothIndex " + std::to_string(tooth->ToothIndex()) + " !");
+        const bool enabled = m_in.ReadBoolean();
+        const bool active = m_in.ReadBoolean();
+        later([tooth, enabled, active] {
+            tooth->SetEnabled(enabled);
+            tooth->SetActive(active);
+        });
+        m_in.ReadInteger(); // the surface position it had: nothing of the surface exists yet
+        const Rect rect = readRect();
+        const Layer layer = ReadLayerRecord(m_in, tooth->Layer());
+        later([tooth, rect, layer] {
+            tooth->SetLayerIndex(-1);
+            tooth->SetInitialRect(rect);
+            tooth->SetLayer(layer);
+        });
+    }
+
+    Rect readRect()
+    {
+        Rect rect;
+        rect.left = m_in.ReadInteger();
+        rect.top = m_in.ReadInteger();
+        rect.right = wrappedSum(rect.left, m_in.ReadInteger());
+        rect.bottom = wrappedSum(rect.top, m_in.ReadInteger());
+        return rect;
+    }
+
+    void decodePictures()
+    {
+        std::vector<PictureJob*> order;
+        for (const auto& job : m_jobs)
+            order.push_back(job.get());
+        std::stable_sort(order.begin(), order.end(),
+                         [](const PictureJob* a, const PictureJob* b) { return a->png.size() > b->png.size(); });
+        ParallelFor(order.size(), [&](std::size_t i) { DecodePictureJob(*order[i]); });
+    }
+
+    TOrvoViews& m_views;
+    ValueReader m_in;
+    QString m_fileName;
+    double m_version = 0;
+    std::vector<std::function<void()>> m_steps;
+    std::vector<std::shared_ptr<PictureJob>> m_jobs;
+};
+
+} // namespace
+
+QString VersionText(double version)
+{
+    const std::int64_t major = truncated(version / 256);
+    const std::int64_t minor = truncated(version) % 256;
+    const std::int64_t release = truncated((version - std::trunc(version)) * 1000);
+    return QString::asprintf("%lld.%lld.%3.3lld", static_cast<long long>(major), static_cast<long long>(minor),
+                             static_cast<long long>(release));
+}
+
+void ReadProject(TOrvoViews& views, ByteSource& source, const QString& fileName)
+{
+    ProjectReader(views, source, fileName).Run();
+}
+
+void ReadProjectFile(TOrvoViews& views, const QString& fileName)
+{
+    FileSource file(fileName);
+    ReadProject(views, file, fileName);
+}
+
+} // namespace orvo

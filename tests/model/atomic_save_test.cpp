@@ -1,0 +1,131 @@
+#include "model_fixture.h"
+
+#include "model/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace orvo {
+namespace {
+
+using test::makeProject;
+using test::solidPicture;
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class AtomicSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("patient.cnt");
+        views = makeProject();
+        views->Reset();
+        views->SetPatientName("First");
+        TOrvoCustomView* view = views->Views(vtVestibular);
+        view->SetEnabled(true);
+        // Big enough for several writes of the value buffer and a large picture block.
+        view->Contours(ctImage)->SetIEBitmap(test::patternPicture(300, 200));
+        view->Contours(ctInitial)->SetIEBitmap(solidPicture(300, 200, Rgba{0, 0, 0, 255}));
+        views->SetBusyCursorHandler([this](bool busy) { cursor.push_back(busy); });
+    }
+    void TearDown() override { SetFileFaultHook(nullptr); }
+
+    QStringList filesInDir() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<TOrvoViews> views;
+    std::vector<bool> cursor;
+};
+
+TEST_F(AtomicSave, WritesTheFileAndMarksTheProjectSaved)
+{
+    views->SaveProjectToFile(path);
+    EXPECT_TRUE(views->IsSaved());
+    EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
+    EXPECT_EQ(filesInDir(), QStringList{"patient.cnt"});
+    auto loaded = makeProject();
+    loaded->Reset();
+    loaded->LoadProjectFile(path);
+    EXPECT_EQ(loaded->PatientName(), "First");
+}
+
+TEST_F(AtomicSave, AnErrorAtAnyStepLeavesTheOldFileExactlyAsItWas)
+{
+    views->SaveProjectToFile(path);
+    const QByteArray old = contents(path);
+    ::chmod(QFile::encodeName(path).constData(), 0640);
+
+    // Count the steps of a save, then fail each one in turn.
+    std::vector<FileOperation> steps;
+    SetFileFaultHook([&](FileOperation op) {
+        steps.push_back(op);
+        return 0;
+    });
+    views->SetPatientName("Second");
+    views->SaveProjectToFile(dir.filePath("count.cnt"));
+    SetFileFaultHook(nullptr);
+    QFile::remove(dir.filePath("count.cnt"));
+    ASSERT_GT(std::count(steps.begin(), steps.end(), FileOperation::Write), 2);
+    ASSERT_EQ(steps.back(), FileOperation::Rename);
+
+    for (std::size_t failing = 0; failing < steps.size(); ++failing) {
+        SCOPED_TRACE("step " + std::to_string(failing));
+        std::size_t step = 0;
+        SetFileFaultHook([&](FileOperation) { return step++ == failing ? ENOSPC : 0; });
+        views->SetIsSaved(false);
+        cursor.clear();
+        const std::string message = test::errorOf([&] { views->SaveProjectToFile(path); });
+        SetFileFaultHook(nullptr);
+        EXPECT_NE(message.find(std::strerror(ENOSPC)), std::string::npos) << message;
+        EXPECT_NE(message.find(path.toStdString()), std::string::npos) << message;
+        EXPECT_FALSE(views->IsSaved());
+        EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
+        EXPECT_EQ(contents(path), old);
+        EXPECT_EQ(filesInDir(), QStringList{"patient.cnt"}) << "no temporary file is left";
+    }
+
+    views->SaveProjectToFile(path);
+    EXPECT_NE(contents(path), old);
+    EXPECT_EQ(QFileInfo(path).permissions() & QFileDevice::ReadGroup, QFileDevice::ReadGroup)
+        << "the new file keeps the old one's permissions";
+    EXPECT_EQ(QFileInfo(path).permissions() & QFileDevice::ReadOther, QFileDevice::Permissions());
+}
+
+TEST_F(AtomicSave, IsSavedKeepsItsValueWhenTheFolderDoesNotExist)
+{
+    views->SetIsSaved(true);
+    const QString missing = dir.filePath("no/such/folder/p.cnt");
+    const std::string message = test::errorOf([&] { views->SaveProjectToFile(missing); });
+    EXPECT_EQ(message.rfind("Cannot create file \"" + missing.toStdString() + "\".", 0), 0u) << message;
+    EXPECT_TRUE(views->IsSaved());
+    views->SetIsSaved(false);
+    EXPECT_NE(test::errorOf([&] { views->SaveProjectToFile(missing); }), "no error");
+    EXPECT_FALSE(views->IsSaved());
+}
+
+TEST_F(AtomicSave, ASymbolicLinkIsFollowedNotReplaced)
+{
+    const QString real = dir.filePath("real.cnt");
+    ASSERT_TRUE(QFile(real).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(real, path));
+    views->SaveProjectToFile(path);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_GT(QFileInfo(real).size(), 100);
+}
+
+} // namespace
+} // namespace orvo
