@@ -143,6 +143,29 @@ void BM_DragRepaint(benchmark::State& state)
     state.counters["pixels"] = pixels;
 }
 
+// The one-time cost when a 12-megapixel photo arrives on a layer shown 1280 wide: its prepared,
+// pre-scaled copy is made on the first paint.
+void BM_PrepareLargePhoto(benchmark::State& state)
+{
+    DrawingSurface surface;
+    surface.resize(kScreen);
+    const int photo = surface.addLayer();
+    SurfaceLayer& l = surface.layer(photo);
+    l.ResizedWidth = 1280;
+    l.ResizedHeight = 960;
+    const Bitmap picture = pattern(4000, 3000, false, 3);
+    QImage target(kScreen, QImage::Format_RGB32);
+    for (auto _ : state) {
+        l.bitmap = Bitmap(); // a new picture each time: nothing prepared can be reused
+        l.bitmap = picture;
+        state.PauseTiming();
+        l.bitmap.bits(); // a buffer of its own, so the copy is not counted
+        state.ResumeTiming();
+        surface.render(&target, QPoint(), QRegion(), QWidget::RenderFlags());
+    }
+}
+
+BENCHMARK(BM_PrepareLargePhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurfacePaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectQPainter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragRepaint)->Unit(benchmark::kMillisecond);

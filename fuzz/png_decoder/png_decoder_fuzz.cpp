@@ -1,20 +1,8 @@
-// libFuzzer target: any bytes given to the PNG decoder give a picture or ImageError, nothing else.
-#include "platform/image/errors.h"
+// libFuzzer target for the PNG decoder.
+#include "../image_decoder_fuzz.h"
 #include "platform/image/png_codec.h"
-
-#include <cstddef>
-#include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    try {
-        const orvo::Bitmap picture = orvo::decodePng(data, size);
-        // Touch every pixel so that a wrong size shows up as an out-of-bounds read.
-        unsigned sum = 0;
-        for (std::size_t i = 0; i < picture.byteCount(); ++i)
-            sum += picture.constBits()[i];
-        asm volatile("" : : "r"(sum));
-    } catch (const orvo::ImageError&) {
-    }
-    return 0;
+    return fuzzImageDecoder([](const std::uint8_t* d, std::size_t n) { return orvo::decodePng(d, n); }, data, size);
 }

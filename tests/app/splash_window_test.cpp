@@ -104,18 +104,33 @@ TEST(Splash, AnimatesOnItsOwnTenTimesASecond)
     EXPECT_LE(advanced, 5);
 }
 
+void expectDragMoves(TfmSplah& splash)
+{
+    const QPoint before = splash.frameGeometry().topLeft();
+    const QPoint grab = before + QPoint(200, 150);
+    xt::pressMouseAt(grab);
+    for (int step = 1; step <= 6; ++step)
+        xt::moveMouseTo(grab + QPoint(15 * step, 5 * step));
+    xt::releaseMouseAt(grab + QPoint(90, 30));
+    EXPECT_TRUE(xt::waitUntil([&] { return splash.frameGeometry().topLeft() == before + QPoint(90, 30); }))
+        << "at " << splash.frameGeometry().x() << "," << splash.frameGeometry().y();
+}
+
 TEST(Splash, DraggingAnOpaquePointMovesIt)
 {
     TfmSplah splash(testPictures());
     ASSERT_TRUE(xt::showAndWait(&splash));
-    const QPoint before = splash.pos();
-    const QPoint grab = before + QPoint(200, 150);
-    xt::pressMouseAt(grab);
-    xt::moveMouseTo(grab + QPoint(40, 10));
-    xt::moveMouseTo(grab + QPoint(90, 30));
-    xt::releaseMouseAt(grab + QPoint(90, 30));
-    EXPECT_TRUE(xt::waitUntil([&] { return splash.pos() == before + QPoint(90, 30); }))
-        << "at " << splash.pos().x() << "," << splash.pos().y();
+    expectDragMoves(splash);
+}
+
+TEST(Splash, UnderAWindowManagerTheDragIsTheManagers)
+{
+    // Starts openbox for this test: with a manager the move goes through _NET_WM_MOVERESIZE.
+    auto windowManager = xt::startWindowManager();
+    ASSERT_TRUE(windowManager->running()) << "openbox did not start";
+    TfmSplah splash(testPictures());
+    ASSERT_TRUE(xt::showAndWait(&splash));
+    expectDragMoves(splash);
 }
 
 } // namespace

@@ -192,6 +192,25 @@ TEST(PhotoImport, EveryExifOrientationComesOutUpright)
     }
 }
 
+TEST(PhotoImport, ReadsTheFormatsOfQtsPlugins)
+{
+    QImage original(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            original.setPixel(x, y, qRgb(x * 4, y * 5, 100));
+    for (const char* format : {"tiff", "webp", "bmp", "png"}) {
+        SCOPED_TRACE(format);
+        const QString name = QString("photo.") + format;
+        ASSERT_TRUE(original.save(name, format, 100)) << "no writer for " << format;
+        const Bitmap photo = importPhoto(name);
+        ASSERT_EQ(photo.width(), 64);
+        ASSERT_EQ(photo.height(), 48);
+        EXPECT_LE(largestDifference(toQImage(photo).convertToFormat(QImage::Format_RGBA8888),
+                                    original.convertToFormat(QImage::Format_RGBA8888)),
+                  2);
+    }
+}
+
 TEST(PhotoImport, LargeCameraPhotosLoad)
 {
     // 45 megapixels: over Qt's default allocation limit once decoded.

@@ -26,6 +26,8 @@ TEST(SurfaceGeometry, MarginCentresSmallerPicturesOnly)
         {{1920, 1040}, {1848, 1040}, {36, 0}}, // a 1920 x 1040 work area, ScreenScale 26/27
         {{1000, 700}, {801, 600}, {99, 50}},   // integer division truncates
         {{800, 600}, {1000, 900}, {0, 0}},     // larger than the widget: top-left, no scrolling
+        {{800, 600}, {0, 0}, {0, 0}},          // no background picture yet
+        {{801, 601}, {1, 1}, {400, 300}},      // the 1 x 1 picture of a fresh main window
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.widget.width());

@@ -3,7 +3,6 @@
 #include "platform/image/parallel.h"
 
 #include <bit>
-#include <cstring>
 
 namespace orvo {
 
@@ -11,38 +10,47 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "pixels are read as 0xAABBGGRR words");
 
-// A range as unsigned offsets, so that each channel test is one subtraction and one compare;
-// kept in locals so that the compiler need not reload it after every pixel written.
+// A range as unsigned offsets, so that each channel test is one subtraction and one compare
+// without branches (the loops below then vectorise). An empty range starts at 256, which no
+// channel reaches. Kept in locals so that nothing is reloaded after each pixel written.
 struct Bounds {
     std::uint32_t r0, g0, b0, rSpan, gSpan, bSpan;
-    bool empty;
     explicit Bounds(const ColorRange& range)
-        : r0(colorRed(range.min)), g0(colorGreen(range.min)), b0(colorBlue(range.min)),
-          rSpan(std::uint32_t(colorRed(range.max) - r0)), gSpan(std::uint32_t(colorGreen(range.max) - g0)),
-          bSpan(std::uint32_t(colorBlue(range.max) - b0)),
-          empty(colorRed(range.max) < r0 || colorGreen(range.max) < g0 || colorBlue(range.max) < b0)
     {
+        const bool empty = colorRed(range.max) < colorRed(range.min) || colorGreen(range.max) < colorGreen(range.min)
+                        || colorBlue(range.max) < colorBlue(range.min);
+        r0 = empty ? 256 : colorRed(range.min);
+        g0 = colorGreen(range.min);
+        b0 = colorBlue(range.min);
+        rSpan = empty ? 0 : std::uint32_t(colorRed(range.max) - colorRed(range.min));
+        gSpan = std::uint32_t(colorGreen(range.max) - colorGreen(range.min));
+        bSpan = std::uint32_t(colorBlue(range.max) - colorBlue(range.min));
     }
-    bool contains(std::uint32_t px) const
+    // All ones when the pixel's colour lies in the range, else zero.
+    std::uint32_t mask(std::uint32_t px) const
     {
-        return !empty && ((px & 0xFF) - r0) <= rSpan && (((px >> 8) & 0xFF) - g0) <= gSpan
-            && (((px >> 16) & 0xFF) - b0) <= bSpan;
+        const std::uint32_t in = std::uint32_t(((px & 0xFF) - r0) <= rSpan)
+                               & std::uint32_t((((px >> 8) & 0xFF) - g0) <= gSpan)
+                               & std::uint32_t((((px >> 16) & 0xFF) - b0) <= bSpan);
+        return 0u - in;
     }
 };
 
+constexpr std::uint32_t kAlphaBits = 0xFF000000u;
+constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
+
 // Maps every pixel word of `source` through op into `target` (which may be the same buffer),
-// on worker threads for large pictures.
+// on worker threads for large pictures. Pixel buffers come from malloc, so they hold 32-bit
+// words suitably aligned.
 template <typename Op>
 void mapPixels(const std::uint8_t* source, std::uint8_t* target, int width, int height, Op op)
 {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(source);
+    auto* out = reinterpret_cast<std::uint32_t*>(target);
     const std::size_t w = std::size_t(width);
     detail::parallelRows(height, width, [=](int begin, int end) {
-        for (std::size_t i = std::size_t(begin) * w, stop = std::size_t(end) * w; i < stop; ++i) {
-            std::uint32_t px;
-            std::memcpy(&px, source + i * 4, 4);
-            px = op(px);
-            std::memcpy(target + i * 4, &px, 4);
-        }
+        for (std::size_t i = std::size_t(begin) * w, stop = std::size_t(end) * w; i < stop; ++i)
+            out[i] = op(in[i]);
     });
 }
 
@@ -57,7 +65,7 @@ void makeColorRangeTransparent(Bitmap& bitmap, const ColorRange& range, std::uin
     const std::uint32_t a = std::uint32_t(alpha) << 24;
     std::uint8_t* bits = bitmap.bits();
     mapPixels(bits, bits, bitmap.width(), bitmap.height(),
-              [=](std::uint32_t px) { return bounds.contains(px) ? (px & 0x00FFFFFFu) | a : px; });
+              [=](std::uint32_t px) { return px ^ ((px ^ a) & kAlphaBits & bounds.mask(px)); });
 }
 
 void castColorRange(Bitmap& bitmap, const ColorRange& range, Color color)
@@ -65,10 +73,10 @@ void castColorRange(Bitmap& bitmap, const ColorRange& range, Color color)
     if (bitmap.isEmpty())
         return;
     const Bounds bounds(range);
-    const std::uint32_t rgb = color & 0x00FFFFFFu;
+    const std::uint32_t rgb = color & kColourBits;
     std::uint8_t* bits = bitmap.bits();
     mapPixels(bits, bits, bitmap.width(), bitmap.height(),
-              [=](std::uint32_t px) { return bounds.contains(px) ? (px & 0xFF000000u) | rgb : px; });
+              [=](std::uint32_t px) { return px ^ ((px ^ rgb) & kColourBits & bounds.mask(px)); });
 }
 
 Bitmap colorRangeRecolored(const Bitmap& source, const ColorRange& transparentRange, std::uint8_t alpha,
@@ -80,11 +88,10 @@ Bitmap colorRangeRecolored(const Bitmap& source, const ColorRange& transparentRa
     Bitmap out(source.width(), source.height(), hasAlpha, Bitmap::Init::Uninitialized);
     const Bounds transparent(transparentRange), cast(castRange);
     const std::uint32_t a = std::uint32_t(alpha) << 24;
-    const std::uint32_t rgb = color & 0x00FFFFFFu;
+    const std::uint32_t rgb = color & kColourBits;
     mapPixels(source.constBits(), out.bits(), source.width(), source.height(), [=](std::uint32_t px) {
-        const std::uint32_t alphaPart = transparent.contains(px) ? a : (px & 0xFF000000u);
-        const std::uint32_t colourPart = cast.contains(px) ? rgb : (px & 0x00FFFFFFu);
-        return alphaPart | colourPart;
+        const std::uint32_t select = (kAlphaBits & transparent.mask(px)) | (kColourBits & cast.mask(px));
+        return px ^ ((px ^ (a | rgb)) & select);
     });
     return out;
 }

@@ -7,6 +7,8 @@ namespace orvo {
 
 QPoint surfaceMargin(QSize widgetSize, QSize pictureSize)
 {
+    if (pictureSize.isEmpty())
+        return {0, 0}; // no background yet: the surface-picture space starts at the widget's corner
     return {std::max(0, (widgetSize.width() - pictureSize.width()) / 2),
             std::max(0, (widgetSize.height() - pictureSize.height()) / 2)};
 }

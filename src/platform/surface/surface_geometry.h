@@ -12,8 +12,8 @@
 namespace orvo {
 
 // Offset of layer 0's picture (of `pictureSize`) in a widget of `widgetSize`: centred where it is
-// smaller, 0 where it fills or exceeds the widget. Integer division, as the layer arithmetic of the
-// program expects.
+// smaller, 0 where it fills or exceeds the widget or where there is no picture. Integer division,
+// as the layer arithmetic of the program expects.
 QPoint surfaceMargin(QSize widgetSize, QSize pictureSize);
 
 // The displayed size of a layer; layer 0 (`isBackground`) is always shown at its picture's size.

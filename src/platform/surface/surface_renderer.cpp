@@ -112,7 +112,7 @@ void SurfaceRenderer::drawLayer(QPainter& painter, const SurfaceLayer& layer, in
     const QSize displayed = displayedSize(layer, index == 0);
     const QImage& image = preparedLayer(layer, displayed);
     const QTransform toWidget = boxToWidget(layer, displayed, m_surface.margin());
-    painter.setOpacity(index == 0 ? 1.0 : std::clamp(layer.Transparency, 0, 255) / 255.0);
+    painter.setOpacity(std::clamp(layer.Transparency, 0, 255) / 255.0);
 
     if (toWidget.type() <= QTransform::TxTranslate && image.size() == displayed) {
         // Unturned and already at its displayed size: copy only the exposed part.

@@ -1,0 +1,251 @@
+#include "skin/image_provider.h"
+
+#include "platform/image/errors.h"
+#include "platform/image/file_bytes.h"
+#include "platform/image/png_codec.h"
+#include "platform/image/stretch.h"
+#include "resources/builtin_resources.h"
+#include "skin/data_folder.h"
+#include "skin/geometry.h"
+#include "skin/picture_names.h"
+#include "skin/screen_work_area.h"
+
+#include <QDir>
+#include <QFile>
+#include <QResource>
+
+#include <filesystem>
+#include <system_error>
+
+namespace orvo {
+
+namespace {
+
+const char* const kOverrideFolder = "Elemente";
+const char* const kArchiveResource = ":/ZIP/imagini";
+const QString kModulePictures = QStringLiteral(":/IMAGINI");
+
+// No override file may be larger than this.
+constexpr std::uint64_t kMaxFileBytes = 512ull * 1024 * 1024;
+
+std::unique_ptr<TOrvoImageProvider>& instanceSlot()
+{
+    static std::unique_ptr<TOrvoImageProvider> instance;
+    return instance;
+}
+
+// The override file of the name. Windows, where the program was designed, matches file names
+// without regard to case, so the control "btnNext" finds Elemente/next.png; we match the same way:
+// the exact spelling first, then any file whose name differs only in the case of letters.
+std::string overridePath(std::string_view name)
+{
+    const std::string folder = std::string("./") + kOverrideFolder;
+    const std::string exact = folder + "/" + std::string(name) + ".png";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(exact, error))
+        return exact;
+    const std::string wanted = std::string(name) + ".png";
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string file = it->path().filename().string();
+        if (SameName(file, wanted) && std::filesystem::is_regular_file(it->path(), error))
+            return folder + "/" + file;
+    }
+    return {};
+}
+
+bool overrideExists(std::string_view name)
+{
+    return !overridePath(name).empty();
+}
+
+std::vector<std::uint8_t> readOverride(std::string_view name)
+{
+    return detail::readFileBytes(overridePath(name), kMaxFileBytes);
+}
+
+// The module resource of that name, matched without regard to case; empty when there is none.
+QString modulePicturePath(std::string_view name)
+{
+    const QString wanted = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    const QString exact = kModulePictures + QLatin1Char('/') + wanted;
+    if (QFile::exists(exact))
+        return exact;
+    const QStringList entries = QDir(kModulePictures).entryList(QDir::Files);
+    for (const QString& entry : entries)
+        if (SameName(entry.toStdString(), std::string(name)))
+            return kModulePictures + QLatin1Char('/') + entry;
+    return {};
+}
+
+std::vector<std::uint8_t> readModulePicture(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ImageError("The picture resource " + path.toStdString() + " cannot be read.");
+    const QByteArray bytes = file.readAll();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+// ---- TOrvoImage ----
+
+TOrvoImage::TOrvoImage(TOrvoImageProvider* owner, std::string resName)
+    : FResourceName(std::move(resName)), FOwner(owner)
+{
+}
+
+void TOrvoImage::UpdateImage()
+{
+    FIEBitmap = Bitmap();
+    Bitmap picture = decodePng(FOwner->OpenImageStream(FResourceName));
+    const int width = ScaleProduct(picture.width(), ScreenScale);
+    const int height = ScaleProduct(picture.height(), ScreenScale);
+    if (width != picture.width() || height != picture.height())
+        // Never below one pixel: a picture that vanished would look like a missing one.
+        resampleFitted(picture, std::max(1, width), std::max(1, height));
+    FIEBitmap = std::move(picture);
+}
+
+// ---- TOrvoImageProvider ----
+
+TOrvoImageProvider::TOrvoImageProvider()
+{
+    DataFolder = LocalDataFolder();
+    EnsureFolderExists(DataFolder);
+    initBuiltinResources();
+    const QResource archive(QString::fromLatin1(kArchiveResource));
+    // The archive is stored uncompressed (see resources/), so it is read in place.
+    if (archive.isValid() && archive.compressionAlgorithm() == QResource::NoCompression && archive.size() > 0)
+        FZipFile = std::make_unique<PictureArchive>(archive.data(), std::size_t(archive.size()));
+    SetupAreaBox();
+}
+
+TOrvoImageProvider::TOrvoImageProvider(const void* archive, std::size_t archiveSize)
+{
+    initBuiltinResources();
+    if (archive)
+        FZipFile = std::make_unique<PictureArchive>(archive, archiveSize);
+}
+
+TOrvoImageProvider::~TOrvoImageProvider() = default;
+
+bool TOrvoImageProvider::archiveHas(const std::string& entryName) const
+{
+    return FZipFile && FZipFile->contains(entryName);
+}
+
+void TOrvoImageProvider::SetupAreaBox()
+{
+    if (const std::optional<WorkArea> area = FirstScreenWorkArea())
+        orvo::SetupAreaBox(*area);
+}
+
+bool TOrvoImageProvider::ImageExists(std::string_view name) const
+{
+    if (!IsPlainName(name))
+        return false;
+    return overrideExists(name) || archiveHas(LowerName(name) + ".png") || !modulePicturePath(name).isEmpty();
+}
+
+std::vector<std::uint8_t> TOrvoImageProvider::OpenImageStream(std::string_view name) const
+{
+    if (IsPlainName(name)) {
+        if (overrideExists(name))
+            return readOverride(name);
+        const std::string entry = LowerName(name) + ".png";
+        if (archiveHas(entry))
+            return FZipFile->read(entry);
+        const QString resource = modulePicturePath(name);
+        if (!resource.isEmpty())
+            return readModulePicture(resource);
+    }
+    throw EOrvoError(MissingResourceMessage(name));
+}
+
+TOrvoImage* TOrvoImageProvider::GetImageRes(std::string_view resName)
+{
+    for (const auto& image : FImages)
+        if (SameName(image->ResourceName(), resName))
+            return image.get();
+    if (!ImageExists(resName))
+        return nullptr;
+    // Cached before it is loaded: a picture that fails to load stays cached, empty.
+    FImages.push_back(std::make_unique<TOrvoImage>(this, std::string(resName)));
+    TOrvoImage* image = FImages.back().get();
+    image->UpdateImage();
+    return image;
+}
+
+TOrvoImage* TOrvoImageProvider::GetImages(int index) const
+{
+    return index >= 0 && index < ImageCount() ? FImages[std::size_t(index)].get() : nullptr;
+}
+
+int TOrvoImageProvider::ImageCount() const
+{
+    return int(FImages.size());
+}
+
+void TOrvoImageProvider::RescallImageList()
+{
+    for (const auto& image : FImages)
+        image->UpdateImage();
+}
+
+TOrvoImageProvider& TOrvoImageProvider::Instance()
+{
+    auto& slot = instanceSlot();
+    if (!slot)
+        slot = std::make_unique<TOrvoImageProvider>();
+    return *slot;
+}
+
+// ---- process-wide helpers ----
+
+RepositoryScope::RepositoryScope()
+{
+    instanceSlot() = std::make_unique<TOrvoImageProvider>();
+}
+
+RepositoryScope::~RepositoryScope()
+{
+    instanceSlot().reset();
+    DataFolder.clear();
+}
+
+TOrvoImage* RepositoryImage(std::string_view name)
+{
+    return TOrvoImageProvider::Instance().GetImageRes(name);
+}
+
+std::string MissingResourceMessage(std::string_view name)
+{
+    return "Internal error : missing " + std::string(name) + " resource from repository !";
+}
+
+bool LoadPicture(Bitmap& picture, std::string_view name, bool optional)
+{
+    TOrvoImage* image = RepositoryImage(name);
+    if (!image) {
+        if (!optional)
+            throw EOrvoError(MissingResourceMessage(name));
+        return false;
+    }
+    // The picture gets its own copy (copy-on-write: the pixels are shared until one side writes),
+    // which is what a PNG encode and decode would give, without the cost.
+    picture = image->IEBitmap();
+    return true;
+}
+
+void BitmapToPng(const Bitmap& bitmap, std::vector<std::uint8_t>& png)
+{
+    png = encodePng(bitmap);
+}
+
+void GraphicToBitmap(const std::vector<std::uint8_t>& png, Bitmap& bitmap)
+{
+    bitmap = decodePng(png);
+}
+
+} // namespace orvo

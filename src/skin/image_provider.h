@@ -1,0 +1,115 @@
+#pragma once
+// The picture repository: the program's one source of named pictures (skin pictures, tooth
+// pictures, the views' default drawings, the marker, backgrounds).
+//
+// A picture is asked for by a short name ("next", "tooth13-down", "main-background"), compared
+// without regard to case. It is looked for in three places, in this order:
+//   1. the file Elemente/<name>.png under the current directory (lets a picture be replaced
+//      without rebuilding; the file name matched without regard to case, as on Windows),
+//   2. the entry <lower-case name>.png of the built-in archive "imagini",
+//   3. the program's own resource :/IMAGINI/<name>.
+// It is decoded from PNG, scaled by ScreenScale and kept for the rest of the run: later requests
+// for the same name, however spelled, return the same picture.
+#include "platform/image/bitmap.h"
+#include "skin/picture_archive.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvo {
+
+class TOrvoImageProvider;
+
+// One cached picture.
+class TOrvoImage {
+public:
+    // An empty image; nothing is loaded.
+    TOrvoImage(TOrvoImageProvider* owner, std::string resName);
+
+    // The name of the first request, spelled as in that request.
+    const std::string& ResourceName() const { return FResourceName; }
+    // The decoded, scaled picture (empty when loading it failed).
+    const Bitmap& IEBitmap() const { return FIEBitmap; }
+
+    // (Re)loads the picture from its source and scales it by ScreenScale. Throws the error of the
+    // file, archive or decoder; the picture is then empty.
+    void UpdateImage();
+
+private:
+    Bitmap FIEBitmap;
+    std::string FResourceName;
+    TOrvoImageProvider* FOwner;
+};
+
+class TOrvoImageProvider {
+public:
+    // The program's repository: fixes DataFolder (creating the folder), opens the built-in
+    // archive and computes the screen geometry from the first screen.
+    TOrvoImageProvider();
+    // A repository over other archive bytes (null for none), for tests and tools: DataFolder and
+    // the geometry are left as they are. The bytes must outlive the repository.
+    TOrvoImageProvider(const void* archive, std::size_t archiveSize);
+    ~TOrvoImageProvider();
+    TOrvoImageProvider(const TOrvoImageProvider&) = delete;
+    TOrvoImageProvider& operator=(const TOrvoImageProvider&) = delete;
+
+    // Computes the screen geometry from the work area of the first screen (when a Qt GUI
+    // application with a screen exists; otherwise the geometry keeps its values).
+    static void SetupAreaBox();
+
+    // The picture of that name from the cache or newly loaded; null when no place has it (a
+    // missing name is not remembered). Throws when a place has it but it cannot be read or
+    // decoded; the image then stays cached, empty.
+    TOrvoImage* GetImageRes(std::string_view resName);
+    // The cached pictures in first-request order.
+    TOrvoImage* GetImages(int index) const;
+    int ImageCount() const;
+    // Reloads every cached picture and scales it by the current ScreenScale.
+    void RescallImageList();
+
+    bool ImageExists(std::string_view name) const;
+    // The PNG bytes of the name from the first place that has it. Throws when none has it or it
+    // cannot be read.
+    std::vector<std::uint8_t> OpenImageStream(std::string_view name) const;
+
+    // The process-wide repository; created on first use when no RepositoryScope made it.
+    static TOrvoImageProvider& Instance();
+
+private:
+    bool archiveHas(const std::string& entryName) const;
+
+    std::vector<std::unique_ptr<TOrvoImage>> FImages;
+    std::unique_ptr<PictureArchive> FZipFile; // null when there is no archive
+};
+
+// Gives the process-wide repository a lifetime: created here (after the QApplication, so that
+// the first screen can be read) and destroyed, with DataFolder cleared, at the end of the scope.
+class RepositoryScope {
+public:
+    RepositoryScope();
+    ~RepositoryScope();
+    RepositoryScope(const RepositoryScope&) = delete;
+    RepositoryScope& operator=(const RepositoryScope&) = delete;
+};
+
+// The process-wide repository's GetImageRes.
+TOrvoImage* RepositoryImage(std::string_view name);
+
+// The message of a picture that must exist but exists nowhere.
+std::string MissingResourceMessage(std::string_view name);
+
+// picture := the named repository picture. When it exists nowhere: with optional false raises
+// EOrvoError "Internal error : missing <name> resource from repository !", with optional true
+// returns false and leaves picture unchanged.
+bool LoadPicture(Bitmap& picture, std::string_view name, bool optional = false);
+
+// png := the PNG encoding of bitmap. Throws ImageError (for example for an empty bitmap).
+void BitmapToPng(const Bitmap& bitmap, std::vector<std::uint8_t>& png);
+// bitmap := the picture of the PNG bytes. Throws ImageError for bytes that are not a PNG.
+void GraphicToBitmap(const std::vector<std::uint8_t>& png, Bitmap& bitmap);
+
+} // namespace orvo

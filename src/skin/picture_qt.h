@@ -1,0 +1,19 @@
+#pragma once
+// The repository's picture hand-over for Qt pictures (QImage, as the skinned controls hold them).
+#include "platform/image/bitmap.h"
+
+#include <QImage>
+
+#include <string_view>
+
+namespace orvo {
+
+// picture := the named repository picture, as LoadPicture(Bitmap&, ...) does.
+bool LoadPicture(QImage& picture, std::string_view name, bool optional = false);
+
+// picture := the bitmap as a Qt picture (the same pixels; with alpha when the bitmap has it).
+void BitmapToPng(const Bitmap& bitmap, QImage& picture);
+// bitmap := the pixels of the Qt picture (with alpha when the picture has an alpha channel).
+void GraphicToBitmap(const QImage& picture, Bitmap& bitmap);
+
+} // namespace orvo

@@ -1,0 +1,200 @@
+// The monitor on a real X server (the Xvfb of ./test.sh), with X clients of the test's own as the
+// programs beneath the overlay and XTEST as the user's hand.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/record.h>
+#include <X11/keysym.h>
+
+#include <memory>
+
+#include "monitor/sys_monitor_thread.h"
+#include "monitor/x11/x11_monitor_platform.h"
+#include "monitor/x11_test_desktop.h"
+
+namespace orvo::test {
+namespace {
+
+using Received = TestClient::Received;
+using Stroke = KeyListener::Stroke;
+
+TEST(X11ServerTest, OffersRecordAndXTest)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "no X display; run the tests through ./test.sh";
+    int major = 0;
+    int minor = 0;
+    EXPECT_NE(XRecordQueryVersion(display, &major, &minor), 0) << "Xvfb needs +extension RECORD";
+    int eventBase = 0;
+    int errorBase = 0;
+    EXPECT_NE(XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor), 0);
+    XCloseDisplay(display);
+}
+
+class MonitorX11Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        user.MoveTo(10, 10); // outside every test window
+        monitor = std::make_unique<TSysMonitorThread>(std::make_unique<X11MonitorPlatform>());
+    }
+
+    // Undo on with the keyboard hook, which needs magnifier support to have been on.
+    void StartUndo(bool keepMagnifier)
+    {
+        monitor->SetMagActive(true);
+        monitor->SetUndoActive(true);
+        if (!keepMagnifier)
+            monitor->SetMagActive(false);
+        Settle();
+    }
+
+    // Waits until the window has seen the user's pointer at a position no replay goes to.
+    bool SeesSentinel(TestClient& client, int x, int y)
+    {
+        user.MoveTo(x, y);
+        return WaitUntil([&] {
+            for (const Received& event : client.Events())
+                if (event.type == MotionNotify && event.x == x && event.y == y)
+                    return true;
+            return false;
+        });
+    }
+
+    TestUser user;
+    std::unique_ptr<TSysMonitorThread> monitor;
+};
+
+TEST_F(MonitorX11Test, ZReplaysTheDragBackwardsIntoTheWindowAndOnlyOnce)
+{
+    TestClient program(100, 100, 600, 400);
+    StartUndo(false);
+    user.Drag({{200, 200}, {220, 210}, {240, 220}, {260, 230}});
+    user.MoveTo(400, 300); // where the cursor is when Z comes
+    ASSERT_TRUE(WaitUntil([&] { return program.Got(ButtonRelease, Button1); }));
+    Settle();
+    program.Clear();
+
+    user.Tap(XK_z);
+    ASSERT_TRUE(WaitUntil([&] { return program.Got(ButtonRelease, Button1); })) << Describe(program.Events());
+    // Press where the cursor is; back along the path (the release point comes twice: the move to
+    // it and the release itself were recorded); release at the first point after the press.
+    const std::vector<Received> expected{{ButtonPress, Button1, 400, 300}, {MotionNotify, 0, 260, 230},
+                                         {MotionNotify, 0, 260, 230},      {MotionNotify, 0, 240, 220},
+                                         {MotionNotify, 0, 220, 210},      {ButtonRelease, Button1, 220, 210}};
+    EXPECT_EQ(program.PointerEvents(), expected) << Describe(program.Events());
+
+    // The replay's own press and release were not recorded as a new gesture.
+    program.Clear();
+    user.MoveTo(450, 320);
+    user.Tap(XK_z);
+    Settle();
+    for (const Received& event : program.PointerEvents())
+        EXPECT_EQ(event.type, MotionNotify) << "a second Z replays nothing: " << Describe(program.Events());
+}
+
+TEST_F(MonitorX11Test, WithoutAWindowManagerTheWindowOfTheDragIsRaisedAndFocusedAgain)
+{
+    TestClient drawn(100, 100, 300, 300);
+    TestClient other(500, 100, 300, 300);
+    StartUndo(false);
+    user.Focus(drawn.window());
+    user.Drag({{150, 150}, {200, 200}, {250, 250}});
+    ASSERT_TRUE(WaitUntil([&] { return drawn.Got(ButtonRelease, Button1); }));
+    Settle();
+    user.Focus(other.window());
+    XRaiseWindow(other.display(), other.window());
+    XSync(other.display(), False);
+
+    user.Tap(XK_z);
+    ASSERT_TRUE(WaitUntil([&] {
+        Window focus = None;
+        int revert = 0;
+        XGetInputFocus(user.display(), &focus, &revert);
+        return focus == drawn.window();
+    })) << "the focus went back to the window of the drag";
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(user.display(), DefaultRootWindow(user.display()), &root, &parent, &children, &count);
+    std::vector<Window> stack(children, children + count);
+    XFree(children);
+    const auto position = [&](Window window) { return std::find(stack.begin(), stack.end(), window) - stack.begin(); };
+    EXPECT_GT(position(drawn.window()), position(other.window())) << "raised above the other window";
+}
+
+TEST_F(MonitorX11Test, WithMagnifierSupportTheWheelNeverReachesTheWindowAndZooms)
+{
+    TestClient program(100, 100, 600, 400);
+    KeyListener keys;
+    monitor->SetMagActive(true);
+    Settle();
+    keys.Clear();
+    user.MoveTo(300, 300);
+    user.Wheel(Button5); // down before any zoom-in: nothing
+    user.Wheel(Button4);
+    user.Wheel(Button5);
+    ASSERT_TRUE(SeesSentinel(program, 301, 301));
+    EXPECT_FALSE(program.Got(ButtonPress, Button4)) << Describe(program.Events());
+    EXPECT_FALSE(program.Got(ButtonPress, Button5)) << Describe(program.Events());
+
+    ASSERT_TRUE(keys.WaitForStrokes(8)) << Describe(keys.Strokes());
+    const std::vector<Stroke> zoom{{XK_Super_L, true}, {XK_equal, true}, {XK_equal, false}, {XK_Super_L, false},
+                                   {XK_Super_L, true}, {XK_minus, true}, {XK_minus, false}, {XK_Super_L, false}};
+    EXPECT_EQ(keys.Strokes(), zoom);
+
+    keys.Clear();
+    monitor->SetMagActive(false); // ends the zoom
+    ASSERT_TRUE(keys.WaitForStrokes(4));
+    const std::vector<Stroke> reset{{XK_Super_L, true}, {XK_0, true}, {XK_0, false}, {XK_Super_L, false}};
+    EXPECT_EQ(keys.Strokes(), reset);
+
+    program.Clear();
+    user.Wheel(Button4);
+    EXPECT_TRUE(WaitUntil([&] { return program.Got(ButtonPress, Button4); })) << "the wheel scrolls again";
+}
+
+TEST_F(MonitorX11Test, AfterSwitchingOffOrDestructionTheWheelAndZReachThePrograms)
+{
+    TestClient program(100, 100, 600, 400);
+    KeyListener keys;
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "switched off");
+        StartUndo(true);
+        user.Drag({{200, 200}, {300, 300}});
+        if (destroy)
+            monitor.reset();
+        else {
+            monitor->SetMagActive(false);
+            monitor->SetUndoActive(false);
+        }
+        Settle();
+        program.Clear();
+        keys.Clear();
+        user.MoveTo(400, 250);
+        user.Wheel(Button4);
+        user.Tap(XK_z);
+        ASSERT_TRUE(WaitUntil([&] { return program.Got(ButtonRelease, Button4); }))
+            << "no grab is left: " << Describe(program.Events());
+        ASSERT_TRUE(SeesSentinel(program, 401, 251));
+        Settle();
+        EXPECT_FALSE(program.Got(ButtonPress, Button1)) << "no observer is left to replay";
+        EXPECT_EQ(keys.Strokes(), (std::vector<Stroke>{{XK_z, true}, {XK_z, false}})) << "and none to zoom";
+        if (destroy)
+            break;
+    }
+}
+
+} // namespace
+} // namespace orvo::test
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

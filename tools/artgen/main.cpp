@@ -1,0 +1,120 @@
+// orvo-artgen: draws the program's built-in pictures at build time.
+//
+//   orvo-artgen OUTPUT_DIR [--contact-sheet SHEET_DIR]
+//
+// Writes OUTPUT_DIR/imagini.zip (the picture archive), the loose pictures (Load0..Load8.png,
+// splash.png, information.png) and builtin.qrc, the resource list that carries them all inside
+// the program. With --contact-sheet it also renders contact sheets to look at the artwork.
+#include "catalogue.h"
+#include "contact_sheet.h"
+#include "zip_writer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSet>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+QByteArray encodePng(const QImage& image)
+{
+    const QImage stored = image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_ARGB32);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!stored.save(&buffer, "PNG"))
+        throw std::runtime_error("cannot encode a picture as PNG");
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+}
+
+void checkNames(const std::vector<artgen::NamedPicture>& pictures)
+{
+    QSet<QString> seen;
+    for (const auto& picture : pictures) {
+        if (picture.name != picture.name.toLower() || seen.contains(picture.name))
+            throw std::runtime_error("bad or repeated archive name: " + picture.name.toStdString());
+        seen.insert(picture.name);
+    }
+}
+
+QByteArray resourceList(const std::vector<artgen::NamedPicture>& loose)
+{
+    QByteArray qrc = "<!DOCTYPE RCC><RCC version=\"1.0\">\n"
+                     "<qresource prefix=\"/ZIP\"><file alias=\"imagini\">imagini.zip</file></qresource>\n"
+                     "<qresource prefix=\"/RCDATA\">\n";
+    for (const auto& picture : loose)
+        if (picture.name.startsWith(QLatin1String("Load")))
+            qrc += "  <file alias=\"" + picture.name.toUtf8() + "\">" + picture.name.toUtf8() + ".png</file>\n";
+    qrc += "</qresource>\n<qresource prefix=\"/forms\">\n";
+    for (const auto& picture : loose)
+        if (!picture.name.startsWith(QLatin1String("Load")))
+            qrc += "  <file>" + picture.name.toUtf8() + ".png</file>\n";
+    qrc += "</qresource>\n</RCC>\n";
+    return qrc;
+}
+
+void writeContactSheets(const QString& dir, const std::vector<artgen::NamedPicture>& archive,
+                        const std::vector<artgen::NamedPicture>& loose)
+{
+    QDir().mkpath(dir);
+    std::vector<artgen::NamedPicture> all = archive;
+    all.insert(all.end(), loose.begin(), loose.end());
+    artgen::contactSheet(all, 14).save(dir + QStringLiteral("/artwork-contact-sheet.png"));
+    // Pages small enough to look at one by one.
+    constexpr std::size_t kPerPage = 40;
+    for (std::size_t first = 0, page = 1; first < all.size(); first += kPerPage, ++page) {
+        const std::vector<artgen::NamedPicture> part(all.begin() + long(first),
+                                                      all.begin() + long(std::min(all.size(), first + kPerPage)));
+        artgen::contactSheet(part, 8).save(dir + QStringLiteral("/sheet-page-%1.png").arg(page));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Drawing needs no screen: the build may run without one.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2 && !(args.size() == 4 && args[2] == QLatin1String("--contact-sheet"))) {
+        std::fprintf(stderr, "usage: orvo-artgen OUTPUT_DIR [--contact-sheet SHEET_DIR]\n");
+        return 2;
+    }
+    try {
+        const QString out = args[1];
+        if (!QDir().mkpath(out))
+            throw std::runtime_error("cannot create " + out.toStdString());
+        const auto archive = artgen::archivePictures();
+        checkNames(archive);
+        std::vector<std::pair<QString, QByteArray>> entries;
+        entries.reserve(archive.size());
+        for (const auto& picture : archive)
+            entries.emplace_back(picture.name + QStringLiteral(".png"), encodePng(picture.image));
+        artgen::writeZip(out + QStringLiteral("/imagini.zip"), entries);
+
+        const auto loose = artgen::loosePictures();
+        for (const auto& picture : loose)
+            writeFile(out + QLatin1Char('/') + picture.name + QStringLiteral(".png"), encodePng(picture.image));
+        writeFile(out + QStringLiteral("/builtin.qrc"), resourceList(loose));
+
+        if (args.size() == 4)
+            writeContactSheets(args[3], archive, loose);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvo-artgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
