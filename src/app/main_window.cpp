@@ -14,6 +14,7 @@
 #include "platform/widgets/skinning.h"
 #include "skin/geometry.h"
 #include "skin/image_provider.h"
+#include "skin/repository_picture_source.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -94,7 +95,7 @@ TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
         else
             QApplication::restoreOverrideCursor();
     });
-    FViewList->LoadDefaults(RepositoryPictures());
+    FViewList->LoadDefaults(RepositoryPictureSource());
 
     m_seeThrough = std::make_unique<MainWindowSeeThrough>(this, workArea, m_alphaVisual);
 

@@ -15,12 +15,4 @@ Bitmap repositoryPicture(const QString& name)
     return image->IEBitmap();
 }
 
-std::optional<Bitmap> RepositoryPictures::Picture(const std::string& name) const
-{
-    const TOrvoImage* image = RepositoryImage(name);
-    if (!image)
-        return std::nullopt;
-    return image->IEBitmap();
-}
-
 } // namespace orvo::main_window_support

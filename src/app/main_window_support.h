@@ -1,6 +1,5 @@
 #pragma once
 // Helpers shared by the files of TfmMain (not for other windows).
-#include "model/picture_source.h"
 #include "platform/desktop/user_dialogs.h"
 #include "platform/image/bitmap.h"
 #include "platform/image/errors.h"
@@ -10,8 +9,6 @@
 #include <QWidget>
 
 #include <exception>
-#include <optional>
-#include <string>
 
 namespace orvo::main_window_support {
 
@@ -20,12 +17,6 @@ QRect workAreaRect();
 
 // A copy of the repository's picture of that name; a missing one raises the repository's error.
 Bitmap repositoryPicture(const QString& name);
-
-// The repository as the project model sees it.
-class RepositoryPictures : public PictureSource {
-public:
-    std::optional<Bitmap> Picture(const std::string& name) const override;
-};
 
 // Runs an event handler. An error it raises goes to the standard error box, a silent abort stays
 // silent: Qt carries no exception through its event loop.
