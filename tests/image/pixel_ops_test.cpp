@@ -332,6 +332,20 @@ TEST(StretchBicubic, KeepsUniformColourAndDoesNotBleedTransparentColour)
     EXPECT_EQ(s.pixel(12, 4), (Rgba{0, 0, 255, 255}));
 }
 
+TEST(StretchBicubic, SquashingATallPictureIntoOneRowAveragesIt)
+{
+    // Every target pixel takes all 2000 source rows: top half black, bottom half white.
+    Bitmap halves(300, 2000, false);
+    fill(halves, makeColor(255, 255, 255));
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 300; ++x)
+            halves.setPixel(x, y, Rgba{0, 0, 0, 255});
+    const Bitmap line = stretchedBicubic(halves, 300, 1);
+    ASSERT_EQ(line.height(), 1);
+    for (int x = 0; x < 300; x += 37)
+        EXPECT_NEAR(line.pixel(x, 0).r, 128, 2) << x;
+}
+
 TEST(StretchBicubic, ShrinkingAveragesFineDetail)
 {
     // One-pixel black and white stripes shrink to even grey, not to aliased stripes.

@@ -16,6 +16,8 @@
 namespace orvo {
 
 inline constexpr int kDefaultJpegQuality = 80;
+// No JPEG file of a picture within the Bitmap limits needs more bytes than this.
+inline constexpr std::uint64_t kMaxJpegFileBytes = std::uint64_t(kMaxBitmapPixels) * 3 + (64u << 20);
 
 Bitmap decodeJpeg(const std::uint8_t* data, std::size_t size);
 Bitmap decodeJpeg(const std::vector<std::uint8_t>& bytes);

@@ -21,7 +21,6 @@ namespace {
 // libjpeg-turbo's advice against pathological progressive files.
 constexpr int kMaxScans = 500;
 constexpr long kMaxDecoderMemory = 1L << 30;
-constexpr std::uint64_t kMaxJpegFileBytes = std::uint64_t(kMaxBitmapPixels) * 3 + (64u << 20);
 
 struct ErrorManager {
     jpeg_error_mgr base; // first member: libjpeg hands us a pointer to it

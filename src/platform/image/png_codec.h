@@ -18,6 +18,10 @@
 
 namespace orvo {
 
+// No PNG file of a picture within the Bitmap limits needs more bytes than this (16-bit RGBA
+// stored uncompressed, plus room for other chunks).
+inline constexpr std::uint64_t kMaxPngFileBytes = std::uint64_t(kMaxBitmapPixels) * 8 + (64u << 20);
+
 // Decodes PNG bytes. Throws ImageError.
 Bitmap decodePng(const std::uint8_t* data, std::size_t size);
 Bitmap decodePng(const std::vector<std::uint8_t>& bytes);

@@ -22,8 +22,6 @@ namespace {
 constexpr png_alloc_size_t kMaxChunkBytes = 16u << 20;
 // At most this many ancillary chunks are kept (text, sPLT, unknown ones).
 constexpr png_uint_32 kMaxCachedChunks = 1000;
-// Nothing but a picture at our limits can need more: compressed it is smaller than raw.
-constexpr std::uint64_t kMaxPngFileBytes = std::uint64_t(kMaxBitmapPixels) * 8 + (64u << 20);
 
 struct ReadState {
     png_structp png = nullptr;

@@ -122,30 +122,52 @@ Bitmap stretchedBicubic(const Bitmap& source, int width, int height)
         }
     };
 
-    // Slices of target rows; each slice resamples the source rows it needs, so memory stays
-    // bounded and every target row is computed the same way whatever the slicing.
-    constexpr int kRowsPerSlice = 16;
-    detail::parallelSlices(std::size_t(height), kRowsPerSlice, [&](std::size_t begin, std::size_t end) {
+    // When the horizontally resampled source fits in modest memory it is made once, in parallel;
+    // otherwise each slice of target rows resamples the source rows it needs itself, so memory
+    // stays at one slice of rows whatever the sizes. Either way every target pixel sums its taps
+    // in the same order, so the slicing never changes a result.
+    const std::size_t rowFloats = std::size_t(width) * 4;
+    constexpr std::size_t kMaxIntermediateFloats = std::size_t(16) << 20; // 64 MB
+    std::vector<float> allRows;
+    if (std::size_t(source.height()) * rowFloats <= kMaxIntermediateFloats) {
+        allRows.resize(std::size_t(source.height()) * rowFloats);
+        detail::parallelSlices(std::size_t(source.height()), 8, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t sy = begin; sy < end; ++sy)
+                horizontal(int(sy), &allRows[sy * rowFloats]);
+        });
+    }
+    const std::size_t rowsPerSlice = allRows.empty() ? 16 : 1;
+    detail::parallelSlices(std::size_t(height), rowsPerSlice, [&](std::size_t begin, std::size_t end) {
+        std::vector<float> sums((end - begin) * rowFloats, 0.0f);
+        std::vector<float> scratch(allRows.empty() ? rowFloats : 0);
         const int firstSource = yt.first[begin];
         const int lastSource = yt.first[end - 1] + yt.count[end - 1] - 1;
-        std::vector<float> rows(std::size_t(lastSource - firstSource + 1) * std::size_t(width) * 4);
-        for (int sy = firstSource; sy <= lastSource; ++sy)
-            horizontal(sy, &rows[std::size_t(sy - firstSource) * std::size_t(width) * 4]);
+        for (int sy = firstSource; sy <= lastSource; ++sy) {
+            const float* resampled = scratch.data();
+            if (allRows.empty())
+                horizontal(sy, scratch.data());
+            else
+                resampled = &allRows[std::size_t(sy) * rowFloats];
+            for (std::size_t y = begin; y < end; ++y) {
+                const int k = sy - yt.first[y];
+                if (k < 0 || k >= yt.count[y])
+                    continue;
+                const float w = yt.weights[y * std::size_t(yt.width) + std::size_t(k)];
+                float* sum = &sums[(y - begin) * rowFloats];
+                for (std::size_t i = 0; i < rowFloats; ++i)
+                    sum[i] += w * resampled[i];
+            }
+        }
         for (std::size_t y = begin; y < end; ++y) {
-            const float* w = &yt.weights[y * std::size_t(yt.width)];
-            std::uint8_t* dst = bits + y * std::size_t(width) * 4;
-            for (int x = 0; x < width; ++x) {
-                float acc[4] = {0, 0, 0, 0};
-                for (int k = 0; k < yt.count[y]; ++k) {
-                    const float* p = &rows[(std::size_t(yt.first[y] - firstSource + k) * std::size_t(width) + std::size_t(x)) * 4];
-                    for (int c = 0; c < 4; ++c)
-                        acc[c] += w[k] * p[c];
-                }
+            const float* sum = &sums[(y - begin) * rowFloats];
+            std::uint8_t* dst = bits + y * rowFloats;
+            for (std::size_t x = 0; x < std::size_t(width); ++x) {
+                const float* acc = sum + x * 4;
                 const float a = std::clamp(acc[3], 0.0f, 1.0f);
                 const float unweight = a > 0 ? 1.0f / acc[3] : 0.0f;
-                for (int c = 0; c < 3; ++c)
-                    dst[std::size_t(x) * 4 + std::size_t(c)] = toByte(acc[c] * unweight);
-                dst[std::size_t(x) * 4 + 3] = alpha ? toByte(a * 255.0f) : 255;
+                for (std::size_t c = 0; c < 3; ++c)
+                    dst[x * 4 + c] = toByte(acc[c] * unweight);
+                dst[x * 4 + 3] = alpha ? toByte(a * 255.0f) : 255;
             }
         }
     });

@@ -41,6 +41,8 @@ Bitmap importJpeg(const QString& path, QImageIOHandler::Transformations orientat
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         refuse(path, file.errorString());
+    if (std::uint64_t(file.size()) > kMaxJpegFileBytes)
+        refuse(path, "the file is too large to be a photo");
     const QByteArray bytes = file.readAll();
     Bitmap bitmap;
     try {
