@@ -26,16 +26,17 @@ for _i in $(seq 1 300); do
     echo "The program ended before its first window was up." >&2
     exit 1
   fi
-  if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then up=1; break; fi
+  # The splash comes first, for five seconds; the picture is taken of the main window after it.
+  if xdotool search --all --onlyvisible --pid "$pid" --name '^Orvo Divuvev ver 1.0b$' >/dev/null 2>&1; then up=1; break; fi
   sleep 0.1
 done
 if [ $up -ne 1 ]; then
   kill "$pid" 2>/dev/null || true
-  echo "No window of the program appeared within 30 seconds." >&2
+  echo "The main window of the program did not appear within 30 seconds." >&2
   exit 1
 fi
 sleep "${ORVO_SCREENSHOT_DELAY:-1}"
 "$PWD/build/bin/orvo-screenshot" "$shot"
-echo "The program's first window is up; screenshot saved to $shot"
+echo "The program's main window is up; screenshot saved to $shot"
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true

@@ -12,6 +12,7 @@
 #include "platform/desktop/clock.h"
 #include "platform/image/bitmap.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -109,6 +110,11 @@ public:
     void AppEventsMinimize();
     void AppEventsRestore();
     void AppEventsDeactivate();
+    // The program became active.
+    void AppEventsActivate();
+
+    // Minimises every window of the program; they come back when the main window is restored.
+    void MinimizeApplication();
 
     // While locked: the shape the window is cut to when no compositor blends it (empty with one).
     QRegion SeeThroughShape() const;
@@ -122,7 +128,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
@@ -130,10 +135,10 @@ private:
     void HideBackLayer();
     void ShowBackLayer();
     void EditAnnotation(int hObj);
-    void AppEventsActivate();
     void AppEventsRestoreMessage();
     void applicationStateChanged(Qt::ApplicationState state);
     void connectSurface();
+    void restoreMinimizedWithUs();
     void placeOnWorkArea();
     void waitForScreen();
     bool hasSizedSelection() const;
@@ -159,7 +164,7 @@ private:
     bool m_placing = false;
     bool m_capturing = false;
     bool m_wasMinimized = false;
-    bool m_clickEndsDoubleClick = false;
+    QList<QPointer<QWidget>> m_minimizedWithUs;
 };
 
 // Paints into `Window` (a child of `Surface`, which fills `Main` from its top-left corner) the

@@ -4,9 +4,25 @@
 #include "platform/desktop/window_effects.h"
 
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+
+namespace {
+
+// Tahoma of 11 pixels; where Tahoma is missing its stand-in may run wider, so it is narrowed
+// until the caption fits the label's designed width.
+QFont fittingFont(const QString& caption, int width)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    for (int stretch = 100; stretch > 60 && QFontMetrics(font).horizontalAdvance(caption) > width; stretch -= 5)
+        font.setStretch(stretch - 5);
+    return font;
+}
+
+} // namespace
 
 TfmSplah::TfmSplah(QWidget* owner) : TfmSplah(loadSplashPictures(), owner) {}
 
@@ -37,9 +53,7 @@ void TfmSplah::buildForm(const QImage& background)
     lbLoading = new QLabel(QStringLiteral("Loading"), this);
     lbLoading->setObjectName(QStringLiteral("lbLoading"));
     lbLoading->setGeometry(534, 27, 37, 13);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    lbLoading->setFont(font);
+    lbLoading->setFont(fittingFont(QStringLiteral("Loading"), lbLoading->width()));
     QPalette palette = lbLoading->palette();
     palette.setColor(QPalette::WindowText, QColor(0xab, 0xab, 0xab)); // the application-workspace grey
     palette.setColor(QPalette::Window, Qt::black);

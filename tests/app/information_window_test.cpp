@@ -98,4 +98,11 @@ TEST_F(InformationWindow, PressOnALinkAndReleaseElsewhereOpensNothing)
     EXPECT_EQ(finished.count(), 0);
 }
 
+TEST(InformationPicture, TheBuiltInPictureHasItsSize)
+{
+    const QImage picture = loadInformationPicture();
+    EXPECT_EQ(picture.size(), kInfoSize);
+    EXPECT_TRUE(picture.hasAlphaChannel());
+}
+
 } // namespace

@@ -133,4 +133,15 @@ TEST(Splash, UnderAWindowManagerTheDragIsTheManagers)
     expectDragMoves(splash);
 }
 
+TEST(Splash, TheBuiltInPicturesHaveTheirSizes)
+{
+    const SplashPictures pictures = loadSplashPictures();
+    EXPECT_EQ(pictures.background.size(), kSplashSize);
+    EXPECT_TRUE(pictures.background.hasAlphaChannel());
+    for (const QImage& frame : pictures.frames) {
+        EXPECT_EQ(frame.size(), QSize(72, 72));
+        EXPECT_TRUE(frame.hasAlphaChannel());
+    }
+}
+
 } // namespace

@@ -76,10 +76,3 @@ TEST(Clock, TheProgramsOwnWaits)
 
 } // namespace
 } // namespace orvo
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

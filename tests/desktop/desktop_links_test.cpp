@@ -151,10 +151,3 @@ TEST(DesktopFolder, FollowsTheUsersDirectoriesElseDesktopInHome)
 
 } // namespace
 } // namespace orvo
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

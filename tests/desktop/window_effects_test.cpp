@@ -199,14 +199,24 @@ TEST_F(LayeredWindowOnScreen, WithCompositorHalfTransparentPixelsAreBlended)
     })) << "half of (200, 0, 0) over half of (0, 200, 0)";
 }
 
+// A green window at (100, 100), 300 × 300, and a blue one over it.
+struct TwoWindows {
+    explicit TwoWindows(const QRect& overPlace)
+    {
+        beneath.setGeometry(100, 100, 300, 300);
+        over.setGeometry(overPlace);
+    }
+    bool show() { return testing::showAndWait(&beneath) && testing::showAndWait(&over); }
+    ClickRecorder beneath{Qt::green};
+    ClickRecorder over{Qt::blue};
+};
+
 TEST(WindowEffects, ClickThroughSendsEveryClickToTheWindowBeneath)
 {
-    ClickRecorder beneath(Qt::green);
-    beneath.setGeometry(100, 100, 300, 300);
-    ASSERT_TRUE(testing::showAndWait(&beneath));
-    ClickRecorder over(Qt::blue);
-    over.setGeometry(150, 150, 100, 100);
-    ASSERT_TRUE(testing::showAndWait(&over));
+    TwoWindows windows(QRect(150, 150, 100, 100));
+    ASSERT_TRUE(windows.show());
+    ClickRecorder& beneath = windows.beneath;
+    ClickRecorder& over = windows.over;
     const QPoint middle(200, 200);
 
     testing::clickAt(middle);
@@ -228,12 +238,10 @@ TEST(WindowEffects, ClickThroughSendsEveryClickToTheWindowBeneath)
 
 TEST(WindowEffects, WindowShapeLetsClicksThroughOutsideIt)
 {
-    ClickRecorder beneath(Qt::green);
-    beneath.setGeometry(100, 100, 300, 300);
-    ASSERT_TRUE(testing::showAndWait(&beneath));
-    ClickRecorder over(Qt::blue);
-    over.setGeometry(100, 100, 300, 300);
-    ASSERT_TRUE(testing::showAndWait(&over));
+    TwoWindows windows(QRect(100, 100, 300, 300));
+    ASSERT_TRUE(windows.show());
+    ClickRecorder& beneath = windows.beneath;
+    ClickRecorder& over = windows.over;
 
     setWindowShape(&over, QRegion(0, 0, 50, 50));
     testing::clickAt(QPoint(120, 120));

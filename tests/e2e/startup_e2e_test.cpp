@@ -32,7 +32,7 @@ QString run(const QString& program, const QStringList& arguments)
 // The geometry of the visible window of `pid` with exactly this title, when there is one.
 std::optional<QRect> windowOf(qint64 pid, const QString& title)
 {
-    const QString id = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+    const QString id = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
                                                        QStringLiteral("--pid"), QString::number(pid),
                                                        QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')})
                            .section(QLatin1Char('\n'), 0, 0);

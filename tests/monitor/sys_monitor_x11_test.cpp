@@ -9,9 +9,12 @@
 #include <X11/extensions/record.h>
 #include <X11/keysym.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "monitor/sys_monitor_thread.h"
+#include "monitor/x11/x11_error_trap.h"
+#include "monitor/x11/x11_input_recorder.h"
 #include "monitor/x11/x11_monitor_platform.h"
 #include "monitor/x11_test_desktop.h"
 
@@ -32,6 +35,46 @@ TEST(X11ServerTest, OffersRecordAndXTest)
     int errorBase = 0;
     EXPECT_NE(XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor), 0);
     XCloseDisplay(display);
+}
+
+// Open file descriptors of this process: each X connection holds one.
+std::ptrdiff_t OpenDescriptors()
+{
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+}
+
+TEST(X11InputRecorderTest, StopFreesTheContextAndClosesTheRecordingConnection)
+{
+    Display* control = XOpenDisplay(nullptr);
+    ASSERT_NE(control, nullptr) << "no X display; run the tests through ./test.sh";
+    TestUser user;
+    int seen = 0;
+    const std::ptrdiff_t before = OpenDescriptors();
+    {
+        x11::X11InputRecorder recorder(control, [&](const x11::RecordedInput&) { ++seen; });
+        ASSERT_TRUE(recorder.Start());
+        const XRecordContext context = recorder.Context();
+        EXPECT_EQ(OpenDescriptors(), before + 1);
+        user.MoveTo(33, 44);
+        recorder.Flush();
+        EXPECT_GT(seen, 0) << "the recording sees the user";
+
+        recorder.Stop();
+        EXPECT_EQ(OpenDescriptors(), before) << "the recording connection is closed";
+        XRecordState* state = nullptr;
+        {
+            x11::X11ErrorTrap trap(control);
+            XRecordGetContext(control, context, &state);
+            EXPECT_NE(trap.Sync(), Success) << "the server no longer knows the context";
+        }
+        if (state != nullptr)
+            XRecordFreeState(state);
+        seen = 0;
+        user.MoveTo(55, 66);
+        Settle();
+        EXPECT_EQ(seen, 0);
+    }
+    XCloseDisplay(control);
 }
 
 class MonitorX11Test : public ::testing::Test {
@@ -127,6 +170,32 @@ TEST_F(MonitorX11Test, WithoutAWindowManagerTheWindowOfTheDragIsRaisedAndFocused
     EXPECT_GT(position(drawn.window()), position(other.window())) << "raised above the other window";
 }
 
+// Starts openbox for itself and stops it at the end.
+TEST_F(MonitorX11Test, WithAWindowManagerTheWindowOfTheDragIsActivatedAgain)
+{
+    OpenboxSession openbox;
+    TestClient drawn(100, 100, 300, 300);
+    TestClient other(500, 100, 300, 300);
+    RequestActivation(user.display(), drawn.window());
+    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow(user.display()) == drawn.window(); }));
+    StartUndo(false);
+
+    const auto [left, top] = ScreenOrigin(user.display(), drawn.window());
+    user.Drag({{left + 50, top + 50}, {left + 100, top + 100}, {left + 150, top + 120}});
+    ASSERT_TRUE(WaitUntil([&] { return drawn.Got(ButtonRelease, Button1); }));
+    Settle();
+    RequestActivation(user.display(), other.window());
+    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow(user.display()) == other.window(); }));
+
+    // The replay presses where the cursor is: over a window the manager leaves alone (as it leaves
+    // our overlay), so that no click of the replay activates anything.
+    TestClient unmanaged(900, 600, 200, 200, TestClient::Unmanaged);
+    user.MoveTo(1000, 700);
+    user.Tap(XK_z);
+    EXPECT_TRUE(WaitUntil([&] { return ActiveWindow(user.display()) == drawn.window(); }))
+        << "the window manager activated the window of the drag again";
+}
+
 TEST_F(MonitorX11Test, WithMagnifierSupportTheWheelNeverReachesTheWindowAndZooms)
 {
     TestClient program(100, 100, 600, 400);
@@ -162,15 +231,19 @@ TEST_F(MonitorX11Test, AfterSwitchingOffOrDestructionTheWheelAndZReachTheProgram
 {
     TestClient program(100, 100, 600, 400);
     KeyListener keys;
+    const std::ptrdiff_t idle = OpenDescriptors();
     for (const bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroyed" : "switched off");
         StartUndo(true);
+        EXPECT_EQ(OpenDescriptors(), idle + 1) << "recording on a connection of its own";
         user.Drag({{200, 200}, {300, 300}});
-        if (destroy)
+        if (destroy) {
             monitor.reset();
-        else {
+            EXPECT_EQ(OpenDescriptors(), idle - 1) << "both connections closed";
+        } else {
             monitor->SetMagActive(false);
             monitor->SetUndoActive(false);
+            EXPECT_EQ(OpenDescriptors(), idle) << "the recording connection closed";
         }
         Settle();
         program.Clear();

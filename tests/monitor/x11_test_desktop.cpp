@@ -5,17 +5,40 @@
 #include "monitor/x11_test_desktop.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <cstring>
+
+#include "monitor/x11/x11_error_trap.h"
 #include <sstream>
 #include <stdexcept>
 
 namespace orvo::test {
 
 namespace {
+
+Window WindowProperty(Display* display, Window window, const char* name)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display, name, False);
+    Window value = None;
+    // A window manager that has ended leaves its check window's number behind on the root.
+    x11::X11ErrorTrap trap(display);
+    const int status =
+        XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
+    if (trap.Sync() == Success && status == Success && type == XA_WINDOW && count == 1)
+        value = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    if (data != nullptr)
+        XFree(data);
+    return value;
+}
 
 Display* OpenOrThrow()
 {
@@ -46,15 +69,16 @@ void Settle(int ms)
     WaitUntil([] { return false; }, ms);
 }
 
-TestClient::TestClient(int x, int y, int width, int height) : FDisplay(OpenOrThrow())
+TestClient::TestClient(int x, int y, int width, int height, Kind kind) : FDisplay(OpenOrThrow())
 {
     XSetWindowAttributes attributes{};
     attributes.event_mask =
         ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
     attributes.background_pixel = WhitePixel(FDisplay, DefaultScreen(FDisplay));
+    attributes.override_redirect = kind == Unmanaged ? True : False;
     FWindow = XCreateWindow(FDisplay, DefaultRootWindow(FDisplay), x, y, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                            CWEventMask | CWBackPixel, &attributes);
+                            CWEventMask | CWBackPixel | CWOverrideRedirect, &attributes);
     // A window manager places the window where the test says.
     XSizeHints hints{};
     hints.flags = USPosition | USSize;
@@ -65,10 +89,15 @@ TestClient::TestClient(int x, int y, int width, int height) : FDisplay(OpenOrThr
     XSetWMNormalHints(FDisplay, FWindow, &hints);
     XMapRaised(FDisplay, FWindow);
     XSync(FDisplay, False);
-    XEvent event;
-    XWindowEvent(FDisplay, FWindow, StructureNotifyMask, &event);
-    while (event.type != MapNotify)
-        XWindowEvent(FDisplay, FWindow, StructureNotifyMask, &event);
+    const bool mapped = WaitUntil([this] {
+        XEvent event;
+        while (XCheckWindowEvent(FDisplay, FWindow, StructureNotifyMask, &event))
+            if (event.type == MapNotify)
+                return true;
+        return false;
+    });
+    if (!mapped)
+        throw std::runtime_error("a test window was not mapped");
 }
 
 TestClient::~TestClient()
@@ -219,6 +248,64 @@ const std::vector<KeyListener::Stroke>& KeyListener::Strokes()
 bool KeyListener::WaitForStrokes(std::size_t count)
 {
     return WaitUntil([this, count] { return Strokes().size() >= count; });
+}
+
+OpenboxSession::OpenboxSession() : FDisplay(OpenOrThrow())
+{
+    FProcess.setProgram("openbox");
+    FProcess.setArguments({"--sm-disable"});
+    FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FProcess.start();
+    if (!FProcess.waitForStarted(5000))
+        throw std::runtime_error("openbox did not start (is the package installed?)");
+    if (!WaitUntil([this] { return Managing(); }, 10000))
+        throw std::runtime_error("openbox did not take over the screen");
+    // openbox announces itself before its start-up is over; a window mapped in between is lost.
+    Settle(500);
+}
+
+OpenboxSession::~OpenboxSession()
+{
+    FProcess.terminate();
+    if (!FProcess.waitForFinished(5000)) {
+        FProcess.kill();
+        FProcess.waitForFinished(5000);
+    }
+    XCloseDisplay(FDisplay);
+}
+
+bool OpenboxSession::Managing()
+{
+    const Window root = DefaultRootWindow(FDisplay);
+    const Window check = WindowProperty(FDisplay, root, "_NET_SUPPORTING_WM_CHECK");
+    return check != None && WindowProperty(FDisplay, check, "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
+Window ActiveWindow(Display* display)
+{
+    return WindowProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW");
+}
+
+void RequestActivation(Display* display, Window window)
+{
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 2; // from a pager
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    XSync(display, False);
+}
+
+std::pair<int, int> ScreenOrigin(Display* display, Window window)
+{
+    int x = 0;
+    int y = 0;
+    Window child = None;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y};
 }
 
 std::string Describe(const std::vector<TestClient::Received>& events)

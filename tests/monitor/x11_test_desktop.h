@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/record.h>
 
+#include <QProcess>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -27,7 +29,9 @@ public:
         bool operator==(const Received&) const = default;
     };
 
-    TestClient(int x, int y, int width, int height);
+    // Unmanaged: override-redirect, a window the window manager neither frames nor focuses.
+    enum Kind { Managed, Unmanaged };
+    TestClient(int x, int y, int width, int height, Kind kind = Managed);
     ~TestClient();
     TestClient(const TestClient&) = delete;
     TestClient& operator=(const TestClient&) = delete;
@@ -97,6 +101,29 @@ private:
     bool FStarted = false;
     std::vector<Stroke> FStrokes;
 };
+
+// openbox, started for the tests that need a window manager and stopped again by the destructor.
+class OpenboxSession {
+public:
+    OpenboxSession();
+    ~OpenboxSession();
+    OpenboxSession(const OpenboxSession&) = delete;
+    OpenboxSession& operator=(const OpenboxSession&) = delete;
+
+    // Whether openbox has taken over the screen and announced itself.
+    bool Managing();
+
+private:
+    QProcess FProcess;
+    Display* FDisplay;
+};
+
+// The window manager's active window (_NET_ACTIVE_WINDOW), None without one.
+Window ActiveWindow(Display* display);
+// Asks the window manager to activate a window, as a pager would.
+void RequestActivation(Display* display, Window window);
+// Where a window's top-left pixel is on the screen.
+std::pair<int, int> ScreenOrigin(Display* display, Window window);
 
 std::string Describe(const std::vector<TestClient::Received>& events);
 std::string Describe(const std::vector<KeyListener::Stroke>& strokes);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -114,6 +116,22 @@ TEST_F(RepositoryTest, ADamagedOverrideFileGivesTheDecodersErrorThenAnEmptyPictu
         ASSERT_NE(image, nullptr);
         EXPECT_TRUE(image->IEBitmap().isEmpty());
     }
+}
+
+TEST_F(RepositoryTest, AnUnreadableOverrideFileGivesTheFileErrorThenAnEmptyPicture)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file; run as a normal user to check this";
+    writeBytes("Elemente/locked.png", pngOfSize(4, 4));
+    fs::permissions("Elemente/locked.png", fs::perms::none);
+    try {
+        m_repository->GetImageRes("locked");
+        FAIL() << "no error";
+    } catch (const ImageError& e) {
+        EXPECT_NE(std::string(e.what()).find("locked.png"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(m_repository->GetImageRes("locked")->IEBitmap().isEmpty());
+    fs::permissions("Elemente/locked.png", fs::perms::owner_all);
 }
 
 TEST_F(RepositoryTest, PicturesAreScaledByTheScreenScale)

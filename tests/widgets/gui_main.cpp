@@ -1,4 +1,7 @@
-// GoogleTest entry for tests that need real widgets: one QApplication for the whole run.
+// GoogleTest entry for tests that need real widgets: one QApplication and the program's picture
+// repository for the whole run.
+#include "skin/image_provider.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -7,5 +10,6 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    orvo::RepositoryScope repository;
     return RUN_ALL_TESTS();
 }

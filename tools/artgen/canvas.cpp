@@ -88,7 +88,8 @@ void casedStroke(QPainter& painter, const QPainterPath& path, const QColor& colo
 {
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(0x10, 0x20, 0x38, 190), width + 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // A faint line gets a faint casing.
+    painter.setPen(QPen(QColor(0x10, 0x20, 0x38, int(190 * color.alphaF())), width + 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(path);
     painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(path);

@@ -76,18 +76,18 @@ QImage roundButton(const QString& glyph, int width, int height, State state)
 
 QImage colorSwatch(const QColor& color, State state)
 {
-    if (state == State::Disabled)
-        return greyedOut(colorSwatch(color, State::Normal));
     const QImage image = paintPicture(34, 33, [&](QPainter& p) {
         const QRectF face = faceRect(34, 33);
         const bool hover = state == State::Move;
         p.setPen(Qt::NoPen);
-        p.setBrush(hover ? palette::accent : palette::ink);
+        const bool disabled = state == State::Disabled;
+        // Disabled, the swatch keeps a pale hint of its colour so the buttons stay apart.
+        p.setBrush(disabled ? palette::greyed : hover ? palette::accent : palette::ink);
         p.drawEllipse(face.adjusted(0.5, 0.5, -0.5, -0.5));
         p.setBrush(palette::white);
         p.drawEllipse(face.adjusted(3.5, 3.5, -3.5, -3.5));
-        p.setBrush(color);
-        p.setPen(QPen(QColor(0, 0, 0, 60), 1.0));
+        p.setBrush(disabled ? mix(color, palette::white, 0.65) : color);
+        p.setPen(QPen(QColor(0, 0, 0, disabled ? 30 : 60), 1.0));
         p.drawEllipse(face.adjusted(hover ? 5.5 : 6, hover ? 5.5 : 6, hover ? -5.5 : -6, hover ? -5.5 : -6));
     });
     return image;

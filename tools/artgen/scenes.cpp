@@ -139,8 +139,8 @@ void paintProfile(QPainter& p, const QRectF& box, const Ink& ink)
     strokeOrFill(p, incisor, ink, palette::enamel, lineWidth * 0.8);
 }
 
-// From twelve o'clock, above the patient: the incisal edges of the upper front teeth in an arc,
-// with a clock mark at the top.
+// From twelve o'clock, above and behind the patient: the incisal edges of the upper front teeth
+// in an arc over the lower lip.
 void paintTwelveHour(QPainter& p, const QRectF& box, const Ink& ink)
 {
     const double lineWidth = std::max(1.0, box.width() / 70.0);
@@ -162,13 +162,6 @@ void paintTwelveHour(QPainter& p, const QRectF& box, const Ink& ink)
         turn.rotate(90.0 - angle * 180.0 / M_PI);
         turn.translate(-cx, -cy);
         strokeOrFill(p, turn.map(edge), ink, palette::enamel, lineWidth);
-    }
-    const QPointF top(box.center().x(), box.top() + box.height() * 0.08);
-    if (ink.illustration) {
-        p.setPen(QPen(palette::ink, lineWidth * 1.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(top, top + QPointF(0, box.height() * 0.14));
-    } else {
-        casedLine(p, top, top + QPointF(0, box.height() * 0.14), ink.line, lineWidth);
     }
 }
 
@@ -218,7 +211,8 @@ QImage viewPicture(View view)
         glow.setColorAt(1, palette::mist);
         p.fillRect(image.rect(), glow);
         // The thumbnail is the middle disc of this picture, so the drawing stays inside it.
-        const QRectF box = view == View::Profile ? QRectF(14, 12, 42, 46) : QRectF(12, 18, 46, 34);
+        // The profile runs off the picture's top, left and bottom, as a cropped photograph does.
+    const QRectF box = view == View::Profile ? QRectF(-8, -6, 70, 82) : QRectF(9, 16, 52, 38);
         paintView(p, view, box, Ink{});
     });
     return image;

@@ -1,0 +1,391 @@
+#include "app/main_window.h"
+
+#include "app/information_window.h"
+#include "app/main_window_help.h"
+#include "app/main_window_see_through.h"
+#include "app/main_window_support.h"
+#include "model/orvo_views.h"
+#include "platform/desktop/desktop_open.h"
+#include "platform/desktop/user_dialogs.h"
+#include "platform/desktop/window_effects.h"
+#include "platform/image/errors.h"
+#include "platform/surface/drawing_surface.h"
+#include "platform/widgets/skin_button.h"
+#include "platform/widgets/skinning.h"
+#include "skin/geometry.h"
+#include "skin/image_provider.h"
+#include "skin/repository_picture_source.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTimer>
+
+#include <utility>
+
+namespace orvo {
+
+using namespace main_window_support;
+
+// ---- creation ---------------------------------------------------------------------------------
+
+TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint), m_options(std::move(options))
+{
+    FTransparentForm = false;
+    setObjectName(QStringLiteral("fmMain"));
+    setWindowTitle(QStringLiteral("Orvo Divuvev ver 1.0b"));
+    // The alpha channel of the window is chosen when its X window is made: only with a compositor
+    // can the locked window be see-through pixel by pixel; without one it is cut to a shape.
+    m_alphaVisual = compositorRunning();
+    if (m_alphaVisual)
+        setAttribute(Qt::WA_TranslucentBackground);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(kWindowColorKey.r, kWindowColorKey.g, kWindowColorKey.b));
+    setPalette(palette);
+    resize(876, 601);
+
+    workArea = new DrawingSurface(this);
+    workArea->setObjectName(QStringLiteral("workArea"));
+    workArea->setProperty("tag", 1);
+    workArea->setBackgroundColor(palette.color(QPalette::Window));
+
+    btnHelp = new SkinButton(workArea);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    btnHelp->setGeometry(272, 550, 29, 29);
+    btnHelp->setToolTip(QStringLiteral("Application Help"));
+    btnHelp->hide();
+    btnInfo = new SkinButton(workArea);
+    btnInfo->setObjectName(QStringLiteral("btnInfo"));
+    btnInfo->setGeometry(272, 519, 29, 28);
+    btnInfo->setToolTip(QStringLiteral("Application Information"));
+    btnInfo->hide();
+
+    startApp = new QTimer(this);
+    startApp->setObjectName(QStringLiteral("startApp"));
+    startApp->setSingleShot(true);
+    startApp->setInterval(5000);
+
+    // The surface's settings.
+    workArea->selectionGrips = GripStyle{GripShape::Box, 5, QColor(0, 0, 128), QColor(255, 251, 240)};
+    workArea->layerGrips = GripStyle{GripShape::Circle, 5, QColor(0, 0, 128), QColor(255, 251, 240)};
+    workArea->resizeGrips = GripStyle{GripShape::Box, 5, QColor(0, 0, 128), QColor(255, 251, 240)};
+    workArea->layerBox = LayerBoxStyle{QColor(0, 255, 0), 1, true};
+    workArea->maxSelectionDistance = 5;
+    workArea->setCurrentLayer(0);
+
+    FBackLayer = &workArea->layer(0);
+    FBackLayer->bitmap = Bitmap(ScaledWidth, ScaledHeight);
+    FBackLayer->Locked = true;
+    FBackLayer->Selectable = false;
+    FBackLayer->bitmap = Bitmap(1, 1);
+
+    SetupMarkerObject();
+
+    FViewList = std::make_unique<TOrvoViews>(workArea, ScaledWidth, ScaledHeight, ScaleValue(50));
+    FViewList->SetMessageHandler([this](const QString& message) {
+        showMessage(message, QStringLiteral("Information"), this);
+    });
+    FViewList->SetBusyCursorHandler([](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
+    FViewList->LoadDefaults(RepositoryPictureSource());
+
+    m_seeThrough = std::make_unique<MainWindowSeeThrough>(this, workArea, m_alphaVisual);
+
+    SkinForm(this);
+    startApp->setInterval(int(m_options.startDelay.count()));
+
+    connectSurface();
+    connect(startApp, &QTimer::timeout, this, [this] { guarded(this, [this] { startAppTimer(); }); });
+    connect(btnHelp, &SkinButton::clicked, this, [this] { guarded(this, [this] { btnHelpClick(); }); });
+    connect(btnInfo, &SkinButton::clicked, this, [this] { guarded(this, [this] { btnInfoClick(); }); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { guarded(this, [&] { applicationStateChanged(state); }); });
+
+    placeOnWorkArea();
+    KeepOnTop();
+}
+
+TfmMain::~TfmMain()
+{
+    // The project refers to the surface: it goes first.
+    FBackWindow.clear();
+    FViewList.reset();
+}
+
+void TfmMain::connectSurface()
+{
+    auto run = [this](auto&& handler) { guarded(this, handler); };
+    connect(workArea, &DrawingSurface::imageChanged, this, [this] { SetWorkAreaModified(); });
+    connect(workArea, &DrawingSurface::layerNotify, this, [this](int, LayerEvent) { SetWorkAreaModified(); });
+    connect(workArea, &DrawingSurface::selectionChanged, this, [=, this] { run([this] { workAreaSelectionChange(); }); });
+    connect(workArea, &DrawingSurface::clicked, this, [=, this](QPoint pos) { run([&] { workAreaClick(pos); }); });
+    connect(workArea, &DrawingSurface::doubleClicked, this, [=, this](QPoint pos) { run([&] { workAreaDblClick(pos); }); });
+    connect(workArea, &DrawingSurface::mouseReleased, this,
+            [=, this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
+                run([&] { workAreaMouseUp(button); });
+            });
+    connect(workArea, &DrawingSurface::keyReleased, this, [=, this](int key, Qt::KeyboardModifiers modifiers) {
+        run([&] { workAreaKeyUp(workArea, key, modifiers); });
+    });
+    connect(workArea, &DrawingSurface::afterDrawObject, this,
+            [this](int handle, QPainter* painter, QRect rect) { workAreaAfterDrawObject(handle, painter, rect); },
+            Qt::DirectConnection);
+}
+
+void TfmMain::SetupMarkerObject()
+{
+    VectorObject& defaults = workArea->objectDefaults();
+    defaults.kind = ObjectKind::Bitmap;
+    defaults.bitmap = repositoryPicture(QStringLiteral("markerpoint"));
+    defaults.style = ObjectStyle::Selectable | ObjectStyle::Moveable | ObjectStyle::Visible | ObjectStyle::HideGrips;
+    defaults.memoHasBitmap = true;
+    defaults.memoBorderColor = makeColor(0, 0, 128);
+    defaults.softShadow = false;
+    defaults.width = defaults.bitmap.width();
+    defaults.height = defaults.bitmap.height();
+}
+
+SurfaceLayer& TfmMain::backLayer() { return *FBackLayer; }
+
+// ---- bounds -----------------------------------------------------------------------------------
+
+void TfmMain::SetBounds(int, int, int, int) { placeOnWorkArea(); }
+
+void TfmMain::placeOnWorkArea()
+{
+    if (m_placing)
+        return;
+    m_placing = true;
+    const QRect target = workAreaRect();
+    if (geometry() != target)
+        setGeometry(target);
+    m_placing = false;
+}
+
+void TfmMain::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (geometry() != workAreaRect())
+        QTimer::singleShot(0, this, [this] { placeOnWorkArea(); });
+}
+
+void TfmMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    workArea->setGeometry(rect());
+    if (geometry() != workAreaRect())
+        QTimer::singleShot(0, this, [this] { placeOnWorkArea(); });
+}
+
+// ---- show, close, application events ------------------------------------------------------------
+
+void TfmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    placeOnWorkArea();
+    if (!m_shown) {
+        m_shown = true;
+        guarded(this, [this] { FormShow(); });
+    }
+}
+
+void TfmMain::FormShow()
+{
+    SetBackImage(QStringLiteral("main-background"));
+    SetTransparentForm(false);
+    startApp->start();
+}
+
+void TfmMain::startAppTimer()
+{
+    startApp->stop();
+    FBackImage = QStringLiteral("main-background");
+    if (!m_toolBar)
+        return;
+    m_toolBar->SetViewList(FViewList.get());
+    m_toolBar->SetTransparentForm(false);
+    const QStringList arguments =
+        m_options.arguments ? *m_options.arguments : QCoreApplication::arguments().mid(1);
+    if (!arguments.isEmpty() && QFileInfo(arguments.first()).isFile())
+        m_toolBar->LoadFromFile(arguments.first());
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    guarded(this, [this] { FormClose(); });
+    QWidget::closeEvent(event);
+}
+
+void TfmMain::FormClose()
+{
+    if (m_toolBar)
+        m_toolBar->StopWin32Support();
+}
+
+void TfmMain::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const bool minimized = isMinimized();
+    if (minimized == m_wasMinimized)
+        return;
+    m_wasMinimized = minimized;
+    guarded(this, [&] {
+        if (minimized) {
+            AppEventsMinimize();
+        } else {
+            restoreMinimizedWithUs();
+            AppEventsRestore();
+            AppEventsRestoreMessage();
+        }
+    });
+}
+
+void TfmMain::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive)
+        AppEventsActivate();
+    else if (state == Qt::ApplicationInactive)
+        AppEventsDeactivate();
+}
+
+void TfmMain::AppEventsMinimize()
+{
+    FPrevMagActive = m_toolBar && m_toolBar->SysMonitorMagActive();
+    if (FPrevMagActive)
+        m_toolBar->StopWin32Support();
+}
+
+void TfmMain::AppEventsRestore()
+{
+    if (FPrevMagActive && m_toolBar)
+        m_toolBar->StartWin32Support();
+}
+
+void TfmMain::AppEventsDeactivate() { KeepOnTop(); }
+
+// Restoring the minimised program in overlay mode: the screen behind may have changed; the window
+// is not on it yet, so it need not hide.
+void TfmMain::AppEventsRestoreMessage()
+{
+    if (FTransparentForm && !FTransparentWnd)
+        UpdateBackImage(false);
+}
+
+// The program became active in overlay mode: capture afresh behind the hidden windows. The
+// capture itself hides and shows the windows, which must not count as a new activation.
+void TfmMain::AppEventsActivate()
+{
+    if (FTransparentForm && !FTransparentWnd && !isMinimized() && !m_capturing && isVisible())
+        UpdateBackImage(true);
+}
+
+// ---- pickers ------------------------------------------------------------------------------------
+
+void TfmMain::SetColorPicker(QWidget* picker)
+{
+    fmColors = picker;
+    if (picker) {
+        picker->setParent(this, Qt::Widget);
+        picker->hide();
+    }
+}
+
+void TfmMain::SetToothPicker(ToothPickerInterface* picker)
+{
+    fmTooths = picker;
+    if (picker && picker->PickerWindow()) {
+        picker->PickerWindow()->setParent(this, Qt::Widget);
+        picker->PickerWindow()->hide();
+    }
+}
+
+void TfmMain::SelectColor()
+{
+    if (!fmColors)
+        return;
+    fmColors->setParent(workArea, Qt::Widget);
+    fmColors->move(ScaleValue(19), ScaleValue(777));
+    fmColors->show();
+    fmColors->raise();
+}
+
+void TfmMain::CloseSelectColor()
+{
+    if (fmColors)
+        fmColors->hide();
+}
+
+void TfmMain::SelectTooth()
+{
+    if (!fmTooths || !fmTooths->PickerWindow())
+        return;
+    QWidget* picker = fmTooths->PickerWindow();
+    picker->setParent(workArea, Qt::Widget);
+    picker->move((workArea->width() - picker->width()) / 2, workArea->height() - picker->height() - 50);
+    fmTooths->Execute();
+    picker->raise();
+}
+
+void TfmMain::UpdateTooth()
+{
+    if (fmTooths)
+        fmTooths->UpdateTooth();
+}
+
+void TfmMain::CloseSelectTooth()
+{
+    if (fmTooths && fmTooths->PickerWindow())
+        fmTooths->PickerWindow()->hide();
+}
+
+void TfmMain::SetWorkAreaModified() { FViewList->SetIsSaved(false); }
+
+// ---- help and information -----------------------------------------------------------------------------
+
+void TfmMain::btnHelpClick()
+{
+    const QString file = main_window_help::findHelpFile(QCoreApplication::applicationFilePath());
+    MinimizeApplication();
+    if (!openDocument(file))
+        throw EOrvoError("The help file " + QDir::toNativeSeparators(file).toStdString() +
+                         " could not be opened with the desktop's PDF viewer");
+}
+
+void TfmMain::btnInfoClick()
+{
+    TfmInformation information(this);
+    information.exec();
+}
+
+void TfmMain::MinimizeApplication()
+{
+    m_minimizedWithUs.clear();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !window->isMinimized()) {
+            m_minimizedWithUs.append(window);
+            window->showMinimized();
+        }
+    }
+    showMinimized();
+}
+
+void TfmMain::restoreMinimizedWithUs()
+{
+    const auto windows = std::exchange(m_minimizedWithUs, {});
+    for (const QPointer<QWidget>& window : windows) {
+        if (window && window->isMinimized())
+            window->showNormal();
+    }
+}
+
+} // namespace orvo

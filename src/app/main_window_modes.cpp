@@ -1,0 +1,158 @@
+// TfmMain: layer 0 (the background picture or the desktop capture) and the see-through modes.
+#include "app/main_window.h"
+
+#include "app/main_window_see_through.h"
+#include "app/main_window_support.h"
+#include "platform/desktop/desktop_capture.h"
+#include "platform/desktop/window_effects.h"
+#include "platform/surface/drawing_surface.h"
+#include "platform/widgets/skin_button.h"
+#include "skin/geometry.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <algorithm>
+
+namespace orvo {
+
+using namespace main_window_support;
+
+void TfmMain::KeepOnTop()
+{
+    if (!FTransparentWnd || !m_toolBar)
+        return;
+    QWidget* toolBar = m_toolBar->ToolBarWindow();
+    if (toolBar && toolBar->isVisible())
+        setTopmost(toolBar, true);
+}
+
+// ---- background and capture -------------------------------------------------------------------------
+
+void TfmMain::SetBackImage(const QString& value)
+{
+    if (value == FBackImage)
+        return;
+    FBackImage = value;
+    backLayer().bitmap = repositoryPicture(value);
+    workArea->updateSurface();
+}
+
+void TfmMain::ReloadBackImage()
+{
+    const QString name = FBackImage;
+    FBackImage.clear();
+    SetBackImage(name);
+}
+
+void TfmMain::waitForScreen()
+{
+    // What lay beneath repaints now; our own windows may repaint too, but no input is taken
+    // while the windows are away.
+    QElapsedTimer waited;
+    waited.start();
+    const qint64 wait = m_options.captureWait.count();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(5);
+    } while (waited.elapsed() < wait);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+const Bitmap& TfmMain::CaptureScreen(bool AHide)
+{
+    FBackWindow = Bitmap(WorkAreaWidth, WorkAreaHeight);
+    QWidget* toolBar = m_toolBar ? m_toolBar->ToolBarWindow() : nullptr;
+    bool hidSelf = false;
+    bool hidToolBar = false;
+    m_capturing = true;
+    if (AHide) {
+        hidSelf = isVisible();
+        hideWithoutActivating(this);
+        if (toolBar && toolBar->isVisible() && !isMinimized()) {
+            hideWithoutActivating(toolBar);
+            hidToolBar = true;
+        }
+        waitForScreen();
+    }
+    FBackWindow = captureScreenRect(workAreaRect());
+    if (AHide) {
+        if (hidSelf)
+            showWithoutActivating(this);
+        if (hidToolBar)
+            showWithoutActivating(toolBar);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    m_capturing = false;
+    return FBackWindow;
+}
+
+void TfmMain::UpdateBackImage(bool AHide)
+{
+    int index = workArea->currentLayer();
+    workArea->setCurrentLayer(0);
+    backLayer().bitmap = CaptureScreen(AHide);
+    if (index == 0 && workArea->layerCount() > 1)
+        index = workArea->layerCount() - 1;
+    workArea->setCurrentLayer(std::min(index, workArea->layerCount() - 1));
+    workArea->updateSurface();
+}
+
+void TfmMain::ClearLayers()
+{
+    workArea->setCurrentLayer(0);
+    while (workArea->layerCount() > 1)
+        workArea->removeLayer(workArea->layerCount() - 1);
+}
+
+// ---- modes ------------------------------------------------------------------------------------------
+
+void TfmMain::SetTransparentForm(bool value)
+{
+    FTransparentForm = value;
+    if (value) {
+        btnInfo->hide();
+        btnHelp->hide();
+        UpdateBackImage(true);
+    } else {
+        btnInfo->show();
+        btnHelp->show();
+        ReloadBackImage();
+    }
+}
+
+void TfmMain::HideBackLayer()
+{
+    backLayer().Visible = false;
+    m_seeThrough->start();
+    workArea->updateSurface();
+}
+
+void TfmMain::ShowBackLayer()
+{
+    backLayer().Visible = true;
+    m_seeThrough->stop();
+    workArea->updateSurface();
+}
+
+void TfmMain::SetTransparentWnd(bool value)
+{
+    FTransparentWnd = value;
+    if (value) {
+        HideBackLayer();
+        setClickThrough(this, true);
+        setTopmost(this, true);
+        // The tool bar must stay above the overlay it controls.
+        KeepOnTop();
+    } else {
+        UpdateBackImage(true);
+        ShowBackLayer();
+        setClickThrough(this, false);
+        setTopmost(this, false);
+    }
+}
+
+QRegion TfmMain::SeeThroughShape() const { return m_seeThrough->shape(); }
+
+} // namespace orvo

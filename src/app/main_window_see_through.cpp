@@ -1,0 +1,142 @@
+#include "app/main_window_see_through.h"
+
+#include "platform/desktop/window_effects.h"
+#include "platform/image/fill.h"
+#include "platform/surface/drawing_surface.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <QWidget>
+
+#include <QEvent>
+#include <QTimer>
+
+#include <vector>
+
+namespace orvo {
+
+namespace {
+
+QColor toQColor(Rgba c) { return QColor(c.r, c.g, c.b); }
+
+// X cannot be asked for "no shape at all" through Qt (an empty mask means "no mask"), so a window
+// with nothing drawn keeps a single pixel outside its own area: nothing of it is visible.
+const QRegion kNothingVisible(QRect(-1, -1, 1, 1));
+
+} // namespace
+
+QRegion regionOutsideColorKey(const Bitmap& picture, Rgba key)
+{
+    // Runs of one row each, in row order: the banded form QRegion takes without merging.
+    std::vector<QRect> runs;
+    for (int y = 0; y < picture.height(); ++y) {
+        const std::uint8_t* row = picture.constScanLine(y);
+        int x = 0;
+        while (x < picture.width()) {
+            auto isKey = [&](int px) {
+                const std::uint8_t* p = row + px * 4;
+                return p[0] == key.r && p[1] == key.g && p[2] == key.b;
+            };
+            while (x < picture.width() && isKey(x))
+                ++x;
+            const int start = x;
+            while (x < picture.width() && !isKey(x))
+                ++x;
+            if (x > start)
+                runs.emplace_back(start, y, x - start, 1);
+        }
+    }
+    QRegion region;
+    region.setRects(runs.data(), int(runs.size()));
+    return region;
+}
+
+MainWindowSeeThrough::MainWindowSeeThrough(QWidget* window, DrawingSurface* surface, bool alphaVisual)
+    : QObject(window), m_window(window), m_surface(surface), m_alphaVisual(alphaVisual)
+{
+}
+
+void MainWindowSeeThrough::start()
+{
+    m_active = true;
+    m_cutShape = !(m_alphaVisual && compositorRunning());
+    if (m_cutShape) {
+        m_surface->setBackgroundColor(toQColor(kWindowColorKey));
+        m_surface->installEventFilter(this);
+        updateShape();
+    } else {
+        m_surface->setBackgroundColor(Qt::transparent);
+        setWindowShape(m_window, QRegion());
+    }
+}
+
+void MainWindowSeeThrough::stop()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    m_surface->removeEventFilter(this);
+    m_shape = QRegion();
+    setWindowShape(m_window, QRegion());
+    m_surface->setBackgroundColor(toQColor(kWindowColorKey));
+}
+
+QRegion MainWindowSeeThrough::drawnRegion() const
+{
+    QRegion region = regionOutsideColorKey(m_surface->toBitmap(), kWindowColorKey);
+    // The pickers are child windows of the surface: the surface picture does not hold them.
+    for (QObject* child : m_surface->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && widget->isVisible())
+            region += widget->geometry();
+    }
+    return region.translated(m_surface->pos());
+}
+
+void MainWindowSeeThrough::updateShape()
+{
+    m_updatePending = false;
+    if (!cutsShape())
+        return;
+    QRegion drawn = drawnRegion();
+    if (drawn.isEmpty())
+        drawn = kNothingVisible;
+    if (drawn == m_shape)
+        return;
+    const QRegion uncovered = drawn - m_shape;
+    m_shape = drawn;
+    setWindowShape(m_window, m_shape);
+    // Qt paints a shaped window only inside its shape: what the new shape uncovers has not been
+    // painted yet.
+    m_surface->update(uncovered.translated(-m_surface->pos()));
+}
+
+bool MainWindowSeeThrough::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_surface && event->type() == QEvent::Paint && cutsShape() && !m_updatePending) {
+        m_updatePending = true;
+        QTimer::singleShot(0, this, [this] { updateShape(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QImage SeeThroughPicture(QWidget* Main, QWidget* Window, DrawingSurface* Surface)
+{
+    // The main window's own pixels, with the surface painted over them.
+    Bitmap picture(std::max(1, Main->width()), std::max(1, Main->height()));
+    const QColor face = Main->palette().color(QPalette::Window);
+    fill(picture, makeColor(std::uint8_t(face.red()), std::uint8_t(face.green()), std::uint8_t(face.blue())));
+    Surface->paintInto(picture);
+    const QImage whole(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(),
+                       QImage::Format_RGBX8888);
+    return whole.copy(Window->x(), Window->y(), Window->width(), Window->height());
+}
+
+void PaintSeeThrough(QWidget* Main, QWidget* Window, DrawingSurface* Surface)
+{
+    const QImage piece = SeeThroughPicture(Main, Window, Surface);
+    QPainter painter(Window);
+    painter.drawImage(QPoint(0, 0), piece);
+}
+
+} // namespace orvo

@@ -1,0 +1,68 @@
+#include "app/startup.h"
+
+#include "app/main_window.h"
+#include "platform/desktop/desktop_links.h"
+#include "skin/data_folder.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+TfmSplah* fmSplah = nullptr;
+
+ProgramWindows::~ProgramWindows()
+{
+    while (!windows.empty())
+        windows.pop_back();
+}
+
+namespace {
+
+// Closing the main window ends the event loop, whatever other windows are still up.
+class QuitWhenClosed : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && static_cast<QCloseEvent*>(event)->isAccepted())
+            QCoreApplication::quit();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+ProgramWindows StartProgram(const StartupOptions& options)
+{
+    // 1. The title.
+    QCoreApplication::setApplicationName(QStringLiteral("Orvo Divuvev"));
+
+    // 2–4. The splash for the wait, dispatching events so that it animates; gone before any window.
+    {
+        auto splash = std::make_unique<TfmSplah>(options.splashPictures());
+        fmSplah = splash.get();
+        splash->show();
+        orvo::waitProcessingEvents(options.splashWait);
+        fmSplah = nullptr;
+    }
+
+    // 5. The desktop links, rewritten at every start.
+    orvo::createDesktopShortcuts(QString::fromStdString(orvo::DataFolder), options.desktop);
+
+    // 6. The windows, in their order; the first is the main window.
+    ProgramWindows program;
+    auto main = std::make_unique<orvo::TfmMain>();
+    main->show();
+    program.windows.push_back(std::move(main));
+    return program;
+}
+
+int RunProgram(QApplication& app, const StartupOptions& options)
+{
+    ProgramWindows program = StartProgram(options);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QuitWhenClosed quitWhenClosed;
+    program.mainWindow()->installEventFilter(&quitWhenClosed);
+    return app.exec();
+}

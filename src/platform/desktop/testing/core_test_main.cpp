@@ -1,0 +1,11 @@
+// main() for tests that need Qt's core only (no display): a QCoreApplication around RUN_ALL_TESTS.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

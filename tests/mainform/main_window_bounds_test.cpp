@@ -1,0 +1,162 @@
+// The main window's place (always the work area) and its start: set-up mode, the start timer.
+#include "main_window_fixture.h"
+
+#include "model/orvo_views.h"
+#include "platform/widgets/skin_button.h"
+#include "skin/geometry.h"
+
+#include <QGuiApplication>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <X11/Xlib.h>
+
+#include <functional>
+
+namespace orvo::testing {
+namespace {
+
+QRect workArea() { return QRect(WorkAreaLeft, WorkAreaTop, WorkAreaWidth, WorkAreaHeight); }
+
+// Where X itself has the window (not what Qt believes).
+QRect xGeometry(QWidget* window)
+{
+    Display* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+    XSync(display, False);
+    Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(display, Window(window->winId()), &root, &x, &y, &width, &height, &border, &depth);
+    XTranslateCoordinates(display, Window(window->winId()), root, 0, 0, &x, &y, &child);
+    return QRect(x, y, int(width), int(height));
+}
+
+using MainWindowBounds = MainWindowTest;
+
+TEST_F(MainWindowBounds, EveryMoveOrResizeLandsOnTheWorkArea)
+{
+    showMain();
+    EXPECT_EQ(main->geometry(), workArea());
+    EXPECT_EQ(main->workArea->geometry(), QRect(QPoint(0, 0), workArea().size()));
+    EXPECT_TRUE(main->windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    const struct {
+        const char* name;
+        std::function<void(TfmMain&)> attempt;
+    } attempts[] = {
+        {"move", [](TfmMain& m) { m.move(100, 120); }},
+        {"resize", [](TfmMain& m) { m.resize(300, 200); }},
+        {"setGeometry", [](TfmMain& m) { m.setGeometry(5, 6, 700, 500); }},
+        {"SetBounds", [](TfmMain& m) { m.SetBounds(10, 10, 20, 20); }},
+        {"maximise", [](TfmMain& m) { m.showMaximized(); }},
+        {"another program moves the X window",
+         [](TfmMain& m) {
+             Display* d = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+             XMoveResizeWindow(d, Window(m.winId()), 40, 50, 640, 480);
+             XSync(d, False);
+         }},
+    };
+    for (const auto& a : attempts) {
+        SCOPED_TRACE(a.name);
+        a.attempt(*main);
+        settle(150);
+        EXPECT_EQ(main->geometry(), workArea());
+        EXPECT_EQ(xGeometry(main.get()), workArea());
+    }
+}
+
+TEST_F(MainWindowBounds, StartsInSetUpModeAndHandsTheProjectToTheToolBar)
+{
+    showMain();
+    EXPECT_EQ(main->BackImage(), QString("main-background"));
+    EXPECT_FALSE(main->TransparentForm());
+    EXPECT_FALSE(main->TransparentWnd());
+    EXPECT_TRUE(main->btnHelp->isVisible());
+    EXPECT_TRUE(main->btnInfo->isVisible());
+    EXPECT_FALSE(main->workArea->layer(0).bitmap.isEmpty());
+    EXPECT_TRUE(main->workArea->layer(0).Locked);
+    EXPECT_FALSE(main->workArea->layer(0).Selectable);
+    QTRY_COMPARE(toolBar.calls, QStringList({"SetViewList", "SetTransparentForm(0)"}));
+    EXPECT_EQ(toolBar.views, main->ViewList());
+    EXPECT_EQ(main->ViewList()->MaxWidth(), ScaledWidth);
+    EXPECT_EQ(main->ViewList()->MaxHeight(), ScaledHeight);
+}
+
+TEST_F(MainWindowBounds, OpensAProjectNamedFirstOnTheCommandLine)
+{
+    QTemporaryFile project;
+    ASSERT_TRUE(project.open());
+    const struct {
+        const char* name;
+        QStringList arguments;
+        QStringList calls;
+    } cases[] = {
+        {"an existing file", {project.fileName(), "ignored"},
+         {"SetViewList", "SetTransparentForm(0)", "LoadFromFile(" + project.fileName() + ")"}},
+        {"no such file", {"/no/such/project.cnt"}, {"SetViewList", "SetTransparentForm(0)"}},
+        {"a folder", {QDir::tempPath()}, {"SetViewList", "SetTransparentForm(0)"}},
+        {"no argument", {}, {"SetViewList", "SetTransparentForm(0)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        toolBar.calls.clear();
+        TfmMainOptions o = options();
+        o.arguments = c.arguments;
+        main = std::make_unique<TfmMain>(nullptr, o);
+        main->SetToolBar(&toolBar);
+        showMain();
+        QTest::qWait(50);
+        EXPECT_EQ(toolBar.calls, c.calls);
+    }
+}
+
+TEST_F(MainWindowBounds, WithoutAToolBarItStaysInSetUpMode)
+{
+    main->SetToolBar(nullptr);
+    showMain();
+    QTest::qWait(50);
+    EXPECT_EQ(main->BackImage(), QString("main-background"));
+    EXPECT_TRUE(main->btnHelp->isVisible());
+    EXPECT_TRUE(toolBar.calls.isEmpty());
+}
+
+TEST_F(MainWindowBounds, HelpAndInfoButtonsAreSkinnedAndPlaced)
+{
+    for (SkinButton* button : {main->btnHelp, main->btnInfo}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_FALSE(button->picture(SkinButton::PicNormal).isNull());
+        EXPECT_FALSE(button->picture(SkinButton::PicDisabled).isNull());
+        EXPECT_FALSE(button->picture(SkinButton::PicMouseOver).isNull());
+        EXPECT_EQ(button->parentWidget(), main->workArea);
+    }
+    const int w = WorkAreaWidth;
+    auto scaled = [w](int v) { return (v * w + 960) / 1920; };
+    EXPECT_EQ(main->btnHelp->geometry(), QRect(scaled(272), scaled(550), scaled(29), scaled(29)));
+    EXPECT_EQ(main->btnInfo->geometry(), QRect(scaled(272), scaled(519), scaled(29), scaled(28)));
+    EXPECT_EQ(main->btnHelp->toolTip(), QString("Application Help"));
+    EXPECT_EQ(main->btnInfo->toolTip(), QString("Application Information"));
+}
+
+TEST_F(MainWindowBounds, LayerStateCyclesTheSurfaceInteraction)
+{
+    const MouseInteraction expected[] = {MouseInteraction::MoveLayers, MouseInteraction::MoveResizeLayers,
+                                         MouseInteraction::MoveRotateLayers, MouseInteraction::MoveLayers};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        main->SetLayerState(i);
+        EXPECT_EQ(main->LayerState(), i % 3);
+        EXPECT_EQ(main->workArea->mouseInteraction(), expected[i]);
+    }
+}
+
+TEST_F(MainWindowBounds, ClearLayersKeepsOnlyTheBackground)
+{
+    addSolidLayer(Qt::red, QRect(0, 0, 10, 10));
+    addSolidLayer(Qt::blue, QRect(0, 0, 10, 10));
+    main->ClearLayers();
+    EXPECT_EQ(main->workArea->layerCount(), 1);
+    EXPECT_EQ(main->workArea->currentLayer(), 0);
+}
+
+} // namespace
+} // namespace orvo::testing

@@ -1,0 +1,168 @@
+// Overlay mode: layer 0 is a capture of the screen behind the window.
+#include "main_window_fixture.h"
+
+#include "skin/geometry.h"
+#include "skin/image_provider.h"
+
+#include <QTest>
+
+namespace orvo::testing {
+namespace {
+
+using MainWindowCapture = MainWindowTest;
+
+TEST_F(MainWindowCapture, CaptureShowsTheWindowBeneathNotItself)
+{
+    SolidWindow beneath(QRect(global({300, 200}), QSize(400, 300)), QColor(200, 30, 40));
+    showAndWait(&beneath);
+    showMain();
+    toolBar.window.show();
+    settle();
+    ASSERT_NE(screenColorAt(global({450, 350})), QColor(200, 30, 40)) << "the main window covers it";
+
+    main->SetTransparentForm(true);
+    const Bitmap& back = main->workArea->layer(0).bitmap;
+    ASSERT_EQ(back.width(), WorkAreaWidth);
+    ASSERT_EQ(back.height(), WorkAreaHeight);
+    EXPECT_EQ(colorAt(back, {300, 200}), QColor(200, 30, 40)) << "top-left corner of the window beneath";
+    EXPECT_EQ(colorAt(back, {699, 499}), QColor(200, 30, 40)) << "bottom-right corner";
+    EXPECT_NE(colorAt(back, {299, 200}), QColor(200, 30, 40));
+    EXPECT_NE(colorAt(back, {700, 499}), QColor(200, 30, 40));
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(toolBar.window.isVisible()) << "the tool bar comes back after the capture";
+    EXPECT_FALSE(main->btnHelp->isVisible());
+    EXPECT_FALSE(main->btnInfo->isVisible());
+    EXPECT_EQ(main->BackWindow(), back);
+
+    main->SetTransparentForm(false);
+    EXPECT_EQ(main->workArea->layer(0).bitmap, RepositoryImage("main-background")->IEBitmap());
+    EXPECT_TRUE(main->btnHelp->isVisible());
+}
+
+TEST_F(MainWindowCapture, TheToolBarIsNotInTheCapture)
+{
+    toolBar.window.setGeometry(QRect(global({100, 100}), QSize(120, 120)));
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(10, 200, 10));
+    toolBar.window.setPalette(palette);
+    toolBar.window.setAutoFillBackground(true);
+    SolidWindow beneath(QRect(global({50, 50}), QSize(300, 300)), QColor(20, 20, 220));
+    showAndWait(&beneath);
+    showMain();
+    showAndWait(&toolBar.window);
+    ASSERT_EQ(screenColorAt(global({150, 150})), QColor(10, 200, 10));
+
+    main->UpdateBackImage(true);
+    EXPECT_EQ(colorAt(main->workArea->layer(0).bitmap, {150, 150}), QColor(20, 20, 220));
+    EXPECT_TRUE(toolBar.window.isVisible());
+}
+
+TEST_F(MainWindowCapture, CaptureLinesUpWhenTheWorkAreaDoesNotStartAtTheOrigin)
+{
+    // A task bar 40 pixels high at the top and one 30 wide on the left of the screen.
+    const WorkArea saved{WorkAreaLeft, WorkAreaTop, WorkAreaWidth, WorkAreaHeight};
+    SetupAreaBox(WorkArea{30, 40, saved.width - 30, saved.height - 40});
+    main = std::make_unique<TfmMain>(nullptr, options());
+    main->SetToolBar(&toolBar);
+    SolidWindow beneath(QRect(QPoint(130, 140), QSize(50, 60)), QColor(250, 200, 0));
+    showAndWait(&beneath);
+    showMain();
+    EXPECT_EQ(main->geometry(), QRect(30, 40, saved.width - 30, saved.height - 40));
+
+    main->UpdateBackImage(true);
+    const Bitmap& back = main->workArea->layer(0).bitmap;
+    EXPECT_EQ(colorAt(back, {100, 100}), QColor(250, 200, 0)) << "screen (130, 140) is window (100, 100)";
+    EXPECT_EQ(colorAt(back, {149, 159}), QColor(250, 200, 0));
+    EXPECT_NE(colorAt(back, {99, 100}), QColor(250, 200, 0));
+    EXPECT_NE(colorAt(back, {100, 99}), QColor(250, 200, 0));
+    main.reset();
+    SetupAreaBox(saved);
+}
+
+TEST_F(MainWindowCapture, KeepsTheCurrentLayerOrPicksTheTopOne)
+{
+    showMain();
+    const int first = addSolidLayer(Qt::red, QRect(0, 0, 10, 10));
+    addSolidLayer(Qt::blue, QRect(0, 0, 10, 10));
+    main->workArea->setCurrentLayer(first);
+    main->UpdateBackImage(false);
+    EXPECT_EQ(main->workArea->currentLayer(), first);
+    main->workArea->setCurrentLayer(0);
+    main->UpdateBackImage(false);
+    EXPECT_EQ(main->workArea->currentLayer(), 2) << "from layer 0 to the top layer";
+}
+
+TEST_F(MainWindowCapture, UnlockingTakesAFreshCapture)
+{
+    SolidWindow beneath(QRect(global({400, 400}), QSize(200, 200)), QColor(0, 160, 0));
+    showAndWait(&beneath);
+    showMain();
+    main->SetTransparentForm(true);
+    ASSERT_EQ(colorAt(main->workArea->layer(0).bitmap, {500, 500}), QColor(0, 160, 0));
+
+    main->SetTransparentWnd(true);
+    beneath.setColor(QColor(160, 0, 160));
+    settle();
+    main->SetTransparentWnd(false);
+    EXPECT_EQ(colorAt(main->workArea->layer(0).bitmap, {500, 500}), QColor(160, 0, 160));
+    EXPECT_TRUE(main->workArea->layer(0).Visible);
+}
+
+TEST_F(MainWindowCapture, RestoreRefreshesWithoutHidingActivationWithHiding)
+{
+    SolidWindow beneath(QRect(global({10, 600}), QSize(100, 100)), QColor(0, 0, 90));
+    showAndWait(&beneath);
+    showMain();
+    main->SetTransparentForm(true);
+    int hides = 0;
+    struct HideCounter : QObject {
+        int* count;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            // Minimising hides the window as well (spontaneously); the capture hides it itself.
+            if (e->type() == QEvent::Hide && !e->spontaneous())
+                ++*count;
+            return false;
+        }
+    } counter;
+    counter.count = &hides;
+    main->installEventFilter(&counter);
+
+    beneath.setColor(QColor(0, 90, 0));
+    settle();
+    main->setWindowState(Qt::WindowMinimized);
+    main->setWindowState(Qt::WindowNoState);
+    settle();
+    EXPECT_EQ(hides, 0) << "restoring captures without hiding";
+
+    main->AppEventsActivate();
+    EXPECT_EQ(hides, 1) << "activation hides the window for the capture";
+    EXPECT_EQ(colorAt(main->workArea->layer(0).bitmap, {50, 650}), QColor(0, 90, 0));
+
+    main->SetTransparentWnd(true);
+    hides = 0;
+    main->AppEventsActivate();
+    EXPECT_EQ(hides, 0) << "locked: no capture on activation";
+    main->removeEventFilter(&counter);
+}
+
+TEST_F(MainWindowCapture, MinimiseStopsTheMagnifierAndRestoreRestartsIt)
+{
+    showMain();
+    toolBar.magActive = true;
+    main->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(toolBar.calls.contains("StopWin32Support"));
+    EXPECT_FALSE(toolBar.magActive);
+    toolBar.calls.clear();
+    main->setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(toolBar.calls.filter("Win32").value(0), QString("StartWin32Support"));
+
+    toolBar.calls.clear();
+    toolBar.magActive = false;
+    main->setWindowState(Qt::WindowMinimized);
+    main->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(toolBar.calls.filter("Win32").isEmpty()) << "the magnifier was off: it stays off";
+}
+
+} // namespace
+} // namespace orvo::testing

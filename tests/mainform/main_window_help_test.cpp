@@ -1,0 +1,75 @@
+// The help button: the help file beside the program, opened with the desktop's viewer.
+#include "main_window_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace orvo::testing {
+namespace {
+
+// Help files beside the test program, removed again at the end.
+class HelpFiles {
+public:
+    ~HelpFiles()
+    {
+        for (const QString& path : m_made)
+            QFile::remove(path);
+    }
+    QString make(const QString& name)
+    {
+        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        m_made << path;
+        return path;
+    }
+
+private:
+    QStringList m_made;
+};
+
+using MainWindowHelp = MainWindowTest;
+
+TEST_F(MainWindowHelp, OpensTheFirstHelpFileFoundAndMinimises)
+{
+    RecordingDesktopLauncher launcher;
+    HelpFiles files;
+    files.make("OrvoConnect.pdf");
+    const QString help = files.make("Help Divuvev.pdf");
+    showMain();
+    QTest::mouseClick(main->btnHelp, Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_EQ(launcher.opened().size(), 1u);
+    EXPECT_EQ(launcher.opened().front(), QUrl::fromLocalFile(help));
+    EXPECT_TRUE(main->isMinimized());
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+TEST_F(MainWindowHelp, NoHelpFileIsAnErrorAndNothingHappens)
+{
+    RecordingDesktopLauncher launcher;
+    showMain();
+    QTest::mouseClick(main->btnHelp, Qt::LeftButton, {}, QPoint(3, 3));
+    const QString expected = "The help file " +
+                             QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath()).filePath("OrvoConnect.pdf")) +
+                             " was not found on the default directory";
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{expected});
+    EXPECT_TRUE(launcher.opened().empty());
+    EXPECT_FALSE(main->isMinimized());
+}
+
+TEST_F(MainWindowHelp, AViewerThatCannotOpenItIsReported)
+{
+    RecordingDesktopLauncher launcher;
+    launcher.result = false;
+    HelpFiles files;
+    files.make("OrvoConnect.pdf");
+    showMain();
+    main->btnHelp->click();
+    ASSERT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs.messageTexts().first().contains("could not be opened"));
+}
+
+} // namespace
+} // namespace orvo::testing

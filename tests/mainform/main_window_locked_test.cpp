@@ -1,0 +1,155 @@
+// Locked mode: click-through, on top, see-through wherever nothing is drawn — with a compositor
+// (per-pixel alpha) and without one (the window's shape).
+#include "main_window_fixture.h"
+
+#include "platform/desktop/window_effects.h"
+
+#include <QProcess>
+#include <QTest>
+
+namespace orvo::testing {
+namespace {
+
+// Starts xcompmgr on the test's display for the lifetime of the object, and stops it (by its
+// own process id) at the end.
+class Compositor {
+public:
+    Compositor()
+    {
+        m_process.setProgram("xcompmgr");
+        m_process.start();
+        m_started = m_process.waitForStarted(3000);
+        for (int i = 0; i < 100 && m_started && !compositorRunning(); ++i)
+            QTest::qWait(20);
+    }
+    ~Compositor()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(3000))
+                m_process.kill();
+            m_process.waitForFinished(1000);
+        }
+        for (int i = 0; i < 100 && compositorRunning(); ++i)
+            QTest::qWait(20);
+    }
+    bool running() const { return m_started && compositorRunning(); }
+
+private:
+    QProcess m_process;
+    bool m_started = false;
+};
+
+class MainWindowLocked : public MainWindowTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam()) {
+            m_compositor = std::make_unique<Compositor>();
+            ASSERT_TRUE(m_compositor->running()) << "xcompmgr did not start";
+        }
+        MainWindowTest::SetUp();
+        beneath = std::make_unique<SolidWindow>(QRect(global({100, 100}), QSize(600, 400)), QColor(30, 60, 200));
+        showAndWait(beneath.get());
+        showMain();
+        main->SetTransparentForm(true);
+        layer = addSolidLayer(QColor(220, 40, 40), QRect(200, 200, 100, 100));
+        settle();
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        beneath.reset();
+        m_compositor.reset();
+    }
+
+    std::unique_ptr<SolidWindow> beneath;
+    int layer = 0;
+
+private:
+    std::unique_ptr<Compositor> m_compositor;
+};
+
+TEST_P(MainWindowLocked, ClicksGoToTheWindowBeneathOnALayerAndBesideIt)
+{
+    xClick(global({150, 150}));
+    ASSERT_TRUE(beneath->presses.empty()) << "unlocked, the main window takes the click";
+
+    main->SetTransparentWnd(true);
+    settle();
+    EXPECT_TRUE(isClickThrough(main.get()));
+    EXPECT_TRUE(isTopmost(main.get()));
+    xClick(global({150, 150}));
+    xClick(global({250, 250}));
+    EXPECT_EQ(beneath->presses, (std::vector<QPoint>{global({150, 150}), global({250, 250})}));
+
+    main->SetTransparentWnd(false);
+    settle();
+    EXPECT_FALSE(isClickThrough(main.get()));
+    EXPECT_FALSE(isTopmost(main.get()));
+    beneath->presses.clear();
+    xClick(global({150, 150}));
+    EXPECT_TRUE(beneath->presses.empty()) << "unlocked again, the main window takes clicks";
+}
+
+TEST_P(MainWindowLocked, SeeThroughWhereNothingIsDrawn)
+{
+    main->SetTransparentWnd(true);
+    beneath->setColor(QColor(30, 200, 60)); // what shows now is the live window, not a capture
+    settle(300);
+    EXPECT_FALSE(main->workArea->layer(0).Visible);
+    EXPECT_EQ(screenColorAt(global({150, 150})), QColor(30, 200, 60)) << "beside the layer";
+    EXPECT_EQ(screenColorAt(global({250, 250})), QColor(220, 40, 40)) << "on the layer";
+    EXPECT_EQ(main->SeeThroughShape().isEmpty(), GetParam()) << "the shape is cut only without a compositor";
+
+    main->SetTransparentWnd(false);
+    settle(300);
+    EXPECT_EQ(screenColorAt(global({150, 150})), QColor(30, 200, 60)) << "the fresh capture on layer 0";
+    EXPECT_TRUE(main->SeeThroughShape().isEmpty());
+    beneath->setColor(QColor(0, 0, 0));
+    settle(200);
+    EXPECT_EQ(screenColorAt(global({150, 150})), QColor(30, 200, 60)) << "opaque again: the capture shows";
+}
+
+TEST_P(MainWindowLocked, TheShapeFollowsTheLayers)
+{
+    main->SetTransparentWnd(true);
+    settle(200);
+    main->workArea->layer(layer).PosX = 400;
+    main->workArea->updateSurface();
+    settle(300);
+    EXPECT_EQ(screenColorAt(global({250, 250})), QColor(30, 60, 200)) << "where the layer was";
+    EXPECT_EQ(screenColorAt(global({450, 250})), QColor(220, 40, 40)) << "where it is now";
+}
+
+TEST_P(MainWindowLocked, KeepsTheToolBarOnTop)
+{
+    toolBar.window.show();
+    settle();
+    main->SetTransparentWnd(true);
+    EXPECT_TRUE(isTopmost(&toolBar.window));
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, MainWindowLocked, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "WithCompositor" : "WithoutCompositor";
+                         });
+
+TEST_F(MainWindowTest, KeepOnTopOnlyWhileLockedAndWithAVisibleToolBar)
+{
+    showMain();
+    toolBar.window.show();
+    settle();
+    main->KeepOnTop();
+    EXPECT_FALSE(isTopmost(&toolBar.window)) << "not locked";
+    main->SetTransparentForm(true);
+    toolBar.window.hide();
+    main->SetTransparentWnd(true);
+    EXPECT_FALSE(isTopmost(&toolBar.window)) << "hidden";
+    toolBar.window.show();
+    main->AppEventsDeactivate();
+    EXPECT_TRUE(isTopmost(&toolBar.window));
+}
+
+} // namespace
+} // namespace orvo::testing
