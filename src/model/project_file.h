@@ -28,5 +28,7 @@ void WriteProjectFile(const TOrvoViews& views, const QString& fileName);
 // project then holds everything read before the fault.
 void ReadProject(TOrvoViews& views, ByteSource& source, const QString& fileName);
 void ReadProjectFile(TOrvoViews& views, const QString& fileName);
+// The version a project file states, without loading it. Throws EOrvoError.
+double ReadProjectFileVersion(const QString& fileName);
 
 } // namespace orvo

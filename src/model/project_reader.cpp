@@ -40,6 +40,14 @@ std::int32_t wrappedSum(std::int32_t a, std::int32_t b)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
+// The magic and the version; returns the version.
+double readHeader(ValueReader& in, const QString& fileName)
+{
+    if (in.ReadString() != QLatin1String(kProjectFileMagic))
+        throw EOrvoError(QString("The file %1 has an incorrect format !").arg(fileName).toStdString());
+    return in.ReadFloat();
+}
+
 class ProjectReader {
 public:
     ProjectReader(TOrvoViews& views, ByteSource& source, const QString& fileName)
@@ -64,9 +72,7 @@ private:
 
     void readProject()
     {
-        if (m_in.ReadString() != QLatin1String(kProjectFileMagic))
-            throw EOrvoError(QString("The file %1 has an incorrect format !").arg(m_fileName).toStdString());
-        m_version = m_in.ReadFloat();
+        m_version = readHeader(m_in, m_fileName);
         if (!(m_version >= kOldestProjectFileVersion))
             throw EOrvoError(QString("The file was saved into a older format version.\r\n"
                                      "File format version %1 - your current version %2\r\n"
@@ -217,6 +223,13 @@ QString VersionText(double version)
 void ReadProject(TOrvoViews& views, ByteSource& source, const QString& fileName)
 {
     ProjectReader(views, source, fileName).Run();
+}
+
+double ReadProjectFileVersion(const QString& fileName)
+{
+    FileSource file(fileName);
+    ValueReader in(file);
+    return readHeader(in, fileName);
 }
 
 void ReadProjectFile(TOrvoViews& views, const QString& fileName)

@@ -160,6 +160,13 @@ TEST(ProjectFile, LoaderMessages)
          viewsThen(0).enabledViewStart(0).i32(0).boolean(true).boolean(true).boolean(true).i32(0).i32(40).i32(20)
              .boolean(true).i64(4).raw({1, 2, 3, 4}).bytes(),
          "Invalid PNG picture: not PNG data"},
+        {"picture far larger than its bytes",
+         viewsThen(0).enabledViewStart(0).i32(0).boolean(true).boolean(true).boolean(true).i32(0).i32(40).i32(20)
+             .boolean(true).i64(45)
+             .raw({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0x4E, 0x20,
+                   0, 0, 0x4E, 0x20, 8, 6, 0, 0, 0, 1, 2, 3, 4, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82})
+             .bytes(),
+         "Invalid PNG picture: 45 bytes cannot hold a picture of 20000 x 20000 pixels"},
         {"picture longer than the file",
          viewsThen(0).enabledViewStart(0).i32(0).boolean(true).boolean(true).boolean(true).i32(0).i32(40).i32(20)
              .boolean(true).i64(1000).raw({0x89, 'P', 'N', 'G'}).bytes(),

@@ -167,6 +167,21 @@ TEST(ProjectRoundTrip, SavingALoadedProjectGivesTheSameBytesWithoutEncodingAgain
     EXPECT_EQ(saved(*again), second) << "a second round trip changes nothing";
 }
 
+TEST(ProjectRoundTrip, PicturesThatCompressBestStillLoad)
+{
+    auto views = makeProject();
+    views->Reset();
+    views->Views(vtVestibular)->SetEnabled(true);
+    const Bitmap white = solidPicture(1500, 1000, Rgba{255, 255, 255, 255});
+    const Bitmap clear = solidPicture(1500, 1000, Rgba{0, 0, 0, 0}, true);
+    views->Views(vtVestibular)->Contours(ctImage)->SetIEBitmap(white);
+    views->Views(vtVestibular)->Contours(ctLines)->SetIEBitmap(clear);
+    auto loaded = makeProject();
+    load(*loaded, saved(*views));
+    EXPECT_EQ(loaded->Views(vtVestibular)->Contours(ctImage)->IniBitmap(), white);
+    EXPECT_EQ(loaded->Views(vtVestibular)->Contours(ctLines)->IniBitmap(), clear);
+}
+
 TEST(ProjectRoundTrip, EveryCutOfAValidFileIsAReadError)
 {
     auto views = makeProject();

@@ -1,0 +1,165 @@
+// The inspector tool, run as a user runs it.
+#include "model_fixture.h"
+#include "project_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace orvo {
+namespace {
+
+using test::Bytes;
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+};
+
+ToolRun tool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(ORVO_BINARY_DIR "/bin/orvo-project", arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << "orvo-project did not finish";
+    return ToolRun{process.exitCode(), process.readAllStandardOutput()};
+}
+
+void writeFile(const QString& path, const Bytes& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ProjectTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        views = test::makeProject();
+        views->Reset();
+        views->SetPatientName("Ana");
+        TOrvoCustomView* view = views->Views(vtOcclusar);
+        view->SetEnabled(true);
+        view->SetTransparency(120);
+        view->SetFixedAngle(-90);
+        view->SetCropRect(Rect{4, 5, 24, 35});
+        view->Contours(ctImage)->SetIEBitmap(test::patternPicture(20, 30));
+        view->Contours(ctInitial)->SetIEBitmap(test::patternPicture(20, 30, true));
+        view->Contours(ctInitial)->SetLineSize(12);
+        view->ObjectStream() = {1, 2, 3, 4, 5};
+        TOrvoTooth* tooth = view->TeethByIndex(23);
+        tooth->SetEnabled(true);
+        tooth->SetActive(true);
+        tooth->SetInitialRect(Rect{1, 2, 11, 22});
+        Layer layer;
+        layer.PosX = 300;
+        layer.fRotateCenterX = 0.25;
+        layer.Rotate = 45;
+        tooth->SetLayer(layer);
+        views->SetActiveViewType(vtOcclusar);
+        path = dir.filePath("p.cnt");
+        writeFile(path, test::saved(*views));
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<TOrvoViews> views;
+};
+
+TEST_F(ProjectTool, InfoPrintsTheProjectAsJson)
+{
+    const ToolRun run = tool({"info", path});
+    ASSERT_EQ(run.exitCode, 0);
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    EXPECT_EQ(json["patientName"].toString(), "Ana");
+    EXPECT_EQ(json["fileVersion"].toDouble(), 516.0);
+    EXPECT_EQ(json["activeViewType"].toString(), "vtOcclusar");
+    const QJsonArray viewsJson = json["views"].toArray();
+    ASSERT_EQ(viewsJson.size(), 4);
+    EXPECT_FALSE(viewsJson[0].toObject()["enabled"].toBool());
+    const QJsonObject view = viewsJson[1].toObject();
+    EXPECT_TRUE(view["enabled"].toBool());
+    EXPECT_TRUE(view["active"].toBool());
+    EXPECT_EQ(view["transparency"].toInt(), 120);
+    EXPECT_EQ(view["fixedAngle"].toInt(), -90);
+    EXPECT_EQ(view["cropRect"].toObject(), (QJsonObject{{"left", 4}, {"top", 5}, {"right", 24}, {"bottom", 35}}));
+    EXPECT_EQ(view["annotationBytes"].toInt(), 5);
+    const QJsonObject drawing = view["contours"].toArray()[1].toObject();
+    EXPECT_EQ(drawing["type"].toString(), "ctInitial");
+    EXPECT_TRUE(drawing["inited"].toBool());
+    EXPECT_EQ(drawing["lineSize"].toInt(), 12);
+    EXPECT_EQ(drawing["color"].toInteger(), 255);
+    EXPECT_EQ(drawing["pictureWidth"].toInt(), 20);
+    EXPECT_EQ(drawing["pictureHeight"].toInt(), 30);
+    const QJsonObject tooth = view["teeth"].toArray()[7].toObject();
+    EXPECT_EQ(tooth["number"].toInt(), 23);
+    EXPECT_TRUE(tooth["active"].toBool());
+    EXPECT_EQ(tooth["initialRect"].toObject()["right"].toInt(), 11);
+    const QJsonObject layer = tooth["layer"].toObject();
+    EXPECT_EQ(layer.size(), 31) << "every field of the layer record";
+    EXPECT_EQ(layer["PosX"].toInt(), 300);
+    EXPECT_EQ(layer["Rotate"].toDouble(), 45.0);
+    EXPECT_EQ(layer["RotateCenterX"].toDouble(), 0.25) << "as loaded: the next-rotation centre";
+    EXPECT_EQ(layer["Magnify.Source"].toInt(), 1);
+}
+
+TEST_F(ProjectTool, CheckSaysOkOrTheLoadersMessage)
+{
+    EXPECT_EQ(tool({"check", path}).out, "ok\n");
+    EXPECT_EQ(tool({"check", path}).exitCode, 0);
+
+    const Bytes whole = test::saved(*views);
+    writeFile(dir.filePath("cut.cnt"), Bytes(whole.begin(), whole.begin() + 100));
+    const ToolRun cut = tool({"check", dir.filePath("cut.cnt")});
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_EQ(cut.out, "Stream read error\n");
+
+    writeFile(dir.filePath("old.cnt"), test::ProjectBytes().header("", 514.0).bytes());
+    EXPECT_EQ(tool({"check", dir.filePath("old.cnt")}).out,
+              "The file was saved into a older format version.\r\nFile format version 2.2.000 - your current version "
+              "2.4.000\r\nPlease recreate your Orvo Divuvev Project !\n");
+    EXPECT_EQ(tool({"check", dir.filePath("missing.cnt")}).exitCode, 1);
+    EXPECT_EQ(tool({"check"}).exitCode, 2);
+}
+
+TEST_F(ProjectTool, ResaveGivesTheSameBytesApartFromTheRoundTripDifferences)
+{
+    // What a round trip changes: the tooth's surface index and its current rotation centre.
+    TOrvoTooth* tooth = views->Views(vtOcclusar)->TeethByIndex(23);
+    Layer layer = tooth->Layer();
+    layer.RotateCenterX = layer.fRotateCenterX;
+    tooth->SetLayer(layer);
+    tooth->SetLayerIndex(-1);
+    writeFile(path, test::saved(*views));
+
+    ASSERT_EQ(tool({"resave", path, dir.filePath("out.cnt")}).exitCode, 0);
+    EXPECT_EQ(readFile(dir.filePath("out.cnt")), readFile(path));
+
+    tooth->SetLayerIndex(4);
+    layer.RotateCenterX = 0.9;
+    tooth->SetLayer(layer);
+    writeFile(path, test::saved(*views));
+    ASSERT_EQ(tool({"resave", path, dir.filePath("out2.cnt")}).exitCode, 0);
+    const QByteArray in = readFile(path);
+    const QByteArray out = readFile(dir.filePath("out2.cnt"));
+    ASSERT_EQ(in.size(), out.size());
+    int differing = 0;
+    for (qsizetype i = 0; i < in.size(); ++i)
+        differing += in[i] != out[i];
+    EXPECT_GT(differing, 0);
+    EXPECT_LE(differing, 9) << "one index byte and one double";
+}
+
+} // namespace
+} // namespace orvo

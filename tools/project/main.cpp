@@ -1,0 +1,79 @@
+// orvo-project: looks into project files for support and for tests.
+//
+//   orvo-project info FILE       the loaded project as JSON
+//   orvo-project check FILE      "ok" (exit 0), or the loader's message (exit 1)
+//   orvo-project resave IN OUT   load IN and save it as OUT
+#include "project_json.h"
+
+#include "model/orvo_views.h"
+#include "model/project_file.h"
+#include "platform/image/errors.h"
+
+#include <QJsonDocument>
+#include <QString>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr const char* kUsage = "usage: orvo-project info FILE | check FILE | resave IN OUT\n";
+
+// The project as the tool bar loads it: a fresh project, reset, then read.
+std::unique_ptr<orvo::TOrvoViews> loaded(const QString& fileName)
+{
+    auto views = std::make_unique<orvo::TOrvoViews>(nullptr, 1920, 1080);
+    views->Reset();
+    views->LoadProjectFile(fileName);
+    return views;
+}
+
+void print(const QByteArray& text, FILE* stream = stdout)
+{
+    std::fwrite(text.constData(), 1, std::size_t(text.size()), stream);
+}
+
+int run(const QString& command, const QStringList& files)
+{
+    if (command == "info" && files.size() == 1) {
+        auto views = loaded(files[0]);
+        const QJsonObject json = orvo::ProjectJson(*views, orvo::ReadProjectFileVersion(files[0]));
+        print(QJsonDocument(json).toJson(QJsonDocument::Indented));
+        return 0;
+    }
+    if (command == "check" && files.size() == 1) {
+        try {
+            loaded(files[0]);
+        } catch (const orvo::EOrvoError& e) {
+            print(QByteArray(e.what()) + "\n");
+            return 1;
+        }
+        print("ok\n");
+        return 0;
+    }
+    if (command == "resave" && files.size() == 2) {
+        loaded(files[0])->SaveProjectToFile(files[1]);
+        return 0;
+    }
+    print(kUsage, stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        print(kUsage, stderr);
+        return 2;
+    }
+    QStringList files;
+    for (int i = 2; i < argc; ++i)
+        files << QString::fromLocal8Bit(argv[i]);
+    try {
+        return run(QString::fromLocal8Bit(argv[1]), files);
+    } catch (const std::exception& e) {
+        print(QByteArray("orvo-project: ") + e.what() + "\n", stderr);
+        return 1;
+    }
+}
