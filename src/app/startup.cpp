@@ -1,15 +1,11 @@
 #include "app/startup.h"
 
+#include "app/main_window.h"
 #include "platform/desktop/desktop_links.h"
-#include "platform/image/errors.h"
-#include "platform/image/qt/qimage_convert.h"
 #include "skin/data_folder.h"
-#include "skin/geometry.h"
-#include "skin/image_provider.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 
 TfmSplah* fmSplah = nullptr;
 
@@ -20,27 +16,6 @@ ProgramWindows::~ProgramWindows()
 }
 
 namespace {
-
-// The set-up background, "main-background", over the whole work area: what the program shows
-// before its main window takes the screen over.
-std::unique_ptr<QWidget> makeBackgroundWindow()
-{
-    auto window = std::make_unique<QLabel>(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    window->setObjectName(QStringLiteral("fmMain"));
-    window->setWindowTitle(QStringLiteral("Orvo Divuvev ver 1.0b"));
-    window->setAlignment(Qt::AlignCenter);
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
-    const orvo::TOrvoImage* background = orvo::RepositoryImage("main-background");
-    if (!background)
-        throw orvo::EOrvoError(orvo::MissingResourceMessage("main-background"));
-    window->setPixmap(QPixmap::fromImage(orvo::toQImage(background->IEBitmap())));
-    window->setGeometry(orvo::WorkAreaLeft, orvo::WorkAreaTop, orvo::WorkAreaWidth, orvo::WorkAreaHeight);
-    window->show();
-    return window;
-}
 
 // Closing the main window ends the event loop, whatever other windows are still up.
 class QuitWhenClosed : public QObject {
@@ -77,7 +52,9 @@ ProgramWindows StartProgram(const StartupOptions& options)
 
     // 6. The windows, in their order; the first is the main window.
     ProgramWindows program;
-    program.windows.push_back(makeBackgroundWindow());
+    auto main = std::make_unique<orvo::TfmMain>();
+    main->show();
+    program.windows.push_back(std::move(main));
     return program;
 }
 

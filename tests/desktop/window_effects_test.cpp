@@ -127,6 +127,18 @@ TEST(LayeredLook, AFullyTransparentPictureLeavesNoWindowToClick)
     EXPECT_FALSE(form.mask().intersects(QRect(0, 0, 10, 10)));
 }
 
+TEST(LayeredLook, AWindowAlreadyUpStaysUpWhenItBecomesLayered)
+{
+    ClickRecorder window(Qt::gray, nullptr, Qt::Window);
+    window.setGeometry(50, 50, 80, 60);
+    ASSERT_TRUE(testing::showAndWait(&window));
+    QImage layered;
+    updateLayeredFromPicture(&window, cornerCutPicture(QSize(40, 30), 5, Qt::red), layered);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window.size(), QSize(40, 30));
+}
+
 // ---- on the X server ----
 
 class LayeredWindowOnScreen : public ::testing::Test {

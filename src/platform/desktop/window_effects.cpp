@@ -102,7 +102,9 @@ Display* x11Display()
 
 void prepareLayeredWindow(QWidget* form)
 {
-    form->setWindowFlag(Qt::FramelessWindowHint, true);
+    // In place: QWidget::setWindowFlag would hide a window that is already up.
+    if (!form->windowFlags().testFlag(Qt::FramelessWindowHint))
+        setWindowFlagInPlace(form, Qt::FramelessWindowHint, true);
     form->setAttribute(Qt::WA_TranslucentBackground);
     form->setAttribute(Qt::WA_NoSystemBackground);
     if (!lookOf(form))
