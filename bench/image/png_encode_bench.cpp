@@ -62,3 +62,9 @@ BENCHMARK(BM_PhotoLibpngDefaults)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawingLibpngDefaults)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawingOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A scanned contour drawing has no alpha, so it is written with the photo settings.
+static void BM_ScannedDrawingLibpngDefaults(benchmark::State& s) { run(s, bench::scannedDrawing(), encodeWithLibpngDefaults); }
+static void BM_ScannedDrawingOurs(benchmark::State& s) { run(s, bench::scannedDrawing(), [](const Bitmap& b) { return encodePng(b); }); }
+BENCHMARK(BM_ScannedDrawingLibpngDefaults)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScannedDrawingOurs)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -129,6 +129,8 @@ TEST_F(MonitorX11Test, ZReplaysTheDragBackwardsIntoTheWindowAndOnlyOnce)
                                          {MotionNotify, 0, 260, 230},      {MotionNotify, 0, 240, 220},
                                          {MotionNotify, 0, 220, 210},      {ButtonRelease, Button1, 220, 210}};
     EXPECT_EQ(program.PointerEvents(), expected) << Describe(program.Events());
+    const auto z = XKeysymToKeycode(user.display(), XK_z);
+    EXPECT_TRUE(program.Got(KeyRelease, z)) << "X cannot withhold the Z release from the program";
 
     // The replay's own press and release were not recorded as a new gesture.
     program.Clear();
@@ -137,6 +139,24 @@ TEST_F(MonitorX11Test, ZReplaysTheDragBackwardsIntoTheWindowAndOnlyOnce)
     Settle();
     for (const Received& event : program.PointerEvents())
         EXPECT_EQ(event.type, MotionNotify) << "a second Z replays nothing: " << Describe(program.Events());
+}
+
+TEST_F(MonitorX11Test, ZReleasedWhileAltIsHeldDoesNotReplay)
+{
+    TestClient program(100, 100, 600, 400);
+    StartUndo(false);
+    user.Drag({{200, 200}, {250, 250}});
+    ASSERT_TRUE(WaitUntil([&] { return program.Got(ButtonRelease, Button1); }));
+    program.Clear();
+    const KeyCode alt = XKeysymToKeycode(user.display(), XK_Alt_L);
+    XTestFakeKeyEvent(user.display(), alt, True, CurrentTime);
+    user.Tap(XK_z);
+    XTestFakeKeyEvent(user.display(), alt, False, CurrentTime);
+    Settle();
+    EXPECT_FALSE(program.Got(ButtonPress, Button1)) << Describe(program.Events());
+
+    user.Tap(XK_z);
+    EXPECT_TRUE(WaitUntil([&] { return program.Got(ButtonRelease, Button1); })) << "the gesture was kept";
 }
 
 TEST_F(MonitorX11Test, WithoutAWindowManagerTheWindowOfTheDragIsRaisedAndFocusedAgain)
