@@ -30,6 +30,10 @@ namespace orvo {
 
 using namespace main_window_support;
 
+namespace {
+constexpr qint64 kActivationEchoMs = 500;
+} // namespace
+
 // ---- creation ---------------------------------------------------------------------------------
 
 TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
@@ -285,8 +289,11 @@ void TfmMain::AppEventsRestoreMessage()
 // capture itself hides and shows the windows, which must not count as a new activation.
 void TfmMain::AppEventsActivate()
 {
-    if (FTransparentForm && !FTransparentWnd && !isMinimized() && !m_capturing && isVisible())
-        UpdateBackImage(true);
+    if (!FTransparentForm || FTransparentWnd || isMinimized() || !isVisible() || m_capturing)
+        return;
+    if (m_sinceCapture.isValid() && m_sinceCapture.elapsed() < kActivationEchoMs)
+        return;
+    UpdateBackImage(true);
 }
 
 // ---- pickers ------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/desktop/clock.h"
 #include "platform/image/bitmap.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -163,6 +164,9 @@ private:
     bool m_shown = false;
     bool m_placing = false;
     bool m_capturing = false;
+    // Since the last capture ended: an activation that follows our own hiding and showing
+    // closely is its echo, not the user's.
+    QElapsedTimer m_sinceCapture;
     bool m_wasMinimized = false;
     QList<QPointer<QWidget>> m_minimizedWithUs;
 };

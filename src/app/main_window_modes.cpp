@@ -85,6 +85,8 @@ const Bitmap& TfmMain::CaptureScreen(bool AHide)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     m_capturing = false;
+    if (AHide)
+        m_sinceCapture.start();
     return FBackWindow;
 }
 

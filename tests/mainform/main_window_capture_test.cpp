@@ -135,9 +135,13 @@ TEST_F(MainWindowCapture, RestoreRefreshesWithoutHidingActivationWithHiding)
     settle();
     EXPECT_EQ(hides, 0) << "restoring captures without hiding";
 
+    QTest::qWait(550); // longer ago than the echo of the last hiding and showing
     main->AppEventsActivate();
     EXPECT_EQ(hides, 1) << "activation hides the window for the capture";
     EXPECT_EQ(colorAt(main->workArea->layer(0).bitmap, {50, 650}), QColor(0, 90, 0));
+    main->AppEventsActivate();
+    EXPECT_EQ(hides, 1) << "the activation that our own showing causes is no new one";
+    QTest::qWait(550);
 
     main->SetTransparentWnd(true);
     hides = 0;
