@@ -16,6 +16,8 @@
 namespace orvo {
 
 namespace {
+constexpr std::size_t kWritebackChunk = 8u << 20;
+
 std::mutex g_hookMutex;
 FileFaultHook g_hook;
 
@@ -101,7 +103,7 @@ void AtomicFileWriter::Write(const std::uint8_t* data, std::size_t size)
     while (size > 0) {
         if (const int error = injectedError(FileOperation::Write))
             fail(error);
-        const ssize_t written = ::write(m_fd, data, std::min<std::size_t>(size, 1 << 30));
+        const ssize_t written = ::write(m_fd, data, std::min(size, kWritebackChunk));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -109,7 +111,22 @@ void AtomicFileWriter::Write(const std::uint8_t* data, std::size_t size)
         }
         data += written;
         size -= std::size_t(written);
+        m_written += std::uint64_t(written);
+        startWriteback();
     }
+}
+
+void AtomicFileWriter::startWriteback() noexcept
+{
+#ifdef __linux__
+    // The disk starts on what is written while the rest is still coming, so that the flush at the
+    // end waits for little more than the last piece. Only a hint: fsync reports any failure.
+    if (m_written - m_writebackFrom >= kWritebackChunk) {
+        (void)::sync_file_range(m_fd, off64_t(m_writebackFrom), off64_t(m_written - m_writebackFrom),
+                                SYNC_FILE_RANGE_WRITE);
+        m_writebackFrom = m_written;
+    }
+#endif
 }
 
 void AtomicFileWriter::Commit()

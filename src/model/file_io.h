@@ -34,11 +34,14 @@ public:
 private:
     [[noreturn]] void fail(int error);
     void discard() noexcept;
+    void startWriteback() noexcept;
 
     QString m_fileName;   // as the caller named it, for messages
     QByteArray m_target;  // where the file goes (a symbolic link is followed)
     QByteArray m_temp;
     int m_fd = -1;
+    std::uint64_t m_written = 0;
+    std::uint64_t m_writebackFrom = 0;
 };
 
 class FileSource : public ByteSource {

@@ -1,9 +1,10 @@
-// Loading runs in three passes so that the pictures decode on all cores while the model still
+// Loading runs in two passes so that the pictures decode on all cores while the model still
 // changes in file order, exactly as a plain front-to-back read would change it:
 //   1. the file is read front to back; every change to the model is queued, every picture block
-//      becomes a decoding job; a fault ends the queue with that fault;
-//   2. the jobs decode (and recolour) in parallel;
-//   3. the queue runs in order; a picture that failed to decode fails at its place.
+//      goes to a worker thread at once to be decoded (and recoloured); a fault ends the queue with
+//      that fault;
+//   2. once the pictures are done, the queue runs in order; a picture that failed to decode fails
+//      at its place.
 #include "model/composition.h"
 #include "model/file_io.h"
 #include "model/layer_record.h"
@@ -62,7 +63,7 @@ public:
         } catch (...) {
             later([error = std::current_exception()] { std::rethrow_exception(error); });
         }
-        decodePictures();
+        m_decoding.Wait();
         for (const auto& step : m_steps)
             step();
     }
@@ -150,7 +151,7 @@ private:
         job->contourType = contour->ContourType();
         job->color = color;
         job->lineSize = lineSize;
-        m_jobs.push_back(job);
+        m_decoding.Add([job] { DecodePictureJob(*job); });
         later([contour, job, active] {
             if (job->error)
                 std::rethrow_exception(job->error);
@@ -191,22 +192,12 @@ private:
         return rect;
     }
 
-    void decodePictures()
-    {
-        std::vector<PictureJob*> order;
-        for (const auto& job : m_jobs)
-            order.push_back(job.get());
-        std::stable_sort(order.begin(), order.end(),
-                         [](const PictureJob* a, const PictureJob* b) { return a->png.size() > b->png.size(); });
-        ParallelFor(order.size(), [&](std::size_t i) { DecodePictureJob(*order[i]); });
-    }
-
     TOrvoViews& m_views;
     ValueReader m_in;
     QString m_fileName;
     double m_version = 0;
     std::vector<std::function<void()>> m_steps;
-    std::vector<std::shared_ptr<PictureJob>> m_jobs;
+    WorkQueue m_decoding;
 };
 
 } // namespace

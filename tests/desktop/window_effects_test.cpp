@@ -282,19 +282,27 @@ TEST(WindowEffects, TopmostStaysAboveAWindowRaisedLater)
     ClickRecorder later(Qt::green);
     later.setGeometry(150, 150, 300, 300);
     ASSERT_TRUE(testing::showAndWait(&later));
+    const QPoint middle = later.geometry().center();
+    // What the screen shows at the middle, once the window manager has restacked.
+    const auto showsAtMiddle = [&](QColor colour) {
+        return testing::waitUntil([&] {
+            const Rgba p = captureScreenRect(QRect(middle, QSize(1, 1))).pixel(0, 0);
+            return p.r == colour.red() && p.g == colour.green() && p.b == colour.blue();
+        });
+    };
     later.raise();
     later.activateWindow();
-    testing::waitUntil([] { return false; }, 300);
-    testing::clickAt(later.geometry().center());
-    EXPECT_EQ(top.presses, 1) << "the topmost window stays above";
+    EXPECT_TRUE(showsAtMiddle(Qt::blue)) << "the topmost window stays above";
+    testing::clickAt(middle);
+    EXPECT_EQ(top.presses, 1);
     EXPECT_EQ(later.presses, 0);
 
     setTopmost(&top, false);
     later.raise();
     later.activateWindow();
-    testing::waitUntil([] { return false; }, 300);
-    testing::clickAt(later.geometry().center());
-    EXPECT_EQ(later.presses, 1) << "no longer topmost: the newer window covers it";
+    EXPECT_TRUE(showsAtMiddle(Qt::green)) << "no longer topmost: the newer window covers it";
+    testing::clickAt(middle);
+    EXPECT_EQ(later.presses, 1);
 }
 
 } // namespace

@@ -33,6 +33,8 @@ public:
     // The empty picture (0 × 0).
     Bitmap() = default;
     // An allocated picture: without alpha opaque black, with alpha fully transparent black.
+    // Init::Uninitialized leaves every byte undefined, alpha included: the caller writes all four
+    // bytes of every pixel (for a picture without alpha, 255 in the alpha byte).
     // Throws ImageError for a negative size or one over the limits above.
     Bitmap(int width, int height, bool hasAlpha = false, Init init = Init::Zero);
 
