@@ -81,8 +81,8 @@ TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
     workArea->maxSelectionDistance = 5;
     workArea->setCurrentLayer(0);
 
+    // Layer 0 gets its picture when the window is first shown.
     FBackLayer = &workArea->layer(0);
-    FBackLayer->bitmap = Bitmap(ScaledWidth, ScaledHeight);
     FBackLayer->Locked = true;
     FBackLayer->Selectable = false;
     FBackLayer->bitmap = Bitmap(1, 1);

@@ -52,7 +52,7 @@ QRegion regionOutsideColorKey(const Bitmap& picture, Rgba key)
 }
 
 MainWindowSeeThrough::MainWindowSeeThrough(QWidget* window, DrawingSurface* surface, bool alphaVisual)
-    : QObject(window), m_window(window), m_surface(surface), m_alphaVisual(alphaVisual)
+    : m_window(window), m_surface(surface), m_alphaVisual(alphaVisual)
 {
 }
 

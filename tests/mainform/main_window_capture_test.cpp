@@ -130,9 +130,12 @@ TEST_F(MainWindowCapture, RestoreRefreshesWithoutHidingActivationWithHiding)
 
     beneath.setColor(QColor(0, 90, 0));
     settle();
+    // A window manager minimises and restores in its own time.
     main->setWindowState(Qt::WindowMinimized);
+    settle(300);
     main->setWindowState(Qt::WindowNoState);
-    settle();
+    settle(300);
+    QTRY_VERIFY(!main->isMinimized() && main->isVisible());
     EXPECT_EQ(hides, 0) << "restoring captures without hiding";
 
     QTest::qWait(550); // longer ago than the echo of the last hiding and showing

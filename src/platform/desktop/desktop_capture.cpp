@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include <X11/Xlib.h>
+#include "platform/desktop/x11_display.h"
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -21,12 +21,6 @@ struct XImageDeleter {
     void operator()(XImage* image) const { XDestroyImage(image); }
 };
 using XImagePtr = std::unique_ptr<XImage, XImageDeleter>;
-
-Display* x11Display()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
-}
 
 // One channel of a pixel from its mask, as 8 bits.
 inline std::uint8_t channel(unsigned long pixel, unsigned long mask)

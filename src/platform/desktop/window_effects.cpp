@@ -9,8 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "platform/desktop/x11_display.h"
 
 #include <string>
 #include <vector>
@@ -90,12 +89,6 @@ void setWindowFlagInPlace(QWidget* window, Qt::WindowType flag, bool on)
     } else {
         window->setWindowFlags(flags);
     }
-}
-
-Display* x11Display()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
 }
 
 } // namespace

@@ -8,18 +8,15 @@
 #include <QTest>
 #include <QWidget>
 
-#include <X11/Xlib.h>
+#include "platform/desktop/x11_display.h" // after Qt: Xlib defines None, Bool, ...
+
 #include <X11/extensions/XTest.h>
 
 namespace orvo::testing {
 
 namespace {
 
-Display* display()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
-}
+Display* display() { return x11Display(); }
 
 void settle()
 {
