@@ -167,6 +167,23 @@ TEST(ProjectRoundTrip, SavingALoadedProjectGivesTheSameBytesWithoutEncodingAgain
     EXPECT_EQ(saved(*again), second) << "a second round trip changes nothing";
 }
 
+TEST(ProjectRoundTrip, APictureSharedByTwoViewsIsStoredInBoth)
+{
+    auto views = makeProject();
+    views->Reset();
+    const Bitmap photo = patternPicture(30, 20);
+    for (TOrvoViewType type : {vtVestibular, vtProfile}) {
+        views->Views(type)->SetEnabled(true);
+        views->Views(type)->Contours(ctImage)->SetIEBitmap(photo);
+    }
+    const Bytes bytes = saved(*views);
+    EXPECT_NE(photo.cachedEncoding(), nullptr) << "kept for the next save";
+    auto loaded = makeProject();
+    load(*loaded, bytes);
+    for (TOrvoViewType type : {vtVestibular, vtProfile})
+        EXPECT_EQ(loaded->Views(type)->Contours(ctImage)->IniBitmap(), photo);
+}
+
 TEST(ProjectRoundTrip, PicturesThatCompressBestStillLoad)
 {
     auto views = makeProject();
