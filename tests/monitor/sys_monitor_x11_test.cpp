@@ -247,6 +247,53 @@ TEST_F(MonitorX11Test, WithMagnifierSupportTheWheelNeverReachesTheWindowAndZooms
     EXPECT_TRUE(WaitUntil([&] { return program.Got(ButtonPress, Button4); })) << "the wheel scrolls again";
 }
 
+// Moves a symbol to the shifted level of its key, as on a layout where it needs Shift (the "=" of a
+// German keyboard); the key gets its own symbols back at the end.
+class SymbolOnlyWithShift {
+public:
+    SymbolOnlyWithShift(Display* display, KeySym symbol) : FDisplay(display), FCode(XKeysymToKeycode(display, symbol))
+    {
+        int perCode = 0;
+        KeySym* old = XGetKeyboardMapping(display, FCode, 1, &perCode);
+        FOld.assign(old, old + perCode);
+        XFree(old);
+        KeySym shifted[] = {XK_plus, symbol};
+        XChangeKeyboardMapping(display, FCode, 2, shifted, 1);
+        XSync(display, False);
+    }
+    ~SymbolOnlyWithShift()
+    {
+        XChangeKeyboardMapping(FDisplay, FCode, static_cast<int>(FOld.size()), FOld.data(), 1);
+        XSync(FDisplay, False);
+    }
+    SymbolOnlyWithShift(const SymbolOnlyWithShift&) = delete;
+    SymbolOnlyWithShift& operator=(const SymbolOnlyWithShift&) = delete;
+
+private:
+    Display* FDisplay;
+    KeyCode FCode;
+    std::vector<KeySym> FOld;
+};
+
+TEST_F(MonitorX11Test, AZoomShortcutTheKeyboardCannotTypeIsNotSentAtAll)
+{
+    KeyListener keys;
+    monitor.reset();
+    const SymbolOnlyWithShift equalNeedsShift(user.display(), XK_equal);
+    monitor = std::make_unique<TSysMonitorThread>(std::make_unique<X11MonitorPlatform>()); // reads this keyboard
+    monitor->SetMagActive(true);
+    Settle();
+    keys.Clear();
+    user.MoveTo(300, 300);
+    user.Wheel(Button4); // Meta+= cannot be typed here
+    user.Wheel(Button5); // Meta+- can
+    ASSERT_TRUE(keys.WaitForStrokes(4)) << Describe(keys.Strokes());
+    Settle();
+    const std::vector<Stroke> zoomOut{{XK_Super_L, true}, {XK_minus, true}, {XK_minus, false}, {XK_Super_L, false}};
+    EXPECT_EQ(keys.Strokes(), zoomOut) << "no lone tap of the logo key, which would open the launcher";
+    monitor.reset();
+}
+
 TEST_F(MonitorX11Test, AfterSwitchingOffOrDestructionTheWheelAndZReachThePrograms)
 {
     TestClient program(100, 100, 600, 400);
