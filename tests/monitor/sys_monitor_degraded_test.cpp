@@ -1,7 +1,6 @@
 // The monitor where X offers less than it needs: no server at all, or a server without the RECORD
 // or XTEST extension. The program must start and run all the same; the services then silently do
 // nothing, and the monitor leaves nothing behind on the server.
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -11,9 +10,9 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "monitor/sys_monitor_thread.h"
@@ -23,10 +22,6 @@
 namespace orvo::test {
 namespace {
 
-std::ptrdiff_t OpenDescriptors()
-{
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
-}
 
 // DISPLAY set to a value for one scope (unset for nullopt), restored afterwards.
 class ScopedDisplay {
@@ -170,10 +165,3 @@ TEST(MonitorWithLessX, AServerWithoutRecordLeavesTheServicesSilentAndTheWheelFre
 
 } // namespace
 } // namespace orvo::test
-
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

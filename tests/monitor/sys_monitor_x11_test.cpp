@@ -1,22 +1,22 @@
 // The monitor on a real X server (the Xvfb of ./test.sh), with X clients of the test's own as the
 // programs beneath the overlay and XTEST as the user's hand.
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
+
+// The desktop helpers bring Qt, which must come before Xlib's macros (None, Bool, Status).
+#include "monitor/x11_test_desktop.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/record.h>
 #include <X11/keysym.h>
 
-#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "monitor/sys_monitor_thread.h"
 #include "monitor/x11/x11_error_trap.h"
 #include "monitor/x11/x11_input_recorder.h"
 #include "monitor/x11/x11_monitor_platform.h"
-#include "monitor/x11_test_desktop.h"
 
 namespace orvo::test {
 namespace {
@@ -37,11 +37,6 @@ TEST(X11ServerTest, OffersRecordAndXTest)
     XCloseDisplay(display);
 }
 
-// Open file descriptors of this process: each X connection holds one.
-std::ptrdiff_t OpenDescriptors()
-{
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
-}
 
 TEST(X11InputRecorderTest, StopFreesTheContextAndClosesTheRecordingConnection)
 {
@@ -331,10 +326,3 @@ TEST_F(MonitorX11Test, AfterSwitchingOffOrDestructionTheWheelAndZReachTheProgram
 
 } // namespace
 } // namespace orvo::test
-
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
