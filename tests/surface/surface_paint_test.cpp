@@ -143,6 +143,25 @@ TEST_P(SurfacePaint, APictureWrittenInPlaceIsPreparedAgain)
     EXPECT_EQ(surface->toBitmap().pixel(at.x() + 5, at.y()), (Rgba{255, 0, 0, 255}));
 }
 
+// A layer record from a damaged project file may claim any displayed size. The surface must not
+// try to keep a copy of the picture scaled to it (here that would be 160 GB).
+TEST_P(SurfacePaint, AHugeDisplayedSizeIsDrawnWithoutAHugeCopy)
+{
+    const int i = surface->addLayer();
+    SurfaceLayer& l = surface->layer(i);
+    l.bitmap = filled(10, 10, {255, 0, 0, 255}, false);
+    l.PosX = 100;
+    l.PosY = 100;
+    l.ResizedWidth = 200'000;
+    l.ResizedHeight = 200'000;
+    l.VisibleBox = false;
+    const Bitmap painted = surface->toBitmap();
+    const QPoint inside = widgetPos({150, 150});
+    EXPECT_EQ(painted.pixel(inside.x(), inside.y()), (Rgba{255, 0, 0, 255}));
+    const QPoint before = widgetPos({90, 90});
+    EXPECT_NE(painted.pixel(before.x(), before.y()), (Rgba{255, 0, 0, 255}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, SurfacePaint, ::testing::ValuesIn(kSurfaceSizes), surfaceSizeName);
 
 } // namespace
