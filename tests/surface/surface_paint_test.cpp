@@ -116,6 +116,60 @@ TEST_P(SurfacePaint, LayerBoxIsDottedMaskPenNotAndGripsAreCreamBoxes)
     EXPECT_EQ(painted.pixel(grip.x() + 5, grip.y() + 2), (Rgba{0, 0, 128, 255}));
 }
 
+TEST_P(SurfacePaint, SelectionIsDrawnWithCreamGripsAndFollowsAMove)
+{
+    const Rgba back{200, 180, 160, 255};
+    surface->layer(0).bitmap = filled(GetParam().background.width(), GetParam().background.height(), back, false);
+    const int i = surface->addLayer();
+    surface->layer(i).bitmap = filled(100, 60, back, false);
+    surface->layer(i).PosX = 200;
+    surface->layer(i).PosY = 100;
+    surface->layer(i).VisibleBox = false;
+    surface->setMouseInteraction(MouseInteraction::Select);
+    surface->setSelection(QRect(10, 10, 40, 20)); // in the layer's picture
+
+    for (const QPoint shift : {QPoint(0, 0), QPoint(20, 10)}) {
+        SCOPED_TRACE(shift.x());
+        if (!shift.isNull())
+            surface->moveSelection(shift.x(), shift.y());
+        const Bitmap painted = surface->toBitmap();
+        const QPoint corner = widgetPos(QPoint(210, 110) + shift);
+        const QPoint middle = widgetPos(QPoint(230, 110) + shift); // the grip in the middle of the top edge
+        for (const QPoint grip : {corner, middle}) {
+            EXPECT_EQ(painted.pixel(grip.x() + 2, grip.y() + 2), (Rgba{255, 251, 240, 255}));
+            EXPECT_EQ(painted.pixel(grip.x() + 5, grip.y() + 2), (Rgba{0, 0, 128, 255}));
+        }
+        const QPoint onLine = widgetPos(QPoint(220, 110) + shift); // between the two grips
+        EXPECT_NE(painted.pixel(onLine.x(), onLine.y()), back) << "the selection's outline";
+        const QPoint inside = widgetPos(QPoint(225, 120) + shift);
+        EXPECT_EQ(painted.pixel(inside.x(), inside.y()), back);
+    }
+    const Bitmap moved = surface->toBitmap();
+    const QPoint oldCorner = widgetPos({210, 110});
+    EXPECT_EQ(moved.pixel(oldCorner.x() + 2, oldCorner.y() + 2), back) << "nothing is left where it was";
+}
+
+TEST_P(SurfacePaint, RotationGripsAreCirclesAtTheCornersOnly)
+{
+    const Rgba back{200, 180, 160, 255};
+    surface->layer(0).bitmap = filled(GetParam().background.width(), GetParam().background.height(), back, false);
+    const int i = surface->addLayer();
+    surface->layer(i).bitmap = filled(100, 60, back, false);
+    surface->layer(i).PosX = 200;
+    surface->layer(i).PosY = 100;
+    surface->layer(i).VisibleBox = false;
+    surface->setCurrentLayer(i);
+    surface->setMouseInteraction(MouseInteraction::MoveRotateLayers);
+
+    const Bitmap painted = surface->toBitmap();
+    const QPoint corner = widgetPos({300, 160});
+    EXPECT_EQ(painted.pixel(corner.x(), corner.y()), (Rgba{255, 251, 240, 255}));
+    EXPECT_EQ(painted.pixel(corner.x() + 5, corner.y()), (Rgba{0, 0, 128, 255}));
+    EXPECT_EQ(painted.pixel(corner.x() + 4, corner.y() + 4), back) << "round, not a box";
+    const QPoint edgeMiddle = widgetPos({300, 130});
+    EXPECT_EQ(painted.pixel(edgeMiddle.x(), edgeMiddle.y()), back) << "no grip in the middle of an edge";
+}
+
 TEST_P(SurfacePaint, HiddenLayersAreNotPainted)
 {
     surface->layer(0).bitmap = filled(GetParam().background.width(), GetParam().background.height(), {0, 0, 255, 255}, false);
