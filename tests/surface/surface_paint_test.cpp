@@ -9,7 +9,13 @@
 namespace orvo::test {
 namespace {
 
-using SurfacePaint = SurfaceTest;
+class SurfacePaint : public SurfaceTest {
+protected:
+    static constexpr Rgba kPlain{200, 180, 160, 255};
+    // A frameless 100 x 60 layer at (200, 100) of the background's own colour: only what the
+    // surface draws over the layers shows.
+    int plainLayerOnPlainBackground();
+};
 
 Bitmap filled(int w, int h, Rgba colour, bool alpha)
 {
@@ -32,6 +38,17 @@ int maxDifference(const Bitmap& a, const QImage& reference)
                 worst = std::max(worst, std::abs(int(pa[x]) - int(pr[x])));
     }
     return worst;
+}
+
+int SurfacePaint::plainLayerOnPlainBackground()
+{
+    surface->layer(0).bitmap = filled(GetParam().background.width(), GetParam().background.height(), kPlain, false);
+    const int i = surface->addLayer();
+    surface->layer(i).bitmap = filled(100, 60, kPlain, false);
+    surface->layer(i).PosX = 200;
+    surface->layer(i).PosY = 100;
+    surface->layer(i).VisibleBox = false;
+    return i;
 }
 
 TEST_P(SurfacePaint, RotatedSemiTransparentLayerMatchesAQPainterReference)
@@ -118,13 +135,8 @@ TEST_P(SurfacePaint, LayerBoxIsDottedMaskPenNotAndGripsAreCreamBoxes)
 
 TEST_P(SurfacePaint, SelectionIsDrawnWithCreamGripsAndFollowsAMove)
 {
-    const Rgba back{200, 180, 160, 255};
-    surface->layer(0).bitmap = filled(GetParam().background.width(), GetParam().background.height(), back, false);
-    const int i = surface->addLayer();
-    surface->layer(i).bitmap = filled(100, 60, back, false);
-    surface->layer(i).PosX = 200;
-    surface->layer(i).PosY = 100;
-    surface->layer(i).VisibleBox = false;
+    const Rgba back = kPlain;
+    plainLayerOnPlainBackground();
     surface->setMouseInteraction(MouseInteraction::Select);
     surface->setSelection(QRect(10, 10, 40, 20)); // in the layer's picture
 
@@ -151,14 +163,8 @@ TEST_P(SurfacePaint, SelectionIsDrawnWithCreamGripsAndFollowsAMove)
 
 TEST_P(SurfacePaint, RotationGripsAreCirclesAtTheCornersOnly)
 {
-    const Rgba back{200, 180, 160, 255};
-    surface->layer(0).bitmap = filled(GetParam().background.width(), GetParam().background.height(), back, false);
-    const int i = surface->addLayer();
-    surface->layer(i).bitmap = filled(100, 60, back, false);
-    surface->layer(i).PosX = 200;
-    surface->layer(i).PosY = 100;
-    surface->layer(i).VisibleBox = false;
-    surface->setCurrentLayer(i);
+    const Rgba back = kPlain;
+    surface->setCurrentLayer(plainLayerOnPlainBackground());
     surface->setMouseInteraction(MouseInteraction::MoveRotateLayers);
 
     const Bitmap painted = surface->toBitmap();
