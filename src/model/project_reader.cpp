@@ -13,7 +13,6 @@
 #include "model/project_file.h"
 #include "model/value_stream.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
