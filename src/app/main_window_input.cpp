@@ -42,7 +42,6 @@ void TfmMain::SetLayerState(int value)
     workArea->setMouseInteraction(kModes[FLayerState]);
 }
 
-
 bool TfmMain::hasSizedSelection() const
 {
     if (!workArea->hasSelection())
@@ -172,9 +171,9 @@ void TfmMain::workAreaAfterDrawObject(int hobj, QPainter* destination, QRect des
     const int flags = Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop;
     const QRect wrap(0, 0, main_window_markers::kLabelWrapWidth, fontMetrics().height());
     const QSize extent = destination->boundingRect(wrap, flags, text).size();
-    const Rect object_rect{destRect.left(), destRect.top(), destRect.left() + destRect.width(),
+    const Rect marker{destRect.left(), destRect.top(), destRect.left() + destRect.width(),
                            destRect.top() + destRect.height()};
-    Rect box = main_window_markers::labelBox(object_rect, extent);
+    Rect box = main_window_markers::labelBox(marker, extent);
     destination->setPen(QPen(QColor(255, 0, 0), 1));
     destination->setBrush(Qt::white);
     destination->drawRoundedRect(QRect(box.left, box.top, box.width() - 1, box.height() - 1), 5, 5);

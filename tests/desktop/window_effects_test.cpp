@@ -67,9 +67,13 @@ TEST(LayeredLook, PaintsTheControlsOnThePictureOnlyWhereThePictureIsNotTranspare
     hidden->setPalette(palette);
     hidden->hide();
 
+    auto* clickArea = new QWidget(&form); // draws nothing, fills nothing
+    clickArea->setGeometry(0, 0, 4, 4);
+
     QImage layered;
     updateLayeredFromPicture(&form, picture, layered);
 
+    EXPECT_EQ(layered.pixel(1, 1), qRgba(0, 0, 255, 255)) << "a control that paints nothing leaves the picture";
     EXPECT_EQ(layered.pixel(10, 10), qRgba(255, 0, 0, 255)) << "control over the opaque half";
     EXPECT_EQ(layered.pixel(30, 10), qRgba(0, 0, 0, 0)) << "control over the transparent half stays invisible";
     EXPECT_EQ(layered.pixel(2, 2), qRgba(0, 0, 255, 255)) << "picture where no control is";

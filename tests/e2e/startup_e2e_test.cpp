@@ -1,5 +1,6 @@
 // The real program started under the test's X server and watched from outside: the splash for
 // five seconds, then the main window over the work area; the desktop links at every start.
+#include "desktop/gui_fixtures.h"
 #include "platform/desktop/testing/x11_session.h"
 
 #include <QDir>
@@ -139,6 +140,39 @@ TEST_F(ProgramStart, DesktopLinksAreWrittenAtEveryStart)
         QFile::remove(link("Orvo Divuvev.desktop"));
         QFile::remove(link("Orvo Divuvev DataBase.desktop"));
     }
+}
+
+TEST_F(ProgramStart, TheSplashsTransparentCornersPassClicksToTheWindowBeneath)
+{
+    orvo::test::ClickRecorder beneath(Qt::darkGreen);
+    beneath.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    ASSERT_TRUE(orvo::testing::showAndWait(&beneath));
+    start();
+    const std::optional<QRect> splash = waitForWindow(QStringLiteral("fmSplah"), 10000);
+    ASSERT_TRUE(splash) << "no splash";
+    orvo::testing::clickAt(splash->topLeft() + QPoint(1, 1));
+    orvo::testing::clickAt(splash->bottomRight() - QPoint(1, 1));
+    EXPECT_EQ(beneath.presses, 2) << "the corners of the splash picture are transparent";
+    orvo::testing::clickAt(splash->center());
+    EXPECT_EQ(beneath.presses, 2) << "its middle is the splash's";
+}
+
+TEST_F(ProgramStart, TheInformationButtonOpensTheInformationWindowAReleaseClosesIt)
+{
+    start();
+    const std::optional<QRect> main = waitForWindow(QStringLiteral("Orvo Divuvev ver 1.0b"), 15000);
+    ASSERT_TRUE(main) << "no main window";
+    // btnInfo: design (272, 519), 29 x 28; the 1920-wide test screen leaves it unscaled.
+    orvo::testing::clickAt(main->topLeft() + QPoint(272 + 14, 519 + 14));
+    const std::optional<QRect> info = waitForWindow(QStringLiteral("fmInformation"), 5000);
+    ASSERT_TRUE(info) << "no information window";
+    EXPECT_EQ(info->size(), QSize(600, 409));
+    EXPECT_EQ(info->center(), QGuiApplication::primaryScreen()->geometry().center());
+
+    orvo::testing::clickAt(info->topLeft() + QPoint(500, 250));
+    EXPECT_TRUE(orvo::testing::waitUntil([&] { return !windowOf(program.processId(), QStringLiteral("fmInformation")); }))
+        << "a release on the picture closes it";
+    EXPECT_TRUE(windowOf(program.processId(), QStringLiteral("Orvo Divuvev ver 1.0b")));
 }
 
 } // namespace

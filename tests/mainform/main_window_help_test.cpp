@@ -1,10 +1,15 @@
-// The help button: the help file beside the program, opened with the desktop's viewer.
+// The help button (the help file beside the program, opened with the desktop's viewer) and the
+// information button.
 #include "main_window_fixture.h"
 
+#include "app/information_window.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 namespace orvo::testing {
 namespace {
@@ -69,6 +74,21 @@ TEST_F(MainWindowHelp, AViewerThatCannotOpenItIsReported)
     main->btnHelp->click();
     ASSERT_EQ(dialogs.messageTexts().size(), 1);
     EXPECT_TRUE(dialogs.messageTexts().first().contains("could not be opened"));
+}
+
+TEST_F(MainWindowHelp, InformationButtonShowsTheInformationWindowModally)
+{
+    showMain();
+    bool shown = false;
+    QTimer::singleShot(300, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        shown = dynamic_cast<TfmInformation*>(modal) && modal->parentWidget() == main.get();
+        if (modal)
+            modal->close();
+    });
+    QTest::mouseClick(main->btnInfo, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "closed and gone";
 }
 
 } // namespace

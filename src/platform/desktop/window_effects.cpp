@@ -72,7 +72,12 @@ void paintControls(QWidget* form, QImage& canvas)
         auto* child = qobject_cast<QWidget*>(object);
         if (!child || child->isWindow() || child->isHidden() || child == lookOf(form))
             continue;
-        child->render(&painter, child->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        // A widget rendered on its own gets a background unless told not to; on the form only
+        // the controls that fill their background have one.
+        QWidget::RenderFlags flags = QWidget::DrawChildren;
+        if (child->autoFillBackground())
+            flags |= QWidget::DrawWindowBackground;
+        child->render(&painter, child->pos(), QRegion(), flags);
     }
 }
 

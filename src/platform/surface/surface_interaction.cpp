@@ -27,6 +27,9 @@ void SurfaceInteraction::press(const QMouseEvent& event)
 {
     if (event.button() != Qt::LeftButton)
         return;
+    // The second press of a double click arrives as the double click itself, so any press starts
+    // a click of its own, even when the double click's release never came.
+    m_afterDoubleClick = false;
     m_pressPos = event.position();
     m_moved = false;
     m_drag = Drag::None;
