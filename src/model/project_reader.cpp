@@ -5,7 +5,6 @@
 //      that fault;
 //   2. once the pictures are done, the queue runs in order; a picture that failed to decode fails
 //      at its place.
-#include "model/composition.h"
 #include "model/file_io.h"
 #include "model/layer_record.h"
 #include "model/orvo_views.h"
@@ -14,13 +13,10 @@
 #include "model/project_file.h"
 #include "model/value_stream.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <vector>
 
