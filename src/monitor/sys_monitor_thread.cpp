@@ -18,11 +18,6 @@ std::uint32_t ButtonUpCode(TMouseType Button)
     return Button == TMouseType::mtLeftButton ? input::MouseLeftUp : input::MouseRightUp;
 }
 
-bool IsButtonUp(std::uint32_t EventCode)
-{
-    return (EventCode & (input::MouseLeftUp | input::MouseRightUp)) != 0;
-}
-
 int WheelSteps(const TMouseSample& Event)
 {
     const auto delta = static_cast<std::int16_t>(Event.mouseData >> 16);
@@ -264,10 +259,10 @@ void TSysMonitorThread::PlayUndo()
     TMouseSample& last = samples[static_cast<std::size_t>(n)];
     std::swap(first.mouseData, last.mouseData);
     std::swap(first.eventCode, last.eventCode);
-    // A gesture still open ends in a move, not a release: release its button all the same, so
-    // that the replay never leaves a button pressed.
-    if (!IsButtonUp(first.eventCode))
-        first.eventCode = ButtonUpCode(copy->MouseType);
+    // The replay must never leave a button pressed: a gesture still open ends in a move, and one
+    // of the right button may have been closed by the left one's release. Release the button that
+    // the replay presses.
+    first.eventCode = ButtonUpCode(copy->MouseType);
 
     std::vector<TInput> events;
     events.reserve(static_cast<std::size_t>(n) + 1);

@@ -97,7 +97,13 @@ TEST(JpegCodec, RefusesPicturesOverTheLimits)
             bytes[i + 5] = 0x9C, bytes[i + 6] = 0x40, bytes[i + 7] = 0x9C, bytes[i + 8] = 0x40;
             break;
         }
-    EXPECT_THROW(decodeJpeg(bytes), ImageError);
+    // The data is short as well, so the error must be the size limit's.
+    try {
+        decodeJpeg(bytes);
+        ADD_FAILURE() << "decoded without complaint";
+    } catch (const ImageError& e) {
+        EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    }
 }
 
 TEST(JpegCodec, EncodingRefusesNonsense)

@@ -114,9 +114,17 @@ TEST(PngCodec, DataEndingEarlyIsAnErrorWhereverItEnds)
 
 TEST(PngCodec, OversizedPicturesAreRefusedBeforeDecoding)
 {
+    // The files are short as well, so the error must be the size limit's, not the short data's.
     for (auto [w, h] : {std::pair{30'001u, 10u}, {10u, 40'000u}, {20'000u, 20'000u}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
-        EXPECT_THROW(decodePng(pngClaiming(w, h)), ImageError);
+        try {
+            decodePng(pngClaiming(w, h));
+            ADD_FAILURE() << "decoded without complaint";
+        } catch (const ImageError& e) {
+            const std::string message = e.what();
+            EXPECT_TRUE(message.find("too large") != std::string::npos || message.find("limit") != std::string::npos)
+                << message;
+        }
     }
 }
 

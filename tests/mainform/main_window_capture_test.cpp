@@ -171,5 +171,13 @@ TEST_F(MainWindowCapture, MinimiseStopsTheMagnifierAndRestoreRestartsIt)
     EXPECT_TRUE(toolBar.calls.filter("Win32").isEmpty()) << "the magnifier was off: it stays off";
 }
 
+TEST_F(MainWindowCapture, ClosingTheWindowStopsTheMagnifierSupport)
+{
+    showMain();
+    toolBar.calls.clear();
+    main->close();
+    EXPECT_EQ(toolBar.calls.filter("Win32"), QStringList{"StopWin32Support"});
+}
+
 } // namespace
 } // namespace orvo::testing

@@ -63,6 +63,28 @@ TEST_F(MainWindowPaint, SeeThroughCopiesThePictureBeneathTheWindow)
     EXPECT_FALSE(picker->isVisible()) << "a click on the surface closes the colour picker";
 }
 
+// In set-up mode the background is centred: surface-picture and window pixels differ by the
+// margin, and the picker must show what lies beneath it in the window.
+TEST_F(MainWindowPaint, SeeThroughFollowsTheWindowWhenTheBackgroundIsCentred)
+{
+    auto* picker = new SeeThroughPicker(main.get());
+    main->SetColorPicker(picker);
+    showMain();
+    const QPoint margin = main->workArea->margin();
+    ASSERT_NE(margin, QPoint(0, 0)) << "the set-up background does not fill the window";
+    const QPoint at(ScaleValue(19), ScaleValue(777));
+    const QRect layerInWindow(at + QPoint(30, 20), QSize(40, 30));
+    addSolidLayer(QColor(0, 200, 0), layerInWindow.translated(-margin));
+    main->SelectColor();
+
+    const QImage piece = SeeThroughPicture(main.get(), picker, main->workArea);
+    const QPoint inside = layerInWindow.topLeft() - at;
+    EXPECT_EQ(QColor(piece.pixel(inside)), QColor(0, 200, 0));
+    EXPECT_EQ(QColor(piece.pixel(inside + QPoint(39, 29))), QColor(0, 200, 0));
+    EXPECT_NE(QColor(piece.pixel(inside - QPoint(1, 1))), QColor(0, 200, 0));
+    EXPECT_NE(QColor(piece.pixel(inside + QPoint(40, 30))), QColor(0, 200, 0));
+}
+
 TEST_F(MainWindowPaint, ToothPickerSitsCentredFiftyAboveTheBottom)
 {
     RecordingToothPicker tooth;

@@ -365,10 +365,11 @@ TEST_F(MonitorTest, ALeftReleaseClosesAGestureOfTheRightButton)
     user.Mouse(MouseMessage::Move, 80, 80); // the gesture is closed: not recorded
     ReleaseZ();
     ASSERT_EQ(record.batches.size(), 1u);
+    // The replay releases the button it pressed: a left release there would leave the right one down.
     EXPECT_EQ(MouseEvents(record.batches[0]), (std::vector<Injected>{{input::MouseRightDown, 70, 70},
                                                                      {AbsoluteMove, 70, 70},
                                                                      {AbsoluteMove, 60, 60},
-                                                                     {input::MouseLeftUp, 50, 50}}));
+                                                                     {input::MouseRightUp, 50, 50}}));
 }
 
 TEST_F(MonitorTest, APressReplacesThePreviousGesture)

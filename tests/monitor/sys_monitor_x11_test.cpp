@@ -1,22 +1,22 @@
 // The monitor on a real X server (the Xvfb of ./test.sh), with X clients of the test's own as the
 // programs beneath the overlay and XTEST as the user's hand.
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
+
+// The desktop helpers bring Qt, which must come before Xlib's macros (None, Bool, Status).
+#include "monitor/x11_test_desktop.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/record.h>
 #include <X11/keysym.h>
 
-#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "monitor/sys_monitor_thread.h"
 #include "monitor/x11/x11_error_trap.h"
 #include "monitor/x11/x11_input_recorder.h"
 #include "monitor/x11/x11_monitor_platform.h"
-#include "monitor/x11_test_desktop.h"
 
 namespace orvo::test {
 namespace {
@@ -37,11 +37,6 @@ TEST(X11ServerTest, OffersRecordAndXTest)
     XCloseDisplay(display);
 }
 
-// Open file descriptors of this process: each X connection holds one.
-std::ptrdiff_t OpenDescriptors()
-{
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
-}
 
 TEST(X11InputRecorderTest, StopFreesTheContextAndClosesTheRecordingConnection)
 {
@@ -247,6 +242,53 @@ TEST_F(MonitorX11Test, WithMagnifierSupportTheWheelNeverReachesTheWindowAndZooms
     EXPECT_TRUE(WaitUntil([&] { return program.Got(ButtonPress, Button4); })) << "the wheel scrolls again";
 }
 
+// Moves a symbol to the shifted level of its key, as on a layout where it needs Shift (the "=" of a
+// German keyboard); the key gets its own symbols back at the end.
+class SymbolOnlyWithShift {
+public:
+    SymbolOnlyWithShift(Display* display, KeySym symbol) : FDisplay(display), FCode(XKeysymToKeycode(display, symbol))
+    {
+        int perCode = 0;
+        KeySym* old = XGetKeyboardMapping(display, FCode, 1, &perCode);
+        FOld.assign(old, old + perCode);
+        XFree(old);
+        KeySym shifted[] = {XK_plus, symbol};
+        XChangeKeyboardMapping(display, FCode, 2, shifted, 1);
+        XSync(display, False);
+    }
+    ~SymbolOnlyWithShift()
+    {
+        XChangeKeyboardMapping(FDisplay, FCode, static_cast<int>(FOld.size()), FOld.data(), 1);
+        XSync(FDisplay, False);
+    }
+    SymbolOnlyWithShift(const SymbolOnlyWithShift&) = delete;
+    SymbolOnlyWithShift& operator=(const SymbolOnlyWithShift&) = delete;
+
+private:
+    Display* FDisplay;
+    KeyCode FCode;
+    std::vector<KeySym> FOld;
+};
+
+TEST_F(MonitorX11Test, AZoomShortcutTheKeyboardCannotTypeIsNotSentAtAll)
+{
+    KeyListener keys;
+    monitor.reset();
+    const SymbolOnlyWithShift equalNeedsShift(user.display(), XK_equal);
+    monitor = std::make_unique<TSysMonitorThread>(std::make_unique<X11MonitorPlatform>()); // reads this keyboard
+    monitor->SetMagActive(true);
+    Settle();
+    keys.Clear();
+    user.MoveTo(300, 300);
+    user.Wheel(Button4); // Meta+= cannot be typed here
+    user.Wheel(Button5); // Meta+- can
+    ASSERT_TRUE(keys.WaitForStrokes(4)) << Describe(keys.Strokes());
+    Settle();
+    const std::vector<Stroke> zoomOut{{XK_Super_L, true}, {XK_minus, true}, {XK_minus, false}, {XK_Super_L, false}};
+    EXPECT_EQ(keys.Strokes(), zoomOut) << "no lone tap of the logo key, which would open the launcher";
+    monitor.reset();
+}
+
 TEST_F(MonitorX11Test, AfterSwitchingOffOrDestructionTheWheelAndZReachThePrograms)
 {
     TestClient program(100, 100, 600, 400);
@@ -284,10 +326,3 @@ TEST_F(MonitorX11Test, AfterSwitchingOffOrDestructionTheWheelAndZReachTheProgram
 
 } // namespace
 } // namespace orvo::test
-
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -11,6 +11,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "monitor/x11/x11_error_trap.h"
 #include <sstream>
@@ -67,6 +68,11 @@ bool WaitUntil(const std::function<bool()>& reached, int timeoutMs)
 void Settle(int ms)
 {
     WaitUntil([] { return false; }, ms);
+}
+
+std::ptrdiff_t OpenDescriptors()
+{
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
 }
 
 TestClient::TestClient(int x, int y, int width, int height, Kind kind) : FDisplay(OpenOrThrow())

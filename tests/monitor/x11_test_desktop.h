@@ -1,10 +1,11 @@
 #pragma once
 // The test's own X clients on the Xvfb of ./test.sh: other programs with a window each, the user's
 // hand on mouse and keyboard (XTEST), and a RECORD listener that sees what keys reach the server.
+// Qt before Xlib: Xlib's macros (None, Bool, Status) break Qt's headers.
+#include <QProcess>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/record.h>
-
-#include <QProcess>
 
 #include <functional>
 #include <string>
@@ -17,6 +18,8 @@ namespace orvo::test {
 bool WaitUntil(const std::function<bool()>& reached, int timeoutMs = 3000);
 // Runs the event loop for a while: for checks that something did not happen.
 void Settle(int ms = 250);
+// Open file descriptors of this process: each X connection holds one.
+std::ptrdiff_t OpenDescriptors();
 
 // One X client with one window, selecting the pointer and key events a program would get.
 class TestClient {

@@ -211,6 +211,8 @@ TEST_P(SurfaceMouse, ClicksReleasesAndKeysAreReported)
     QTest::mouseDClick(surface.get(), Qt::LeftButton, {}, {70, 80});
     ASSERT_EQ(doubles.count(), 1);
     EXPECT_EQ(doubles.at(0).at(0).toPoint(), QPoint(70, 80));
+    QTest::mouseDClick(surface.get(), Qt::RightButton, {}, {75, 85}, QApplication::doubleClickInterval() + 50);
+    EXPECT_EQ(doubles.count(), 1) << "only the left button double-clicks";
     // A double click whose release never came must not swallow the next click.
     QTest::mouseClick(surface.get(), Qt::LeftButton, {}, {90, 95}, QApplication::doubleClickInterval() + 50);
     ASSERT_EQ(clicks.count(), 2);

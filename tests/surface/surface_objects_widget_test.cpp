@@ -1,5 +1,6 @@
 #include "surface_fixture.h"
 
+#include "platform/image/fill.h"
 #include "platform/surface/vector_object_format.h"
 
 #include <QPainter>
@@ -125,6 +126,31 @@ TEST_P(SurfaceObjects, AfterDrawObjectGetsThePainterAndTheWidgetRectangle)
     drawn.clear();
     surface->toBitmap();
     EXPECT_TRUE(drawn.empty()) << "hidden objects are not drawn";
+}
+
+TEST_P(SurfaceObjects, AnObjectsPictureIsDrawnStretchedToItsBoxOverTheLayers)
+{
+    const int layer = surface->addLayer();
+    surface->layer(layer).bitmap = Bitmap(200, 200);
+    fill(surface->layer(layer).bitmap, makeColor(0, 0, 255));
+    surface->layer(layer).VisibleBox = false;
+    Bitmap marker(2, 3);
+    fill(marker, makeColor(255, 0, 0));
+    surface->objectDefaults().bitmap = marker;
+    addMarker(*surface, 10, 20); // 20 x 30
+
+    const Bitmap painted = surface->toBitmap();
+    for (const QPoint p : {QPoint(10, 20), QPoint(29, 49), QPoint(20, 35)}) {
+        const QPoint at = widgetPos(p);
+        EXPECT_EQ(painted.pixel(at.x(), at.y()), (Rgba{255, 0, 0, 255})) << p.x() << "," << p.y();
+    }
+    for (const QPoint p : {QPoint(30, 35), QPoint(20, 50), QPoint(9, 35)}) {
+        const QPoint at = widgetPos(p);
+        EXPECT_EQ(painted.pixel(at.x(), at.y()), (Rgba{0, 0, 255, 255})) << p.x() << "," << p.y();
+    }
+    surface->setAllObjectsVisible(false);
+    const QPoint at = widgetPos({20, 35});
+    EXPECT_EQ(surface->toBitmap().pixel(at.x(), at.y()), (Rgba{0, 0, 255, 255})) << "a hidden object is not drawn";
 }
 
 TEST_P(SurfaceObjects, AHandlerMayRemoveObjectsWhileTheyAreDrawn)

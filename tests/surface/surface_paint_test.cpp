@@ -9,7 +9,13 @@
 namespace orvo::test {
 namespace {
 
-using SurfacePaint = SurfaceTest;
+class SurfacePaint : public SurfaceTest {
+protected:
+    static constexpr Rgba kPlain{200, 180, 160, 255};
+    // A frameless 100 x 60 layer at (200, 100) of the background's own colour: only what the
+    // surface draws over the layers shows.
+    int plainLayerOnPlainBackground();
+};
 
 Bitmap filled(int w, int h, Rgba colour, bool alpha)
 {
@@ -32,6 +38,17 @@ int maxDifference(const Bitmap& a, const QImage& reference)
                 worst = std::max(worst, std::abs(int(pa[x]) - int(pr[x])));
     }
     return worst;
+}
+
+int SurfacePaint::plainLayerOnPlainBackground()
+{
+    surface->layer(0).bitmap = filled(GetParam().background.width(), GetParam().background.height(), kPlain, false);
+    const int i = surface->addLayer();
+    surface->layer(i).bitmap = filled(100, 60, kPlain, false);
+    surface->layer(i).PosX = 200;
+    surface->layer(i).PosY = 100;
+    surface->layer(i).VisibleBox = false;
+    return i;
 }
 
 TEST_P(SurfacePaint, RotatedSemiTransparentLayerMatchesAQPainterReference)
@@ -116,6 +133,49 @@ TEST_P(SurfacePaint, LayerBoxIsDottedMaskPenNotAndGripsAreCreamBoxes)
     EXPECT_EQ(painted.pixel(grip.x() + 5, grip.y() + 2), (Rgba{0, 0, 128, 255}));
 }
 
+TEST_P(SurfacePaint, SelectionIsDrawnWithCreamGripsAndFollowsAMove)
+{
+    const Rgba back = kPlain;
+    plainLayerOnPlainBackground();
+    surface->setMouseInteraction(MouseInteraction::Select);
+    surface->setSelection(QRect(10, 10, 40, 20)); // in the layer's picture
+
+    for (const QPoint shift : {QPoint(0, 0), QPoint(20, 10)}) {
+        SCOPED_TRACE(shift.x());
+        if (!shift.isNull())
+            surface->moveSelection(shift.x(), shift.y());
+        const Bitmap painted = surface->toBitmap();
+        const QPoint corner = widgetPos(QPoint(210, 110) + shift);
+        const QPoint middle = widgetPos(QPoint(230, 110) + shift); // the grip in the middle of the top edge
+        for (const QPoint grip : {corner, middle}) {
+            EXPECT_EQ(painted.pixel(grip.x() + 2, grip.y() + 2), (Rgba{255, 251, 240, 255}));
+            EXPECT_EQ(painted.pixel(grip.x() + 5, grip.y() + 2), (Rgba{0, 0, 128, 255}));
+        }
+        const QPoint onLine = widgetPos(QPoint(220, 110) + shift); // between the two grips
+        EXPECT_NE(painted.pixel(onLine.x(), onLine.y()), back) << "the selection's outline";
+        const QPoint inside = widgetPos(QPoint(225, 120) + shift);
+        EXPECT_EQ(painted.pixel(inside.x(), inside.y()), back);
+    }
+    const Bitmap moved = surface->toBitmap();
+    const QPoint oldCorner = widgetPos({210, 110});
+    EXPECT_EQ(moved.pixel(oldCorner.x() + 2, oldCorner.y() + 2), back) << "nothing is left where it was";
+}
+
+TEST_P(SurfacePaint, RotationGripsAreCirclesAtTheCornersOnly)
+{
+    const Rgba back = kPlain;
+    surface->setCurrentLayer(plainLayerOnPlainBackground());
+    surface->setMouseInteraction(MouseInteraction::MoveRotateLayers);
+
+    const Bitmap painted = surface->toBitmap();
+    const QPoint corner = widgetPos({300, 160});
+    EXPECT_EQ(painted.pixel(corner.x(), corner.y()), (Rgba{255, 251, 240, 255}));
+    EXPECT_EQ(painted.pixel(corner.x() + 5, corner.y()), (Rgba{0, 0, 128, 255}));
+    EXPECT_EQ(painted.pixel(corner.x() + 4, corner.y() + 4), back) << "round, not a box";
+    const QPoint edgeMiddle = widgetPos({300, 130});
+    EXPECT_EQ(painted.pixel(edgeMiddle.x(), edgeMiddle.y()), back) << "no grip in the middle of an edge";
+}
+
 TEST_P(SurfacePaint, HiddenLayersAreNotPainted)
 {
     surface->layer(0).bitmap = filled(GetParam().background.width(), GetParam().background.height(), {0, 0, 255, 255}, false);
@@ -141,6 +201,25 @@ TEST_P(SurfacePaint, APictureWrittenInPlaceIsPreparedAgain)
     surface->layer(i).ResizedWidth = 100;
     EXPECT_EQ(surface->toBitmap().pixel(at.x() + 25, at.y()), (Rgba{0, 255, 0, 255})) << "shown at the new size";
     EXPECT_EQ(surface->toBitmap().pixel(at.x() + 5, at.y()), (Rgba{255, 0, 0, 255}));
+}
+
+// A layer record from a damaged project file may claim any displayed size. The surface must not
+// try to keep a copy of the picture scaled to it (here that would be 160 GB).
+TEST_P(SurfacePaint, AHugeDisplayedSizeIsDrawnWithoutAHugeCopy)
+{
+    const int i = surface->addLayer();
+    SurfaceLayer& l = surface->layer(i);
+    l.bitmap = filled(10, 10, {255, 0, 0, 255}, false);
+    l.PosX = 100;
+    l.PosY = 100;
+    l.ResizedWidth = 200'000;
+    l.ResizedHeight = 200'000;
+    l.VisibleBox = false;
+    const Bitmap painted = surface->toBitmap();
+    const QPoint inside = widgetPos({150, 150});
+    EXPECT_EQ(painted.pixel(inside.x(), inside.y()), (Rgba{255, 0, 0, 255}));
+    const QPoint before = widgetPos({90, 90});
+    EXPECT_NE(painted.pixel(before.x(), before.y()), (Rgba{255, 0, 0, 255}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SurfacePaint, ::testing::ValuesIn(kSurfaceSizes), surfaceSizeName);

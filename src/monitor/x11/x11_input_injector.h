@@ -20,6 +20,7 @@ public:
 
     // The key code that types a virtual key without a modifier, or 0.
     std::uint32_t KeyCodeOf(std::uint32_t virtualKey);
+    bool CanType(KeySym symbol) { return KeyCodeOfKeySym(symbol) != 0; }
 
 private:
     KeyCode KeyCodeOfKeySym(KeySym symbol);

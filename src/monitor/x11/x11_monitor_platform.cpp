@@ -5,6 +5,7 @@
 
 #include <X11/XKBlib.h>
 
+#include <algorithm>
 #include <array>
 
 #include "monitor/input_codes.h"
@@ -139,9 +140,19 @@ void X11MonitorPlatform::CaptureWheel(bool on)
     FWheelGrabbed = on;
 }
 
+// A shortcut is sent whole or not at all: without its other key the logo key alone would be a tap
+// of the logo key, which opens the desktop's launcher.
+bool X11MonitorPlatform::CanTypeEveryKey(std::span<const TInput> events)
+{
+    return std::ranges::all_of(events, [this](const TInput& event) {
+        const auto* key = std::get_if<TKeyEvent>(&event);
+        return key == nullptr || FInjector->KeyCodeOf(key->virtualKey) != 0;
+    });
+}
+
 bool X11MonitorPlatform::InjectInput(std::span<const TInput> events)
 {
-    if (!FInjector || !FInjector->Available())
+    if (!FInjector || !FInjector->Available() || !CanTypeEveryKey(events))
         return false;
     for (const TInput& event : events)
         std::visit([this](const auto& one) { FInjector->Inject(one); }, event);
@@ -182,7 +193,8 @@ void X11MonitorPlatform::BringToForeground(WindowHandle window)
 
 void X11MonitorPlatform::StopMagnifier()
 {
-    if (!FInjector || !FInjector->Available())
+    if (!FInjector || !FInjector->Available() || !FInjector->CanType(x11::desktop_zoom::ModifierKey) ||
+        !FInjector->CanType(x11::desktop_zoom::ResetKey))
         return;
     FInjector->PressKeySym(x11::desktop_zoom::ModifierKey, true);
     FInjector->PressKeySym(x11::desktop_zoom::ResetKey, true);

@@ -50,6 +50,7 @@ private:
     void OnRecorded(const x11::RecordedInput& input);
     void DispatchMouse(const x11::RecordedInput& input);
     void DispatchKey(const x11::RecordedInput& input);
+    bool CanTypeEveryKey(std::span<const TInput> events);
     void SendInjected();
     void DrainControlEvents();
 

@@ -124,12 +124,26 @@ private:
     ReadState m_state;
 };
 
+// libpng reports a size over its user limits only as a warning followed by "Invalid IHDR data";
+// reading the size from the header first gives the user the clear message of the size limits.
+void checkHeaderSize(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return; // libpng tells what is wrong
+    auto be32 = [data](std::size_t at) {
+        return std::uint32_t(data[at]) << 24 | std::uint32_t(data[at + 1]) << 16 | std::uint32_t(data[at + 2]) << 8
+               | std::uint32_t(data[at + 3]);
+    };
+    Bitmap::checkSize(be32(16), be32(20));
+}
+
 } // namespace
 
 Bitmap decodePng(const std::uint8_t* data, std::size_t size)
 {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0)
         throw ImageError("Invalid PNG picture: not PNG data");
+    checkHeaderSize(data, size);
     ReadStruct reader;
     ReadState& s = reader.state();
     s.data = data;

@@ -331,6 +331,9 @@ void DrawingSurface::mouseReleaseEvent(QMouseEvent* event) { m_mouse->release(*e
 
 void DrawingSurface::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // Only the left button double-clicks; the right one is pressed twice (each release counts).
+    if (event->button() != Qt::LeftButton)
+        return;
     m_mouse->doubleClicked();
     emit doubleClicked(event->position().toPoint());
 }

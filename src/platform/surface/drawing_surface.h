@@ -184,6 +184,7 @@ signals:
     // The left button pressed and released without a drag (the release ending a double click
     // does not count).
     void clicked(QPoint widgetPos);
+    // A double click of the left button.
     void doubleClicked(QPoint widgetPos);
     // Every button's release, after the surface has finished its own work for it.
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint widgetPos);

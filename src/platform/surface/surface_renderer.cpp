@@ -7,7 +7,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace orvo {
@@ -27,6 +29,15 @@ bool wantsSmoothScaling(const Layer& layer) { return !(layer.UseResampleFilter &
 QImage preparedImage(const QImage& image, bool hasAlpha)
 {
     return image.convertToFormat(hasAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+// A copy scaled to the displayed size is kept only while it is no larger than the picture itself or
+// a widget-full: a layer record from a damaged file may claim any size, and a layer shown larger
+// than that is drawn through the transform from a copy at the picture's own size.
+bool keepsScaledCopy(QSize displayed, QSize own, QSize widget)
+{
+    const auto area = [](QSize s) { return std::int64_t(s.width()) * s.height(); };
+    return !displayed.isEmpty() && area(displayed) <= std::max(area(own), area(widget));
 }
 
 } // namespace
@@ -50,9 +61,10 @@ const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize di
     p.smooth = smooth;
     const QSize own(layer.bitmap.width(), layer.bitmap.height());
     const QImage picture = toQImage(layer.bitmap); // no copy
-    p.image = preparedImage(displayed == own ? picture
-                                             : picture.scaled(displayed, Qt::IgnoreAspectRatio,
-                                                              smooth ? Qt::SmoothTransformation : Qt::FastTransformation),
+    const bool scale = displayed != own && keepsScaledCopy(displayed, own, m_surface.size());
+    p.image = preparedImage(scale ? picture.scaled(displayed, Qt::IgnoreAspectRatio,
+                                                   smooth ? Qt::SmoothTransformation : Qt::FastTransformation)
+                                  : picture,
                             layer.bitmap.hasAlpha());
     return p.image;
 }
