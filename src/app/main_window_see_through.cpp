@@ -2,6 +2,7 @@
 
 #include "platform/desktop/window_effects.h"
 #include "platform/image/fill.h"
+#include "platform/image/qt/qimage_convert.h"
 #include "platform/surface/drawing_surface.h"
 
 #include <QPainter>
@@ -63,6 +64,7 @@ void MainWindowSeeThrough::start()
     if (m_cutShape) {
         m_surface->setBackgroundColor(toQColor(kWindowColorKey));
         m_surface->installEventFilter(this);
+        m_window->installEventFilter(this);
         updateShape();
     } else {
         m_surface->setBackgroundColor(Qt::transparent);
@@ -76,6 +78,7 @@ void MainWindowSeeThrough::stop()
         return;
     m_active = false;
     m_surface->removeEventFilter(this);
+    m_window->removeEventFilter(this);
     m_shape = QRegion();
     setWindowShape(m_window, QRegion());
     m_surface->setBackgroundColor(toQColor(kWindowColorKey));
@@ -84,11 +87,13 @@ void MainWindowSeeThrough::stop()
 QRegion MainWindowSeeThrough::drawnRegion() const
 {
     QRegion region = regionOutsideColorKey(m_surface->toBitmap(), kWindowColorKey);
-    // The pickers are child windows of the surface: the surface picture does not hold them.
+    // The pickers are child windows of the surface: the surface picture does not hold them. They
+    // paint the surface beneath them as their background, so the colour key cuts them too.
     for (QObject* child : m_surface->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget && widget->isVisible())
-            region += widget->geometry();
+            region += regionOutsideColorKey(fromQImage(widget->grab().toImage()), kWindowColorKey)
+                          .translated(widget->pos());
     }
     return region.translated(m_surface->pos());
 }
@@ -113,7 +118,11 @@ void MainWindowSeeThrough::updateShape()
 
 bool MainWindowSeeThrough::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_surface && event->type() == QEvent::Paint && cutsShape() && !m_updatePending) {
+    // Qt paints a shaped window only inside its shape, so what is drawn outside it raises no paint
+    // event of the surface; the window's update request comes all the same.
+    const bool repaint = (watched == m_surface && event->type() == QEvent::Paint) ||
+                         (watched == m_window && event->type() == QEvent::UpdateRequest);
+    if (repaint && cutsShape() && !m_updatePending) {
         m_updatePending = true;
         QTimer::singleShot(0, this, [this] { updateShape(); });
     }

@@ -59,6 +59,9 @@ void SetFileFaultHook(FileFaultHook hook)
 AtomicFileWriter::AtomicFileWriter(const QString& fileName) : m_fileName(fileName), m_target(resolvedTarget(fileName))
 {
     int error = injectedError(FileOperation::Create);
+    // A file we may not write stays as it is, as it would if we wrote into it directly.
+    if (error == 0 && ::access(m_target.constData(), F_OK) == 0 && ::access(m_target.constData(), W_OK) != 0)
+        error = errno;
     for (int attempt = 0; error == 0 && m_fd < 0; ++attempt) {
         m_temp = temporaryName(m_target);
         m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -135,6 +135,56 @@ INSTANTIATE_TEST_SUITE_P(Display, MainWindowLocked, ::testing::Values(false, tru
                              return param.param ? "WithCompositor" : "WithoutCompositor";
                          });
 
+// A picker paints the surface beneath it as its background (PaintSeeThrough), with one opaque
+// button on it.
+class SeeThroughPickerWithButton : public QWidget {
+public:
+    explicit SeeThroughPickerWithButton(TfmMain* main) : m_main(main)
+    {
+        resize(100, 80);
+        auto* button = new QWidget(this);
+        button->setGeometry(10, 10, 20, 20);
+        button->setAutoFillBackground(true);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Window, QColor(200, 0, 0));
+        button->setPalette(palette);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { PaintSeeThrough(m_main, this, m_main->workArea); }
+
+private:
+    TfmMain* m_main;
+};
+
+TEST_F(MainWindowTest, WithoutCompositorAPickerIsSeeThroughWhereItShowsNothing)
+{
+    ASSERT_FALSE(compositorRunning()) << "this case is the cut shape";
+    auto* picker = new SeeThroughPickerWithButton(main.get());
+    main->SetColorPicker(picker);
+    showMain();
+    main->SetTransparentForm(true);
+    main->SetTransparentWnd(true);
+    main->SelectColor();
+    settle(200);
+    const QPoint at = picker->mapTo(main.get(), QPoint(0, 0));
+    const QRegion shape = main->SeeThroughShape();
+    EXPECT_TRUE(shape.contains(at + QPoint(15, 15))) << "its button";
+    EXPECT_FALSE(shape.contains(at + QPoint(60, 50))) << "its background, with nothing drawn beneath";
+}
+
+TEST_F(MainWindowTest, WithoutCompositorALayerAddedToAnEmptyLockedWindowAppears)
+{
+    ASSERT_FALSE(compositorRunning()) << "this case is the cut shape";
+    showMain();
+    main->SetTransparentForm(true);
+    main->SetTransparentWnd(true);
+    settle(200);
+    addSolidLayer(QColor(40, 220, 40), QRect(800, 500, 100, 100));
+    settle(300);
+    EXPECT_TRUE(main->SeeThroughShape().contains(QPoint(850, 550))) << "the window showed nothing before";
+}
+
 TEST_F(MainWindowTest, KeepOnTopOnlyWhileLockedAndWithAVisibleToolBar)
 {
     showMain();

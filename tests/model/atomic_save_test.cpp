@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvo {
 namespace {
@@ -115,6 +116,22 @@ TEST_F(AtomicSave, IsSavedKeepsItsValueWhenTheFolderDoesNotExist)
     views->SetIsSaved(false);
     EXPECT_NE(test::errorOf([&] { views->SaveProjectToFile(missing); }), "no error");
     EXPECT_FALSE(views->IsSaved());
+}
+
+TEST_F(AtomicSave, AFileThatMayNotBeWrittenIsNotReplaced)
+{
+    views->SaveProjectToFile(path);
+    const QByteArray old = contents(path);
+    ::chmod(QFile::encodeName(path).constData(), 0444);
+    views->SetPatientName("Second");
+    const std::string message = test::errorOf([&] { views->SaveProjectToFile(path); });
+    if (::geteuid() == 0) {
+        EXPECT_EQ(message, "no error") << "the superuser may write any file";
+    } else {
+        EXPECT_EQ(message.rfind("Cannot create file \"" + path.toStdString() + "\".", 0), 0u) << message;
+        EXPECT_EQ(contents(path), old);
+    }
+    EXPECT_EQ(filesInDir(), QStringList{"patient.cnt"});
 }
 
 TEST_F(AtomicSave, ASymbolicLinkIsFollowedNotReplaced)
