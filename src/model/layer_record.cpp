@@ -1,6 +1,30 @@
 #include "model/layer_record.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace orvo {
+
+namespace {
+
+// What a layer that has been on the surface can hold. A damaged file may carry anything, and the
+// surface computes with these values as they are: a NaN angle or a position near the integer
+// limits would make its arithmetic undefined, so such a record is refused like a wrong tag.
+constexpr int kMaxLayerCoordinate = 1'000'000;
+constexpr double kMaxCentreFraction = 1000.0;
+
+bool plausible(const Layer& l)
+{
+    auto coordinate = [](int v) { return std::abs(static_cast<long long>(v)) <= kMaxLayerCoordinate; };
+    auto size = [](int v) { return v >= 0 && v <= kMaxLayerCoordinate; };
+    auto fraction = [](double v) { return std::isfinite(v) && std::fabs(v) <= kMaxCentreFraction; };
+    return size(l.ResizedWidth) && size(l.ResizedHeight) && l.Transparency >= 0 && l.Transparency <= 255
+           && coordinate(l.PosX) && coordinate(l.PosY) && fraction(l.RotateCenterX) && fraction(l.RotateCenterY)
+           && fraction(l.fRotateCenterX) && fraction(l.fRotateCenterY) && fraction(l.ResizeCenterX)
+           && fraction(l.ResizeCenterY) && std::isfinite(l.Rotate) && std::isfinite(l.MagnifyRate);
+}
+
+} // namespace
 
 void WriteLayerRecord(ValueWriter& out, const Layer& layer)
 {
@@ -71,6 +95,8 @@ Layer ReadLayerRecord(ValueReader& in, Layer layer)
     layer.UseResampleFilter = in.ReadBoolean();
     layer.IsMask = in.ReadBoolean();
     layer.DrawOuter = in.ReadBoolean();
+    if (!plausible(layer))
+        throw EInvalidPropertyValue();
     return layer;
 }
 

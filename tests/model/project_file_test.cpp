@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -140,6 +143,13 @@ TEST(ProjectFile, LoaderMessages)
             b.disabledView(v);
         return b;
     };
+    // The first tooth of an enabled view carries a layer record that no surface could have made.
+    auto toothWithLayer = [&](auto damage) {
+        Layer l;
+        damage(l);
+        return viewsThen(0).enabledViewStart(0).plainContours().i32(11).boolean(false).boolean(false).i32(-1)
+            .rect(0, 0, 0, 0).layer(l).bytes();
+    };
     const std::string older = "The file was saved into a older format version.\r\nFile format version 2.2.000 - your "
                               "current version 2.4.000\r\nPlease recreate your Orvo Divuvev Project !";
     const std::vector<Case> cases = {
@@ -182,6 +192,13 @@ TEST(ProjectFile, LoaderMessages)
         {"annotation length of 64 bits", viewsThen(0).enabledViewStart(0).plainContours().teeth().i64(std::int64_t(1) << 33).bytes(),
          "Invalid property value"},
         {"active view out of range", viewsThen(4).i32(4).bytes(), "Invalid property value"},
+        {"tooth layer turned by NaN", toothWithLayer([](Layer& l) { l.Rotate = std::nan(""); }), "Invalid property value"},
+        {"tooth layer at the integer limit", toothWithLayer([](Layer& l) { l.PosX = 2147483647; }), "Invalid property value"},
+        {"tooth layer of negative size", toothWithLayer([](Layer& l) { l.ResizedHeight = -3; }), "Invalid property value"},
+        {"tooth layer centre at infinity",
+         toothWithLayer([](Layer& l) { l.fRotateCenterY = std::numeric_limits<double>::infinity(); }),
+         "Invalid property value"},
+        {"tooth layer opacity beyond 255", toothWithLayer([](Layer& l) { l.Transparency = 256; }), "Invalid property value"},
         {"no active view", viewsThen(4).bytes(), "Stream read error"},
     };
     for (const Case& c : cases) {
