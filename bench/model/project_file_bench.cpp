@@ -5,7 +5,7 @@
 //   load:    loading ÷ decoding its picture blocks alone with libpng on all cores;
 //   memory:  what the loaded project holds (and its peak while loading) ÷ the raw bytes of its
 //            distinct pictures.
-#include "../image/bench_pictures.h"
+#include "bench_pictures.h"
 #include "libpng_plain.h"
 #include "memory_probe.h"
 
