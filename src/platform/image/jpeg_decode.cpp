@@ -5,6 +5,7 @@
 
 #include "platform/image/errors.h"
 #include "platform/image/file_bytes.h"
+#include "platform/image/jpeg_error.h"
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -22,18 +23,8 @@ namespace {
 constexpr int kMaxScans = 500;
 constexpr long kMaxDecoderMemory = 1L << 30;
 
-struct ErrorManager {
-    jpeg_error_mgr base; // first member: libjpeg hands us a pointer to it
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void failWithMessage(j_common_ptr cinfo)
-{
-    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    err->base.format_message(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
+using jpeg::ErrorManager;
+using jpeg::failWithMessage;
 
 void onMessage(j_common_ptr cinfo, int level)
 {

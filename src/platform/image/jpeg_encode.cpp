@@ -4,6 +4,7 @@
 
 #include "platform/image/errors.h"
 #include "platform/image/file_bytes.h"
+#include "platform/image/jpeg_error.h"
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -17,18 +18,8 @@ namespace orvo {
 
 namespace {
 
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void failWithMessage(j_common_ptr cinfo)
-{
-    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    err->base.format_message(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
+using jpeg::ErrorManager;
+using jpeg::failWithMessage;
 
 struct Encoder {
     jpeg_compress_struct cinfo;
