@@ -161,10 +161,24 @@ void BM_SaveOurs(benchmark::State& state)
     g_values["our file bytes"] = double(QFileInfo(benchFile("ours.cnt")).size());
 }
 
+// Save pressed on a project just loaded and not changed: it goes back to the file it came from.
 void BM_ResaveJustLoaded(benchmark::State& state)
 {
     std::unique_ptr<TOrvoViews> loaded;
     measure(state, "re-save", [&] {
+        loaded.reset();
+        loaded = newProject();
+        loaded->LoadProjectFile(benchFile("ours.cnt"));
+    }, [&] { loaded->SaveProjectToFile(benchFile("ours.cnt")); });
+}
+
+// The same project saved under a new name: every byte is written and forced to disk, but no
+// picture is encoded again.
+void BM_ResaveToANewFile(benchmark::State& state)
+{
+    std::unique_ptr<TOrvoViews> loaded;
+    measure(state, "re-save to a new file", [&] {
+        QFile::remove(benchFile("resaved.cnt"));
         loaded.reset();
         loaded = newProject();
         loaded->LoadProjectFile(benchFile("ours.cnt"));
@@ -257,7 +271,7 @@ void report()
     const double save = g_seconds["save plain"] / g_seconds["save ours"];
     const double size = g_values["our file bytes"] / g_values["plain file bytes"];
     const double resave = g_seconds["re-save"] / g_seconds["copy"];
-    const double resaveSynced = g_seconds["re-save"] / g_seconds["copy+sync"];
+    const double resaveNew = g_seconds["re-save to a new file"] / g_seconds["copy+sync"];
     const double load = g_seconds["load"] / g_seconds["decode blocks"];
     const double held = g_values["held bytes"] / g_values["raw picture bytes"];
     const double peak = g_values["peak bytes"] / g_values["raw picture bytes"];
@@ -266,14 +280,14 @@ void report()
     ratio("save: plain (libpng defaults, 1 thread) / ours", save, ">= 4", save >= 4);
     ratio("file size: ours / plain", size, "<= 1.1", size <= 1.1);
     ratio("re-save of the loaded project / copy of its file", resave, "<= 2", resave <= 2);
-    ratio("re-save of the loaded project / copy forced to disk", resaveSynced, "(info)", true);
+    ratio("re-save to a new file / copy forced to disk", resaveNew, "(info)", true);
     ratio("load / decoding its picture blocks with libpng, all cores", load, "<= 1.3", load <= 1.3);
     ratio("memory held by the loaded project / raw distinct pictures", held, "<= 1.3", held <= 1.3);
     ratio("peak memory while loading / raw distinct pictures", peak, "(info)", true);
-    std::printf("(save %.2f s vs %.2f s; files %.1f MB vs %.1f MB; re-save %.3f s vs copy %.3f s, synced %.3f s; load %.3f s vs "
+    std::printf("(save %.2f s vs %.2f s; files %.1f MB vs %.1f MB; re-save %.3f s, to a new file %.3f s, vs copy %.3f s, synced %.3f s; load %.3f s vs "
                 "decode %.3f s; %.0f distinct pictures, %.0f MB raw)\n",
                 g_seconds["save ours"], g_seconds["save plain"], g_values["our file bytes"] / 1e6,
-                g_values["plain file bytes"] / 1e6, g_seconds["re-save"], g_seconds["copy"], g_seconds["copy+sync"], g_seconds["load"],
+                g_values["plain file bytes"] / 1e6, g_seconds["re-save"], g_seconds["re-save to a new file"], g_seconds["copy"], g_seconds["copy+sync"], g_seconds["load"],
                 g_seconds["decode blocks"], g_values["distinct pictures"], g_values["raw picture bytes"] / 1e6);
 }
 
@@ -286,6 +300,7 @@ BENCHMARK(BM_SaveOurs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_CopyFileAndSync)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_ResaveJustLoaded)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ResaveToANewFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_DecodeBlocksLibpngAllCores)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_LoadedMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -74,6 +74,40 @@ AtomicFileWriter::AtomicFileWriter(const QString& fileName) : m_fileName(fileNam
     struct stat existing {};
     if (::stat(m_target.constData(), &existing) == 0)
         (void)::fchmod(m_fd, existing.st_mode & 07777);
+    m_oldFd = ::open(m_target.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat old {};
+    if (m_oldFd >= 0 && (::fstat(m_oldFd, &old) != 0 || !S_ISREG(old.st_mode)))
+        forgetOld();
+    else if (m_oldFd >= 0)
+        m_oldSize = std::uint64_t(old.st_size);
+}
+
+void AtomicFileWriter::forgetOld() noexcept
+{
+    if (m_oldFd >= 0)
+        ::close(m_oldFd);
+    m_oldFd = -1;
+    m_compareBuffer = {};
+}
+
+void AtomicFileWriter::compareWithOld(const std::uint8_t* data, std::size_t size) noexcept
+{
+    // Called after the bytes were written, so they start at m_written - size.
+    std::uint64_t offset = m_written - size;
+    if (offset + size > m_oldSize)
+        return forgetOld();
+    m_compareBuffer.resize(std::min(size, kWritebackChunk));
+    while (size > 0) {
+        const std::size_t piece = std::min(size, m_compareBuffer.size());
+        const ssize_t n = ::pread(m_oldFd, m_compareBuffer.data(), piece, off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || std::memcmp(m_compareBuffer.data(), data, std::size_t(n)) != 0)
+            return forgetOld();
+        data += n;
+        size -= std::size_t(n);
+        offset += std::uint64_t(n);
+    }
 }
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -83,6 +117,7 @@ AtomicFileWriter::~AtomicFileWriter()
 
 void AtomicFileWriter::discard() noexcept
 {
+    forgetOld();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -112,10 +147,14 @@ void AtomicFileWriter::Write(const std::uint8_t* data, std::size_t size)
                 continue;
             fail(errno);
         }
+        m_written += std::uint64_t(written);
+        if (m_oldFd >= 0)
+            compareWithOld(data, std::size_t(written));
         data += written;
         size -= std::size_t(written);
-        m_written += std::uint64_t(written);
-        startWriteback();
+        // While the new file may still turn out to be the old one, the disk is spared.
+        if (m_oldFd < 0)
+            startWriteback();
     }
 }
 
@@ -136,6 +175,13 @@ void AtomicFileWriter::Commit()
 {
     if (m_fd < 0)
         fail(EBADF);
+    if (m_oldFd >= 0 && m_written == m_oldSize) {
+        // The old file already is the new one: keep it, and drop the copy before it reaches the disk.
+        m_replaced = false;
+        discard();
+        return;
+    }
+    forgetOld();
     int error = injectedError(FileOperation::Sync);
     if (error == 0 && ::fsync(m_fd) != 0)
         error = errno;

@@ -2,12 +2,15 @@
 // The project file on disk. Saving never damages the previous file: the new content goes to a
 // temporary file beside it, is forced to disk and only then renamed over the old one, so after
 // any failure the old file is exactly as it was and no temporary file is left behind.
+// When the old file already holds exactly the new content (saving an unchanged project), it is
+// left in place and nothing is forced to disk.
 #include "model/byte_stream.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace orvo {
 
@@ -30,11 +33,15 @@ public:
     void Write(const std::uint8_t* data, std::size_t size) override; // throws EOrvoError
     // Flushes to disk and puts the new file in place of the old one. Throws EOrvoError.
     void Commit();
+    // After Commit: false when the old file already held these bytes and was kept.
+    bool Replaced() const { return m_replaced; }
 
 private:
     [[noreturn]] void fail(int error);
     void discard() noexcept;
     void startWriteback() noexcept;
+    void compareWithOld(const std::uint8_t* data, std::size_t size) noexcept;
+    void forgetOld() noexcept;
 
     QString m_fileName;   // as the caller named it, for messages
     QByteArray m_target;  // where the file goes (a symbolic link is followed)
@@ -42,6 +49,11 @@ private:
     int m_fd = -1;
     std::uint64_t m_written = 0;
     std::uint64_t m_writebackFrom = 0;
+    // The file being replaced, read alongside while everything written so far equals it.
+    int m_oldFd = -1;
+    std::uint64_t m_oldSize = 0;
+    std::vector<std::uint8_t> m_compareBuffer;
+    bool m_replaced = true;
 };
 
 class FileSource : public ByteSource {

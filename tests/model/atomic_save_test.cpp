@@ -106,6 +106,48 @@ TEST_F(AtomicSave, AnErrorAtAnyStepLeavesTheOldFileExactlyAsItWas)
     EXPECT_EQ(QFileInfo(path).permissions() & QFileDevice::ReadOther, QFileDevice::Permissions());
 }
 
+ino_t inodeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST_F(AtomicSave, AFileThatAlreadyHoldsTheProjectIsKeptAsItIs)
+{
+    views->SaveProjectToFile(path);
+    const QByteArray saved = contents(path);
+    const ino_t inode = inodeOf(path);
+    ASSERT_NE(inode, 0u);
+
+    views->SetIsSaved(false);
+    views->SaveProjectToFile(path);
+    EXPECT_TRUE(views->IsSaved());
+    EXPECT_EQ(inodeOf(path), inode) << "an unchanged project leaves its file in place";
+    EXPECT_EQ(contents(path), saved);
+    EXPECT_EQ(filesInDir(), QStringList{"patient.cnt"}) << "no temporary file is left";
+
+    // The same bytes followed by more are not the same file.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("tail");
+    }
+    views->SaveProjectToFile(path);
+    EXPECT_EQ(contents(path), saved);
+
+    // A file that differs anywhere is replaced.
+    QByteArray changed = saved;
+    changed[changed.size() - 1] = char(changed.back() ^ 1);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(changed);
+    }
+    views->SaveProjectToFile(path);
+    EXPECT_EQ(contents(path), saved);
+    EXPECT_EQ(filesInDir(), QStringList{"patient.cnt"});
+}
+
 TEST_F(AtomicSave, IsSavedKeepsItsValueWhenTheFolderDoesNotExist)
 {
     views->SetIsSaved(true);
