@@ -5,6 +5,7 @@
 
 #include "platform/image/errors.h"
 #include "platform/image/file_bytes.h"
+#include "platform/image/png_error.h"
 
 #include <png.h>
 
@@ -31,15 +32,6 @@ struct ReadState {
     std::size_t pos = 0;
     char message[256] = {};
 };
-
-void onError(png_structp png, png_const_charp text)
-{
-    auto* state = static_cast<ReadState*>(png_get_error_ptr(png));
-    std::strncpy(state->message, text ? text : "unknown error", sizeof state->message - 1);
-    png_longjmp(png, 1);
-}
-
-void onWarning(png_structp, png_const_charp) {}
 
 void readFromMemory(png_structp png, png_bytep out, std::size_t count)
 {
@@ -108,7 +100,7 @@ class ReadStruct {
 public:
     ReadStruct()
     {
-        m_state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &m_state, onError, onWarning);
+        m_state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &m_state, png::onError<ReadState>, png::onWarning);
         if (m_state.png)
             m_state.info = png_create_info_struct(m_state.png);
         if (!m_state.png || !m_state.info)

@@ -7,6 +7,7 @@
 #include "platform/image/errors.h"
 #include "platform/image/file_bytes.h"
 #include "platform/image/parallel.h"
+#include "platform/image/png_error.h"
 #include "platform/image/png_encode_settings.h"
 
 #include <png.h>
@@ -158,15 +159,6 @@ struct WriteState {
     char message[256] = {};
 };
 
-void onWriteError(png_structp png, png_const_charp text)
-{
-    auto* state = static_cast<WriteState*>(png_get_error_ptr(png));
-    std::strncpy(state->message, text ? text : "unknown error", sizeof state->message - 1);
-    png_longjmp(png, 1);
-}
-
-void onWriteWarning(png_structp, png_const_charp) {}
-
 void writeToMemory(png_structp png, png_bytep data, std::size_t size)
 {
     auto* state = static_cast<WriteState*>(png_get_io_ptr(png));
@@ -204,7 +196,7 @@ class WriteStruct {
 public:
     explicit WriteStruct(WriteState& state)
     {
-        m_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onWriteError, onWriteWarning);
+        m_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, png::onError<WriteState>, png::onWarning);
         if (m_png)
             m_info = png_create_info_struct(m_png);
         if (!m_png || !m_info)
