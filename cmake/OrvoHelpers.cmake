@@ -1,6 +1,6 @@
 # orvo_library(<target> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 #   A static library of ours with warnings and (optionally) sanitizers; its folder's
-#   parent (src/) is on the include path, so headers are included as "platform/image/bitmap.h".
+#   parent (src/) is on the include path, so headers are included as "image/bitmap.h".
 function(orvo_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${target} STATIC ${ARG_SOURCES})

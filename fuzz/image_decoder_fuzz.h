@@ -1,8 +1,8 @@
 #pragma once
 // The body of the picture-decoder fuzz targets: any bytes give a picture or ImageError, nothing
 // else, and a picture's every pixel can be read.
-#include "platform/image/bitmap.h"
-#include "platform/image/errors.h"
+#include "image/bitmap.h"
+#include "image/errors.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "bench_pictures.h"
 
-#include "platform/image/fill.h"
-#include "platform/image/jpeg_codec.h"
+#include "image/fill.h"
+#include "image/jpeg_codec.h"
 
 #include <algorithm>
 #include <cmath>

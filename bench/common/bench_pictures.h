@@ -1,6 +1,6 @@
 #pragma once
 // The pictures the image benchmarks work on, made once per process.
-#include "platform/image/bitmap.h"
+#include "image/bitmap.h"
 
 namespace orvo::bench {
 

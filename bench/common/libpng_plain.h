@@ -1,6 +1,6 @@
 #pragma once
 // PNG the way a plain libpng program does it: the baselines of the project-file benchmarks.
-#include "platform/image/bitmap.h"
+#include "image/bitmap.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "bench_pictures.h"
 #include "libpng_plain.h"
 
-#include "platform/image/png_codec.h"
+#include "image/png_codec.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // colour, against a plain copy of the same bytes.
 #include "bench_pictures.h"
 
-#include "platform/image/color_range.h"
+#include "image/color_range.h"
 
 #include <benchmark/benchmark.h>
 

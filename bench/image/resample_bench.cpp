@@ -2,8 +2,8 @@
 // work area (scale 26/27), and a contour thumbnail from a 12-megapixel drawing.
 #include "bench_pictures.h"
 
-#include "platform/image/crop.h"
-#include "platform/image/stretch.h"
+#include "image/crop.h"
+#include "image/stretch.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // rectangle left after cutting away a border of that colour.
 #include "bench_pictures.h"
 
-#include "platform/image/crop.h"
-#include "platform/image/fill.h"
-#include "platform/image/merge.h"
+#include "image/crop.h"
+#include "image/fill.h"
+#include "image/merge.h"
 
 #include <benchmark/benchmark.h>
 

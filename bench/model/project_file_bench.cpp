@@ -11,7 +11,7 @@
 
 #include "model/orvo_views.h"
 #include "model/parallel.h"
-#include "platform/image/png_codec.h"
+#include "image/png_codec.h"
 
 #include <benchmark/benchmark.h>
 

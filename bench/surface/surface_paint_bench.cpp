@@ -7,7 +7,7 @@
 //
 // Run (release build): build/bin/bench_surface_paint
 // Reported counters: "pixels" is the number of widget pixels a call paints.
-#include "platform/image/qt/qimage_convert.h"
+#include "image/qt/qimage_convert.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/surface/surface_geometry.h"
 

@@ -1,6 +1,6 @@
 // libFuzzer target for the JPEG decoder.
 #include "../image_decoder_fuzz.h"
-#include "platform/image/jpeg_codec.h"
+#include "image/jpeg_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,6 @@
 // libFuzzer target for the PNG decoder.
 #include "../image_decoder_fuzz.h"
-#include "platform/image/png_codec.h"
+#include "image/png_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

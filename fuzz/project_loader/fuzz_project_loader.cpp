@@ -3,7 +3,7 @@
 #include "model/orvo_views.h"
 #include "model/picture_source.h"
 #include "model/project_file.h"
-#include "platform/image/errors.h"
+#include "image/errors.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 #include "app/information_window.h"
 #include "app/splash_window.h"
 
-#include "platform/image/errors.h"
-#include "platform/image/png_codec.h"
-#include "platform/image/qt/qimage_convert.h"
+#include "image/errors.h"
+#include "image/png_codec.h"
+#include "image/qt/qimage_convert.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 #include "app/platform_choice.h"
 #include "app/startup.h"
 #include "platform/desktop/user_dialogs.h"
-#include "platform/image/errors.h"
+#include "image/errors.h"
 #include "skin/image_provider.h"
 
 #include <cstdio>

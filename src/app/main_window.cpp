@@ -8,7 +8,7 @@
 #include "platform/desktop/desktop_open.h"
 #include "platform/desktop/user_dialogs.h"
 #include "platform/desktop/window_effects.h"
-#include "platform/image/errors.h"
+#include "image/errors.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/skin_button.h"
 #include "platform/widgets/skinning.h"

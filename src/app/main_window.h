@@ -10,7 +10,7 @@
 #include "app/main_window_pickers.h"
 #include "app/tool_bar_interface.h"
 #include "platform/desktop/clock.h"
-#include "platform/image/bitmap.h"
+#include "image/bitmap.h"
 
 #include <QElapsedTimer>
 #include <QList>

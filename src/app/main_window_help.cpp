@@ -1,6 +1,6 @@
 #include "app/main_window_help.h"
 
-#include "platform/image/errors.h"
+#include "image/errors.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 // Geometry of the annotation markers: where a new marker goes and where its label box is drawn.
 // Plain functions, so the arithmetic can be checked without painting.
-#include "platform/image/rect.h"
+#include "image/rect.h"
 
 #include <QPoint>
 #include <QSize>

@@ -1,8 +1,8 @@
 #include "app/main_window_see_through.h"
 
 #include "platform/desktop/window_effects.h"
-#include "platform/image/fill.h"
-#include "platform/image/qt/qimage_convert.h"
+#include "image/fill.h"
+#include "image/qt/qimage_convert.h"
 #include "platform/surface/drawing_surface.h"
 
 #include <QPainter>

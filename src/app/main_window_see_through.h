@@ -7,8 +7,8 @@
 // the window's shape: the surface is painted over the window colour clBtnFace and the window keeps
 // exactly the pixels that differ from it — the colour key the program was designed with. The
 // shape follows every repaint of the surface.
-#include "platform/image/bitmap.h"
-#include "platform/image/color.h"
+#include "image/bitmap.h"
+#include "image/color.h"
 
 #include <QObject>
 #include <QRegion>

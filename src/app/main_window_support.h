@@ -1,8 +1,8 @@
 #pragma once
 // Helpers shared by the files of TfmMain (not for other windows).
 #include "platform/desktop/user_dialogs.h"
-#include "platform/image/bitmap.h"
-#include "platform/image/errors.h"
+#include "image/bitmap.h"
+#include "image/errors.h"
 
 #include <QRect>
 #include <QString>

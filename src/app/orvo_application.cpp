@@ -1,7 +1,7 @@
 #include "app/orvo_application.h"
 
 #include "platform/desktop/user_dialogs.h"
-#include "platform/image/errors.h"
+#include "image/errors.h"
 
 TOrvoApplication::TOrvoApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

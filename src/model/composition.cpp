@@ -1,8 +1,8 @@
 #include "model/composition.h"
 
-#include "platform/image/color_range.h"
-#include "platform/image/fill.h"
-#include "platform/image/merge.h"
+#include "image/color_range.h"
+#include "image/fill.h"
+#include "image/merge.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // The picture work behind the contours and the composed picture of a view: recolouring a drawing,
 // the round thumbnail, the size rule of the composed picture and its transparent canvas.
 #include "model/orvo_types.h"
-#include "platform/image/bitmap.h"
-#include "platform/image/stretch.h"
+#include "image/bitmap.h"
+#include "image/stretch.h"
 
 namespace orvo {
 

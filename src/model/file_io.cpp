@@ -1,6 +1,6 @@
 #include "model/file_io.h"
 
-#include "platform/image/errors.h"
+#include "image/errors.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>

@@ -3,7 +3,7 @@
 // reference lines, with the picture the user loaded, the picture derived from it for display
 // (recoloured drawings, see composition.h), the default picture and the thumbnail.
 #include "model/orvo_types.h"
-#include "platform/image/bitmap.h"
+#include "image/bitmap.h"
 
 namespace orvo {
 

@@ -3,8 +3,8 @@
 #include "model/composition.h"
 #include "model/orvo_views.h"
 #include "model/picture_source.h"
-#include "platform/image/crop.h"
-#include "platform/image/errors.h"
+#include "image/crop.h"
+#include "image/errors.h"
 
 #include <algorithm>
 

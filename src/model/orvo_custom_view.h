@@ -5,9 +5,9 @@
 #include "model/orvo_contour.h"
 #include "model/orvo_tooth.h"
 #include "model/orvo_types.h"
-#include "platform/image/bitmap.h"
-#include "platform/image/layer.h"
-#include "platform/image/rect.h"
+#include "image/bitmap.h"
+#include "image/layer.h"
+#include "image/rect.h"
 
 #include <array>
 #include <cstdint>

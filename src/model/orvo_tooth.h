@@ -1,8 +1,8 @@
 #pragma once
 // TOrvoTooth — one of the twenty teeth of a view: whether it takes part, whether it has been placed,
 // the part of the view's composed drawings it shows and the stored copy of its surface layer.
-#include "platform/image/layer.h"
-#include "platform/image/rect.h"
+#include "image/layer.h"
+#include "image/rect.h"
 
 namespace orvo {
 

@@ -2,7 +2,7 @@
 // The enumerations of the project model and the constants tied to them: view and contour types
 // with their names (the loader's messages quote them), the contours' default colours and picture
 // suffixes, and the twenty tooth numbers every view holds.
-#include "platform/image/color.h"
+#include "image/color.h"
 
 #include <array>
 #include <functional>

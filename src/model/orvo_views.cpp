@@ -2,7 +2,7 @@
 
 #include "model/picture_source.h"
 #include "model/project_file.h"
-#include "platform/image/errors.h"
+#include "image/errors.h"
 
 namespace orvo {
 

@@ -5,7 +5,7 @@
 // come from a PictureSource.
 #include "model/orvo_custom_view.h"
 #include "model/orvo_types.h"
-#include "platform/image/bitmap.h"
+#include "image/bitmap.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "model/picture_block.h"
 
 #include "model/composition.h"
-#include "platform/image/png_codec.h"
+#include "image/png_codec.h"
 
-#include "platform/image/errors.h"
+#include "image/errors.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // Boolean false for no picture). Reading keeps the bytes; decoding happens later, in parallel.
 #include "model/orvo_types.h"
 #include "model/value_stream.h"
-#include "platform/image/bitmap.h"
+#include "image/bitmap.h"
 
 #include <exception>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Where the model gets its named default pictures from. The program's picture repository sits
 // above the model, so it hands the model an adapter of this interface; tests hand it a fake.
-#include "platform/image/bitmap.h"
+#include "image/bitmap.h"
 
 #include <optional>
 #include <string>

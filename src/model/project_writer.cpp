@@ -4,7 +4,7 @@
 #include "model/parallel.h"
 #include "model/project_file.h"
 #include "model/value_stream.h"
-#include "platform/image/png_codec.h"
+#include "image/png_codec.h"
 
 #include <algorithm>
 #include <cstdint>

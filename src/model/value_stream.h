@@ -3,7 +3,7 @@
 // value is stored, then its bytes, little-endian. The writer always picks the smallest form; the
 // reader accepts what the format allows for each kind of value and refuses the rest.
 #include "model/byte_stream.h"
-#include "platform/image/errors.h"
+#include "image/errors.h"
 
 #include <QString>
 

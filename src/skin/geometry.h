@@ -4,7 +4,7 @@
 //
 // The values are process-wide and written once, by SetupAreaBox, before any window exists; until
 // then they hold the design screen (work area 1920 × 1080 at 0, 0, scale 1.0).
-#include "platform/image/rect.h"
+#include "image/rect.h"
 
 namespace orvo {
 

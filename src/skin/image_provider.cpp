@@ -1,9 +1,9 @@
 #include "skin/image_provider.h"
 
-#include "platform/image/errors.h"
-#include "platform/image/file_bytes.h"
-#include "platform/image/png_codec.h"
-#include "platform/image/stretch.h"
+#include "image/errors.h"
+#include "image/file_bytes.h"
+#include "image/png_codec.h"
+#include "image/stretch.h"
 #include "resources/builtin_resources.h"
 #include "skin/data_folder.h"
 #include "skin/geometry.h"

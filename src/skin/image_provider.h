@@ -10,7 +10,7 @@
 //   3. the program's own resource :/IMAGINI/<name>.
 // It is decoded from PNG, scaled by ScreenScale and kept for the rest of the run: later requests
 // for the same name, however spelled, return the same picture.
-#include "platform/image/bitmap.h"
+#include "image/bitmap.h"
 #include "skin/picture_archive.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "skin/picture_archive.h"
 
-#include "platform/image/errors.h"
+#include "image/errors.h"
 
 #include <zip.h>
 

@@ -1,6 +1,6 @@
 #include "skin/picture_qt.h"
 
-#include "platform/image/qt/qimage_convert.h"
+#include "image/qt/qimage_convert.h"
 #include "skin/image_provider.h"
 
 namespace orvo {

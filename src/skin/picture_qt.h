@@ -1,6 +1,6 @@
 #pragma once
 // The repository's picture hand-over for Qt pictures (QImage, as the skinned controls hold them).
-#include "platform/image/bitmap.h"
+#include "image/bitmap.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 // Errors escaping an event handler reach the application's one error box; an abort stays silent.
 #include "app/orvo_application.h"
 #include "platform/desktop/testing/scripted_user_dialogs.h"
-#include "platform/image/errors.h"
+#include "image/errors.h"
 
 #include <QTest>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "platform/image/bitmap.h"
-#include "platform/image/errors.h"
-#include "platform/image/layer.h"
+#include "image/bitmap.h"
+#include "image/errors.h"
+#include "image/layer.h"
 
 #include <gtest/gtest.h>
 

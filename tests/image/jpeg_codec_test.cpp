@@ -1,5 +1,5 @@
-#include "platform/image/errors.h"
-#include "platform/image/jpeg_codec.h"
+#include "image/errors.h"
+#include "image/jpeg_codec.h"
 
 #include "image/test_files.h"
 

@@ -1,5 +1,5 @@
-#include "platform/image/errors.h"
-#include "platform/image/pixel_ops.h"
+#include "image/errors.h"
+#include "image/pixel_ops.h"
 
 #include <gtest/gtest.h>
 

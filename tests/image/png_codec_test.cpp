@@ -1,5 +1,5 @@
-#include "platform/image/errors.h"
-#include "platform/image/png_codec.h"
+#include "image/errors.h"
+#include "image/png_codec.h"
 
 #include "image/test_files.h"
 

@@ -1,9 +1,9 @@
 // The picture core against Qt: PngSuite decoded by libpng equals Qt's own decode, the QImage
 // conversions, and the photo import with EXIF orientation.
-#include "platform/image/errors.h"
-#include "platform/image/png_codec.h"
-#include "platform/image/qt/photo_import.h"
-#include "platform/image/qt/qimage_convert.h"
+#include "image/errors.h"
+#include "image/png_codec.h"
+#include "image/qt/photo_import.h"
+#include "image/qt/qimage_convert.h"
 
 #include "image/test_files.h"
 

@@ -3,7 +3,7 @@
 // to lie beneath it, real X input and screen reads.
 #include "app/main_window.h"
 #include "platform/desktop/testing/scripted_user_dialogs.h"
-#include "platform/image/bitmap.h"
+#include "image/bitmap.h"
 #include "platform/surface/drawing_surface.h"
 #include "recording_tool_bar.h"
 

@@ -2,7 +2,7 @@
 #include "app/main_window_help.h"
 #include "app/main_window_keys.h"
 #include "app/main_window_markers.h"
-#include "platform/image/errors.h"
+#include "image/errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The pickers on the surface: their places and their see-through background.
 #include "main_window_fixture.h"
 
-#include "platform/image/qt/qimage_convert.h"
+#include "image/qt/qimage_convert.h"
 #include "skin/geometry.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "model_fixture.h"
 
 #include "model/composition.h"
-#include "platform/image/crop.h"
+#include "image/crop.h"
 
 #include <gtest/gtest.h>
 

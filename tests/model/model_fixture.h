@@ -5,8 +5,8 @@
 #include "model/orvo_views.h"
 #include "model/picture_source.h"
 #include "model/project_file.h"
-#include "platform/image/bitmap.h"
-#include "platform/image/errors.h"
+#include "image/bitmap.h"
+#include "image/errors.h"
 
 #include <functional>
 #include <map>

@@ -2,7 +2,7 @@
 #include "project_bytes.h"
 
 #include "model/project_file.h"
-#include "platform/image/png_codec.h"
+#include "image/png_codec.h"
 
 #include <gtest/gtest.h>
 

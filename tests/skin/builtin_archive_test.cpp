@@ -1,6 +1,6 @@
 // The pictures the program carries: the archive "imagini" with its 228 entries (names, sizes,
 // channel layouts, every entry deflated, no folders), the splash frames and the form pictures.
-#include "platform/image/png_codec.h"
+#include "image/png_codec.h"
 #include "resources/builtin_resources.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // The picture repository: the three places, the cache, scaling and its errors.
-#include "platform/image/errors.h"
-#include "platform/image/png_codec.h"
+#include "image/errors.h"
+#include "image/png_codec.h"
 #include "resources/builtin_resources.h"
 #include "skin/geometry.h"
 #include "skin/image_provider.h"

@@ -1,6 +1,6 @@
 #include "surface_fixture.h"
 
-#include "platform/image/fill.h"
+#include "image/fill.h"
 #include "platform/surface/vector_object_format.h"
 
 #include <QPainter>

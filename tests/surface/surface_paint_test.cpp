@@ -1,6 +1,6 @@
 #include "surface_fixture.h"
 
-#include "platform/image/qt/qimage_convert.h"
+#include "image/qt/qimage_convert.h"
 
 #include <QPainter>
 

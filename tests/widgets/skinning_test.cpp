@@ -1,7 +1,7 @@
 #include "platform/widgets/skinning.h"
 
-#include "platform/image/errors.h"
-#include "platform/image/qt/qimage_convert.h"
+#include "image/errors.h"
+#include "image/qt/qimage_convert.h"
 #include "platform/widgets/check_led.h"
 #include "platform/widgets/image_control.h"
 #include "platform/widgets/skin_button.h"

@@ -7,7 +7,7 @@
 
 #include "model/orvo_views.h"
 #include "model/project_file.h"
-#include "platform/image/errors.h"
+#include "image/errors.h"
 
 #include <QJsonDocument>
 #include <QString>

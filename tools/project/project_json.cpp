@@ -1,7 +1,7 @@
 #include "project_json.h"
 
 #include "model/orvo_views.h"
-#include "platform/image/layer.h"
+#include "image/layer.h"
 
 #include <QJsonArray>
 

@@ -2,7 +2,7 @@
 // A copy of what the screen shows in a rectangle — the "desktop behind the window" of overlay
 // mode. Coordinates are X screen pixels (the root window's), so a work area that does not start
 // at (0, 0) is captured where it lies.
-#include "platform/image/bitmap.h"
+#include "image/bitmap.h"
 
 #include <QRect>
 

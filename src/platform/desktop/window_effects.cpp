@@ -1,7 +1,7 @@
 #include "platform/desktop/window_effects.h"
 
-#include "platform/image/bitmap.h"
-#include "platform/image/qt/qimage_convert.h"
+#include "image/bitmap.h"
+#include "image/qt/qimage_convert.h"
 
 #include <QApplication>
 #include <QPaintEvent>

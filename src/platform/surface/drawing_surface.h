@@ -20,7 +20,7 @@
 // Changing a layer through layer(i) does not repaint by itself: call updateSurface() (which honours
 // lockUpdate()/unlockUpdate(); a locked batch repaints once at the last unlock). The prepared drawing copy of a layer
 // is rebuilt only when its picture or displayed size has changed.
-#include "platform/image/bitmap.h"
+#include "image/bitmap.h"
 #include "platform/surface/surface_layer.h"
 #include "platform/surface/vector_object.h"
 

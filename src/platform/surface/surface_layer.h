@@ -4,7 +4,7 @@
 //
 // A SurfaceLayer converts to an orvo::Layer by plain copy (slicing keeps all 31 record values and
 // the picture) and takes one back with assign(), which leaves the surface-only values alone.
-#include "platform/image/layer.h"
+#include "image/layer.h"
 
 #include <functional>
 

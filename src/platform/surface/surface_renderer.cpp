@@ -1,6 +1,6 @@
 #include "platform/surface/surface_renderer.h"
 
-#include "platform/image/qt/qimage_convert.h"
+#include "image/qt/qimage_convert.h"
 #include "platform/surface/surface_geometry.h"
 #include "platform/surface/surface_grips.h"
 

@@ -4,8 +4,8 @@
 //
 // Positions and sizes are surface-picture pixels (the pixels of layer 0's picture), like the
 // layers' PosX/PosY. This header needs no widgets, so the byte format can be fuzzed on its own.
-#include "platform/image/bitmap.h"
-#include "platform/image/color.h"
+#include "image/bitmap.h"
+#include "image/color.h"
 
 #include <cstdint>
 #include <string>

@@ -11,7 +11,7 @@
 //
 // The bytes come from project files that may be damaged: the reader checks every count against
 // the bytes that are left before it allocates anything, and throws ObjectFormatError.
-#include "platform/image/errors.h"
+#include "image/errors.h"
 #include "platform/surface/vector_object.h"
 
 #include <cstddef>

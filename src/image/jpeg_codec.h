@@ -1,0 +1,32 @@
+#pragma once
+// JPEG reading and writing (libjpeg).
+//
+// Reading gives an 8-bit picture without alpha (grey, RGB, YCbCr and CMYK files). A file that
+// ends early or whose data is corrupt ("Premature end of JPEG file", "Corrupt JPEG data", ...)
+// is an error, never a half-grey picture; pictures over the Bitmap limits are refused before
+// any pixel memory is taken. EXIF orientation is not applied here (see qt/photo_import.h for
+// photos). Every failure throws ImageError.
+#include "image/bitmap.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvo {
+
+inline constexpr int kDefaultJpegQuality = 80;
+// No JPEG file of a picture within the Bitmap limits needs more bytes than this.
+inline constexpr std::uint64_t kMaxJpegFileBytes = std::uint64_t(kMaxBitmapPixels) * 3 + (64u << 20);
+
+Bitmap decodeJpeg(const std::uint8_t* data, std::size_t size);
+Bitmap decodeJpeg(const std::vector<std::uint8_t>& bytes);
+Bitmap loadJpegFile(const std::string& path);
+
+// Baseline JPEG of the given quality (1..100); alpha is ignored (the colour bytes are written
+// as they are). An empty picture cannot be encoded (ImageError).
+std::vector<std::uint8_t> encodeJpeg(const Bitmap& bitmap, int quality = kDefaultJpegQuality);
+// Encodes and writes a JPEG file, replacing an existing one. Throws ImageError.
+void saveJpegFile(const Bitmap& bitmap, const std::string& path, int quality = kDefaultJpegQuality);
+
+} // namespace orvo

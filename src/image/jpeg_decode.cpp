@@ -1,0 +1,157 @@
+// JPEG decoding. libjpeg reports errors by longjmp, so the functions that call into it hold no
+// C++ object with a destructor; the caller owns every buffer and turns failures into ImageError.
+// Corrupt-data warnings end decoding too: a damaged photo is refused, not shown half grey.
+#include "image/jpeg_codec.h"
+
+#include "image/errors.h"
+#include "image/file_bytes.h"
+#include "image/jpeg_error.h"
+
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace orvo {
+
+namespace {
+
+// libjpeg-turbo's advice against pathological progressive files.
+constexpr int kMaxScans = 500;
+constexpr long kMaxDecoderMemory = 1L << 30;
+
+using jpeg::ErrorManager;
+using jpeg::failWithMessage;
+
+void onMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0) // a warning: corrupt or missing data
+        failWithMessage(cinfo);
+}
+
+void onProgress(j_common_ptr cinfo)
+{
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxScans) {
+        auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+        std::snprintf(err->message, sizeof err->message, "more than %d scans", kMaxScans);
+        std::longjmp(err->jump, 1);
+    }
+}
+
+struct Decoder {
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    jpeg_progress_mgr progress;
+    bool created;
+    bool cmyk;
+};
+
+bool readHeader(Decoder& d, const std::uint8_t* data, std::size_t size)
+{
+    if (setjmp(d.err.jump))
+        return false;
+    d.cinfo.err = jpeg_std_error(&d.err.base);
+    d.err.base.error_exit = failWithMessage;
+    d.err.base.emit_message = onMessage;
+    jpeg_create_decompress(&d.cinfo);
+    d.created = true;
+    d.cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+    d.progress.progress_monitor = onProgress;
+    d.cinfo.progress = &d.progress;
+    jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&d.cinfo, TRUE);
+    d.cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+    d.cinfo.out_color_space = d.cmyk ? JCS_CMYK : JCS_EXT_RGBX;
+    jpeg_calc_output_dimensions(&d.cinfo);
+    return true;
+}
+
+// Rows of 4 bytes per pixel: RGBX with X = 255 (libjpeg-turbo fills it), or CMYK, which the
+// caller converts in place.
+bool readRows(Decoder& d, std::uint8_t* const* rows)
+{
+    if (setjmp(d.err.jump))
+        return false;
+    jpeg_start_decompress(&d.cinfo);
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        JSAMPROW row = rows[d.cinfo.output_scanline];
+        jpeg_read_scanlines(&d.cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&d.cinfo);
+    return true;
+}
+
+void cmykToRgb(Bitmap& bitmap, bool adobeInverted)
+{
+    std::uint8_t* p = bitmap.bits();
+    for (std::size_t i = 0, n = bitmap.byteCount(); i < n; i += 4) {
+        int c = p[i], m = p[i + 1], y = p[i + 2], k = p[i + 3];
+        if (!adobeInverted) {
+            c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        }
+        p[i] = std::uint8_t((c * k + 127) / 255);
+        p[i + 1] = std::uint8_t((m * k + 127) / 255);
+        p[i + 2] = std::uint8_t((y * k + 127) / 255);
+        p[i + 3] = 255;
+    }
+}
+
+class DecoderHolder {
+public:
+    DecoderHolder() = default;
+    ~DecoderHolder()
+    {
+        if (m_d.created)
+            jpeg_destroy_decompress(&m_d.cinfo);
+    }
+    DecoderHolder(const DecoderHolder&) = delete;
+    DecoderHolder& operator=(const DecoderHolder&) = delete;
+    Decoder& get() { return m_d; }
+    [[noreturn]] void fail() const { throw ImageError(std::string("Invalid JPEG picture: ") + m_d.err.message); }
+
+private:
+    Decoder m_d{}; // zeroed
+};
+
+} // namespace
+
+Bitmap decodeJpeg(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 3 || data[0] != 0xFF || data[1] != 0xD8)
+        throw ImageError("Invalid JPEG picture: not JPEG data");
+    DecoderHolder holder;
+    Decoder& d = holder.get();
+    if (!readHeader(d, data, size))
+        holder.fail();
+    Bitmap::checkSize(d.cinfo.output_width, d.cinfo.output_height);
+    Bitmap bitmap(int(d.cinfo.output_width), int(d.cinfo.output_height), false, Bitmap::Init::Uninitialized);
+    std::vector<std::uint8_t*> rows(d.cinfo.output_height);
+    for (JDIMENSION y = 0; y < d.cinfo.output_height; ++y)
+        rows[y] = bitmap.scanLine(int(y));
+    if (!readRows(d, rows.data()))
+        holder.fail();
+    if (d.cmyk)
+        cmykToRgb(bitmap, d.cinfo.saw_Adobe_marker);
+    return bitmap;
+}
+
+Bitmap decodeJpeg(const std::vector<std::uint8_t>& bytes)
+{
+    return decodeJpeg(bytes.data(), bytes.size());
+}
+
+Bitmap loadJpegFile(const std::string& path)
+{
+    const auto bytes = detail::readFileBytes(path, kMaxJpegFileBytes);
+    try {
+        return decodeJpeg(bytes);
+    } catch (const ImageError& e) {
+        throw ImageError(path + ": " + e.what());
+    }
+}
+
+} // namespace orvo
