@@ -81,7 +81,7 @@ TEST(LoadAllocation, HostileLengthsAllocateNothingLarge)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TOrvoViews views(nullptr, 1920, 1080);
+        TOrvoViews views(1920, 1080);
         views.Reset();
         MemorySource source(c.bytes);
         g_largest = 0;
