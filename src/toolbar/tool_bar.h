@@ -197,6 +197,7 @@ public:
     void LoadFromFile(const QString& fileName) override;
 
     // ==== Snapshots =================================================================================
+    // (FSnapShotList and DoSetupImgListButton come with the snapshot list)
     void btnPrintClick();
     void btnShowPrintClick();
     void btnExportClick();
@@ -239,6 +240,14 @@ private:
     unsigned FContourColor = 0;
     QImage FBackPicture;
     std::unique_ptr<TSysMonitorThread> FSysMonitor;
+
+    // ==== Wizard and view buttons (private) ===========================================================
+
+    // ==== Tooth layers and calibration (private) ====================================================
+
+    // ==== Project commands (private) ================================================================
+
+    // ==== Snapshots (private) =======================================================================
 
     // ---- our own ----------------------------------------------------------------------------------
     TfmToolBarOptions m_options;
