@@ -1,6 +1,7 @@
 #include "model/file_io.h"
 
 #include "image/errors.h"
+#include "image/file_bytes.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -216,16 +217,15 @@ void AtomicFileWriter::Commit()
 
 FileSource::FileSource(const QString& fileName) : m_fileName(fileName)
 {
-    m_fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0)
-        throw EOrvoError(describe("Cannot open file", fileName, errno));
-    struct stat info {};
     int error = 0;
-    if (::fstat(m_fd, &info) != 0)
+    m_fd = detail::openRegularFile(QFile::encodeName(fileName).constData(), error);
+    if (error == detail::kNotRegularFile)
+        throw EOrvoError(detail::notRegularFileMessage(fileName.toStdString()));
+    if (m_fd < 0)
+        throw EOrvoError(describe("Cannot open file", fileName, error));
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0) {
         error = errno;
-    else if (!S_ISREG(info.st_mode))
-        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    if (error != 0) {
         ::close(m_fd);
         m_fd = -1;
         throw EOrvoError(describe("Cannot open file", fileName, error));

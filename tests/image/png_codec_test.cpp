@@ -1,6 +1,8 @@
 #include "image/errors.h"
 #include "image/png_codec.h"
 
+#include "image/jpeg_codec.h"
+#include "image/special_files.h"
 #include "image/test_files.h"
 
 #include <gtest/gtest.h>
@@ -141,4 +143,29 @@ TEST(PngCodec, FilesRoundTrip)
     const Bitmap picture = noisyPicture(33, 17, true, 5);
     savePngFile(picture, "round-trip.png");
     EXPECT_TRUE(loadPngFile("round-trip.png") == picture);
+}
+
+TEST(PictureFiles, WhatIsNotARegularFileIsRefusedAtOnce)
+{
+    const std::string folder = test::makeTempFolder();
+    ASSERT_FALSE(folder.empty());
+    for (const auto& [suffix, load] : std::vector<std::pair<std::string, std::function<void(const std::string&)>>>{
+             {".png", [](const std::string& p) { loadPngFile(p); }},
+             {".jpg", [](const std::string& p) { loadJpegFile(p); }}}) {
+        const auto files = test::makeSpecialFiles(folder, suffix);
+        ASSERT_EQ(files.size(), 4u);
+        for (const test::SpecialFile& file : files) {
+            SCOPED_TRACE(std::string(file.kind) + " " + suffix);
+            std::string message = "no error";
+            EXPECT_TRUE(test::finishesWithin(std::chrono::seconds(5), files, [&] {
+                try {
+                    load(file.path);
+                } catch (const ImageError& e) {
+                    message = e.what();
+                }
+            })) << "the read waited";
+            EXPECT_EQ(message, file.path + " is not a regular file");
+        }
+    }
+    std::filesystem::remove_all(folder);
 }

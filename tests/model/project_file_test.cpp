@@ -3,6 +3,7 @@
 
 #include "model/project_file.h"
 #include "image/png_codec.h"
+#include "image/special_files.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +291,26 @@ TEST(ProjectFile, AFailedLoadClosesTheBracketAndLeavesTheFlags)
     const std::string missing = test::errorOf([&] { views->LoadProjectFile(dir.filePath("none.cnt")); });
     EXPECT_EQ(missing.rfind("Cannot open file \"" + dir.filePath("none.cnt").toStdString() + "\".", 0), 0u) << missing;
     EXPECT_FALSE(views->IsUpdating());
+}
+
+TEST(ProjectFile, WhatIsNotARegularFileIsRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const auto files = test::makeSpecialFiles(dir.path().toStdString(), ".cnt");
+    ASSERT_EQ(files.size(), 4u);
+    for (const test::SpecialFile& file : files) {
+        SCOPED_TRACE(file.kind);
+        auto views = test::makeProject();
+        views->Reset();
+        std::string load = "not run", version = "not run";
+        EXPECT_TRUE(test::finishesWithin(std::chrono::seconds(5), files, [&] {
+            load = test::errorOf([&] { views->LoadProjectFile(QString::fromStdString(file.path)); });
+            version = test::errorOf([&] { ReadProjectFileVersion(QString::fromStdString(file.path)); });
+        })) << "the load waited";
+        EXPECT_EQ(load, file.path + " is not a regular file");
+        EXPECT_EQ(version, load);
+        EXPECT_FALSE(views->IsUpdating());
+    }
 }
 
 TEST(ProjectFile, ASuccessfulLoadSetsTheFlagsAndRunsInOneBracket)
