@@ -2,6 +2,7 @@
 #include "image/png_codec.h"
 
 #include "image/jpeg_codec.h"
+#include "image/png_chunks.h"
 #include "image/special_files.h"
 #include "image/test_files.h"
 
@@ -35,6 +36,12 @@ void appendChunk(std::vector<std::uint8_t>& png, const char* type, const std::ve
     png.insert(png.end(), type, type + 4);
     png.insert(png.end(), data.begin(), data.end());
     be32(std::uint32_t(crc32(0, png.data() + start, uInt(png.size() - start))));
+}
+
+std::vector<std::uint8_t> operator+(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 // A PNG whose header claims the given size, with a little image data behind it.
@@ -102,6 +109,37 @@ TEST(PngCodec, MalformedFilesAreRefusedWithAnError)
             EXPECT_NE(std::string(e.what()).find("PNG"), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(PngCodec, ProblemsInAncillaryChunksCostOnlyThoseChunks)
+{
+    const Bitmap picture = noisyPicture(40, 30, false, 5);
+    const auto odd = test::withOddAncillaryChunks(encodePng(picture));
+    Bitmap decoded;
+    ASSERT_NO_THROW(decoded = decodePng(odd));
+    EXPECT_EQ(decoded.width(), 40);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(decoded.pixel(x, y), picture.pixel(x, y));
+
+    // Damage to the image data stays an error, benign to libpng or not.
+    std::vector<std::uint8_t> extraData = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    appendChunk(extraData, "IHDR", {0, 0, 0, 2, 0, 0, 0, 2, 8, 2, 0, 0, 0});
+    std::vector<std::uint8_t> rows(2 * 7, 0), packed(64);
+    uLongf size = packed.size();
+    compress(packed.data(), &size, rows.data(), rows.size());
+    packed.resize(size);
+    ASSERT_NO_THROW(decodePng(std::vector<std::uint8_t>(extraData) + [&] {
+        std::vector<std::uint8_t> tail;
+        appendChunk(tail, "IDAT", packed);
+        appendChunk(tail, "IEND", {});
+        return tail;
+    }())) << "the fixture itself is a valid picture";
+    packed.insert(packed.end(), {1, 2, 3, 4}); // compressed data after the end of the stream
+    appendChunk(extraData, "IDAT", packed);
+    appendChunk(extraData, "IEND", {});
+    EXPECT_THROW(decodePng(extraData), ImageError);
+    EXPECT_THROW(decodePng(test::withChunkBefore(odd, "IDAT", test::pngChunk("IHDR", {}))), ImageError) << "a second header";
 }
 
 TEST(PngCodec, DataEndingEarlyIsAnErrorWhereverItEnds)
