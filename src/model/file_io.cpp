@@ -308,6 +308,14 @@ FileSource::FileSource(const QString& fileName) : m_fileName(fileName)
     m_size = std::uint64_t(info.st_size);
 }
 
+void FileSource::Seek(std::uint64_t position)
+{
+    position = std::min(position, m_size);
+    if (::lseek(m_fd, off_t(position), SEEK_SET) < 0)
+        throw EOrvoError(describe("Cannot read file", m_fileName, errno));
+    m_position = position;
+}
+
 FileSource::~FileSource()
 {
     if (m_fd >= 0)

@@ -72,6 +72,8 @@ public:
     std::size_t Read(std::uint8_t* data, std::size_t size) override;
     // Counted from the size the file had when it was opened.
     std::uint64_t Remaining() const override { return m_size - m_position; }
+    std::uint64_t Position() const override { return m_position; }
+    void Seek(std::uint64_t position) override; // throws EOrvoError
 
 private:
     QString m_fileName;
