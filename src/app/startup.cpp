@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include "app/main_window.h"
+#include "dialogs/load_patient_image.h"
+#include "dialogs/new_patient.h"
 #include "platform/desktop/desktop_links.h"
 #include "skin/data_folder.h"
 
@@ -55,6 +57,12 @@ ProgramWindows StartProgram(const StartupOptions& options)
     auto main = std::make_unique<orvo::TfmMain>();
     main->show();
     program.windows.push_back(std::move(main));
+    {
+        // The wizard pages: children of the main window, hidden until the tool bar opens them.
+        auto* fmMain = static_cast<orvo::TfmMain*>(program.mainWindow());
+        program.windows.push_back(std::make_unique<orvo::TfmNewPatient>(*fmMain->ViewList(), fmMain));
+        program.windows.push_back(std::make_unique<orvo::TfmLoadPatientImage>(*fmMain->ViewList(), fmMain));
+    }
     return program;
 }
 

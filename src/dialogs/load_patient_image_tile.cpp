@@ -101,6 +101,9 @@ PatientImageTile::PatientImageTile(QWidget* parent) : QWidget(parent)
 
 void PatientImageTile::setPicture(const Bitmap& picture)
 {
+    // The same pixels again (the page re-read from the project): the fitted picture stands.
+    if (picture.sharesBufferWith(m_picture) && picture.width() == m_picture.width() && !m_fitted.isNull())
+        return;
     m_picture = picture;
     refit();
     update();
