@@ -138,8 +138,16 @@ TEST_F(PhotoPage, TilesOfTickedViewsAreShadowedThoseOfUntickedViewsFlatAndNearly
     EXPECT_TRUE(dialogs.asked().empty());
 }
 
+// The tool bar's part while the open dialog is up.
+struct RecordingHost : LoadPatientImageHost {
+    int onTop = 0;
+    void KeepToolBarOnTop() override { ++onTop; }
+};
+
 TEST_F(PhotoPage, AFirstPhotoLosesItsUniformBorderAndFixesTheViewsRectangle)
 {
+    RecordingHost host;
+    loadImages->SetHost(&host);
     views().Views(vtOcclusar)->SetEnabled(true);
     views().Views(vt12Hour)->SetEnabled(true);
     loadImages->StartToolBar();
@@ -178,6 +186,8 @@ TEST_F(PhotoPage, AFirstPhotoLosesItsUniformBorderAndFixesTheViewsRectangle)
     EXPECT_TRUE(filter[0].startsWith(QStringLiteral("Common Graphic Files (*.")));
     EXPECT_EQ(filter[1], QStringLiteral("All Files (*)"));
     EXPECT_TRUE(dialogs.messageTexts().isEmpty());
+    EXPECT_EQ(host.onTop, int(std::size(cases))) << "the tool bar is kept on top while each dialog is up";
+    loadImages->SetHost(nullptr);
 }
 
 TEST_F(PhotoPage, AReplacementOfTheSameTrimmedSizeIsTakenOnePixelOffIsRefusedWithTheOldPictureBack)
