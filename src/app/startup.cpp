@@ -4,6 +4,7 @@
 #include "dialogs/load_patient_image.h"
 #include "dialogs/new_patient.h"
 #include "platform/desktop/desktop_links.h"
+#include "toolbar/tool_bar.h"
 #include "skin/data_folder.h"
 
 #include <QApplication>
@@ -55,14 +56,19 @@ ProgramWindows StartProgram(const StartupOptions& options)
     // 6. The windows, in their order; the first is the main window.
     ProgramWindows program;
     auto main = std::make_unique<orvo::TfmMain>();
+    orvo::TfmMain* mainWindow = main.get();
     main->show();
     program.windows.push_back(std::move(main));
-    {
-        // The wizard pages: children of the main window, hidden until the tool bar opens them.
-        auto* fmMain = static_cast<orvo::TfmMain*>(program.mainWindow());
-        program.windows.push_back(std::make_unique<orvo::TfmNewPatient>(*fmMain->ViewList(), fmMain));
-        program.windows.push_back(std::make_unique<orvo::TfmLoadPatientImage>(*fmMain->ViewList(), fmMain));
-    }
+    // The wizard pages: children of the main window, hidden until the tool bar opens them.
+    program.windows.push_back(std::make_unique<orvo::TfmNewPatient>(*mainWindow->ViewList(), mainWindow));
+    program.windows.push_back(std::make_unique<orvo::TfmLoadPatientImage>(*mainWindow->ViewList(), mainWindow));
+    // The snapshot library and the annotation window come here, in this order.
+
+    // The tool bar, last. The main window hands it the project when its start timer runs.
+    auto toolBar = std::make_unique<orvo::TfmToolBar>(*mainWindow);
+    mainWindow->SetToolBar(toolBar.get());
+    QObject::connect(toolBar.get(), &QObject::destroyed, mainWindow, [mainWindow] { mainWindow->SetToolBar(nullptr); });
+    program.windows.push_back(std::move(toolBar));
     return program;
 }
 
