@@ -149,14 +149,20 @@ public:
     // or -1. The topmost wins among objects at the same distance.
     int findObjectAt(QPoint surfacePos) const;
     void removeObject(int handle);
+    // Also forgets a block of another program kept since loadObjects.
     void removeAllObjects();
     // Clears or sets the Visible style of every object.
     void setAllObjectsVisible(bool visible);
 
+    // While the surface holds no object, the block of another program it was last given comes back
+    // byte for byte.
     std::vector<std::uint8_t> saveObjects() const;
-    // Replaces all objects by those in `bytes`. Throws ObjectFormatError for bad bytes and then
-    // leaves the objects as they were.
+    // Replaces all objects by those in `bytes`. A block of another program (not our format) gives
+    // no objects and is kept for saveObjects. Throws ObjectFormatError for a damaged block of our
+    // format and then leaves the objects as they were.
     void loadObjects(std::span<const std::uint8_t> bytes);
+    // The last block given to loadObjects was another program's (and is kept).
+    bool holdsForeignObjects() const { return !m_foreignObjects.empty(); }
 
     // ---- updates and output ---------------------------------------------------------------------
     // Nested: repaints are held back until the last unlock, which repaints what was asked for.
@@ -226,6 +232,8 @@ private:
         VectorObject object;
     };
     std::vector<ObjectEntry> m_objects;
+    // Another program's annotation block, which we cannot show but must not lose.
+    std::vector<std::uint8_t> m_foreignObjects;
     int m_nextHandle = 1;
     VectorObject m_objectDefaults;
 
