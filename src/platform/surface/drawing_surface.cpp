@@ -323,6 +323,8 @@ void DrawingSurface::requestRepaint(const QRect& widgetRect)
 
 void DrawingSurface::paintInto(Bitmap& destination) const { m_renderer->paintInto(destination); }
 
+QImage DrawingSurface::paintedArea(const QRect& area) const { return m_renderer->paintArea(area); }
+
 Bitmap DrawingSurface::toBitmap() const
 {
     Bitmap result;

@@ -25,6 +25,7 @@
 #include "platform/surface/vector_object.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
@@ -177,6 +178,10 @@ public:
     // alpha. An empty destination is first allocated at the widget's size.
     void paintInto(Bitmap& destination) const;
     Bitmap toBitmap() const;
+    // The same scene, `area` of the widget only, with its alpha: where the background colour is
+    // transparent and nothing is drawn the picture stays transparent (what a see-through window
+    // shows of the surface). Outside the widget the picture is transparent.
+    QImage paintedArea(const QRect& area) const;
 
 signals:
     // A layer's picture was changed by the surface itself (a rotation baked into it). Pictures
