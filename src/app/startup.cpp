@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include "app/main_window.h"
+#include "app/main_window_picker_host.h"
+#include "dialogs/enter_adnotation.h"
 #include "platform/desktop/desktop_links.h"
 #include "skin/data_folder.h"
 
@@ -54,7 +56,10 @@ ProgramWindows StartProgram(const StartupOptions& options)
     ProgramWindows program;
     auto main = std::make_unique<orvo::TfmMain>();
     main->show();
+    orvo::TfmMain& mainWindow = *main;
     program.windows.push_back(std::move(main));
+    // The annotation window sits on the main window, which opens it on a marker.
+    program.windows.emplace_back(orvo::CreateAnnotationWindow(mainWindow));
     return program;
 }
 
