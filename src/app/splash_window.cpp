@@ -1,5 +1,6 @@
 #include "app/splash_window.h"
 
+#include "app/form_designs.h"
 #include "platform/desktop/window_drag.h"
 #include "platform/desktop/window_effects.h"
 
@@ -50,15 +51,10 @@ void TfmSplah::buildForm(const QImage& background)
     fundalImagine->setPixmap(QPixmap::fromImage(background));
     fundalImagine->setGeometry(0, 0, background.width(), background.height());
 
-    lbLoading = new QLabel(QStringLiteral("Loading"), this);
-    lbLoading->setObjectName(QStringLiteral("lbLoading"));
-    lbLoading->setGeometry(534, 27, 37, 13);
-    lbLoading->setFont(fittingFont(QStringLiteral("Loading"), lbLoading->width()));
-    QPalette palette = lbLoading->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xab, 0xab, 0xab)); // the application-workspace grey
-    palette.setColor(QPalette::Window, Qt::black);
-    lbLoading->setPalette(palette);
-    lbLoading->setAutoFillBackground(true);
+    // The splash is neither scaled nor skinned.
+    const orvo::FormControls controls = orvo::BuildForm(this, orvo::SplashWindowDesign(), {.scale = false, .skin = false});
+    lbLoading = controls.get<QLabel>("lbLoading");
+    lbLoading->setFont(fittingFont(lbLoading->text(), lbLoading->width()));
 
     orvo::updateLayeredFromPicture(this, background, FBitMap);
     centreOnScreen();
