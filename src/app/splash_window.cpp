@@ -5,25 +5,9 @@
 #include "platform/desktop/window_effects.h"
 
 #include <QGuiApplication>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
-
-namespace {
-
-// Tahoma of 11 pixels; where Tahoma is missing its stand-in may run wider, so it is narrowed
-// until the caption fits the label's designed width.
-QFont fittingFont(const QString& caption, int width)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    for (int stretch = 100; stretch > 60 && QFontMetrics(font).horizontalAdvance(caption) > width; stretch -= 5)
-        font.setStretch(stretch - 5);
-    return font;
-}
-
-} // namespace
 
 TfmSplah::TfmSplah(QWidget* owner) : TfmSplah(loadSplashPictures(), owner) {}
 
@@ -53,8 +37,8 @@ void TfmSplah::buildForm(const QImage& background)
 
     // The splash is neither scaled nor skinned.
     const orvo::FormControls controls = orvo::BuildForm(this, orvo::SplashWindowDesign(), {.scale = false, .skin = false});
+    // Tahoma's stand-in may run wider: the builder narrows the caption to its designed width.
     lbLoading = controls.get<QLabel>("lbLoading");
-    lbLoading->setFont(fittingFont(lbLoading->text(), lbLoading->width()));
 
     orvo::updateLayeredFromPicture(this, background, FBitMap);
     centreOnScreen();

@@ -1,6 +1,8 @@
 // The tool bar window for real: a main window and its tool bar under Xvfb, driven by XTest input
 // that travels through the X server like a user's.
 #include "app/main_window.h"
+#include "image/qt/qimage_convert.h"
+#include "platform/desktop/desktop_capture.h"
 #include "model/orvo_custom_view.h"
 #include "model/orvo_views.h"
 #include "monitor/sys_monitor_thread.h"
@@ -104,6 +106,16 @@ bool wheelGrabbedByAnother()
     XSetErrorHandler(previous);
     XCloseDisplay(probe);
     return refused;
+}
+
+// scripts/screenshots.sh runs the double-click test with ORVO_DOCS_SCREENSHOTS set to keep the
+// panel's looks for the documentation.
+void keepForDocs(const char* file, const QRect& screenRect)
+{
+    const QString folder = qEnvironmentVariable("ORVO_DOCS_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    toQImage(captureScreenRect(screenRect)).save(folder + "/" + file);
 }
 
 // A frameless window beneath the main window that records the presses it gets.
@@ -266,6 +278,7 @@ TEST_F(ToolBarWindow, ADoubleClickOnTheBallLocksIntoTheBallAndAnotherUnlocks)
 {
     enterOverlay();
     const QSize expanded = toolBar->size();
+    keepForDocs("tool-bar-expanded.png", toolBar->geometry().adjusted(-20, -20, 20, 20));
     // Elsewhere on the expanded panel: nothing.
     doubleClickAt(onPanel(kFreeSpot.x(), kFreeSpot.y()));
     EXPECT_FALSE(toolBar->Collapsed());
@@ -279,6 +292,8 @@ TEST_F(ToolBarWindow, ADoubleClickOnTheBallLocksIntoTheBallAndAnotherUnlocks)
     EXPECT_TRUE(toolBar->SysMonitor()->UndoActive()) << "gesture undo while locked";
     EXPECT_TRUE(toolBar->SysMonitorMagActive()) << "still in overlay mode";
     EXPECT_EQ(visibleControls(), (QList<QString>{"btnMinimize", "btnClose"}));
+    settle(300);
+    keepForDocs("tool-bar-collapsed.png", toolBar->geometry().adjusted(-20, -20, 20, 20));
     EXPECT_EQ(main->workArea->mouseInteraction(), MouseInteraction::None);
 
     // A real click on the main window's place lands in the window beneath.
