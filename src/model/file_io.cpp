@@ -2,6 +2,7 @@
 
 #include "image/errors.h"
 #include "image/file_bytes.h"
+#include "model/file_io_in_place.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -15,6 +16,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orvo {
 
@@ -24,24 +26,27 @@ constexpr std::size_t kWritebackChunk = 8u << 20;
 std::mutex g_hookMutex;
 FileFaultHook g_hook;
 
-// The error the hook injects for this call, or 0.
-int injectedError(FileOperation operation)
-{
-    std::lock_guard lock(g_hookMutex);
-    return g_hook ? g_hook(operation) : 0;
-}
+using detail::injectedError;
+using detail::SystemError;
 
 std::string describe(const char* what, const QString& fileName, int error)
 {
     return std::string(what) + " \"" + fileName.toStdString() + "\". " + std::strerror(error);
 }
 
+// Where the file's bytes go: through every symbolic link, also to a file a dangling link names.
 QByteArray resolvedTarget(const QString& fileName)
 {
-    const QFileInfo info(fileName);
-    if (info.isSymLink() && info.exists())
-        return QFile::encodeName(info.canonicalFilePath());
-    return QFile::encodeName(info.absoluteFilePath());
+    QByteArray path = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
+    for (int hop = 0; hop < 40; ++hop) {
+        char target[4096];
+        const ssize_t n = ::readlink(path.constData(), target, sizeof target);
+        if (n <= 0 || std::size_t(n) >= sizeof target)
+            break;
+        const QByteArray link(target, n);
+        path = link.startsWith('/') ? link : path.left(path.lastIndexOf('/') + 1) + link;
+    }
+    return path;
 }
 
 QByteArray folderOf(const QByteArray& path)
@@ -100,6 +105,12 @@ void SetFileFaultHook(FileFaultHook hook)
     g_hook = std::move(hook);
 }
 
+int detail::injectedError(FileOperation operation)
+{
+    std::lock_guard lock(g_hookMutex);
+    return g_hook ? g_hook(operation) : 0;
+}
+
 AtomicFileWriter::AtomicFileWriter(const QString& fileName) : m_fileName(fileName), m_target(resolvedTarget(fileName))
 {
     int error = 0;
@@ -109,11 +120,15 @@ AtomicFileWriter::AtomicFileWriter(const QString& fileName) : m_fileName(fileNam
     if (error != 0)
         throw EOrvoError(describe("Cannot create file", fileName, error));
     removeStaleTemporaries(m_target);
-    createTemporary();
-    // A file that is replaced keeps who may read it.
-    struct stat existing {};
-    if (::stat(m_target.constData(), &existing) == 0)
-        (void)::fchmod(m_fd, existing.st_mode & 07777);
+    try {
+        createTemporary();
+    } catch (const SystemError& e) {
+        if (!mayWriteInPlace(e.error))
+            throw EOrvoError(describe("Cannot create file", fileName, e.error));
+        startInPlace();
+        return;
+    }
+    keepOwnerAndMode();
     m_oldFd = ::open(m_target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat old {};
     if (m_oldFd >= 0 && (::fstat(m_oldFd, &old) != 0 || !S_ISREG(old.st_mode)))
@@ -126,7 +141,7 @@ void AtomicFileWriter::createTemporary()
 {
     int error = injectedError(FileOperation::CreateUnnamed);
     if (error == 0) {
-        m_fd = ::open(folderOf(m_target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        m_fd = ::open(folderOf(m_target).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         if (m_fd < 0)
             error = errno;
     }
@@ -134,17 +149,75 @@ void AtomicFileWriter::createTemporary()
         error = injectedError(FileOperation::Create);
         for (int attempt = 0; error == 0 && m_fd < 0; ++attempt) {
             m_temp = temporaryName(m_target);
-            m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            m_fd = ::open(m_temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (m_fd < 0 && (errno != EEXIST || attempt == 10))
                 error = errno;
         }
     }
     if (error != 0) {
         m_temp.clear();
-        throw EOrvoError(describe("Cannot create file", m_fileName, error));
+        throw SystemError{error};
     }
     // Marks the file as in use until this save ends (see removeStaleTemporaries).
     (void)::flock(m_fd, LOCK_EX);
+}
+
+// A file that is replaced keeps who may read it, and whose it is where we may say so.
+void AtomicFileWriter::keepOwnerAndMode() noexcept
+{
+    struct stat existing {};
+    if (::stat(m_target.constData(), &existing) != 0)
+        return;
+    if ((existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())
+        && ::fchown(m_fd, existing.st_uid, existing.st_gid) != 0)
+        (void)::fchown(m_fd, uid_t(-1), existing.st_gid);
+    // After the owner: a change of owner clears the set-id bits.
+    (void)::fchmod(m_fd, existing.st_mode & 07777);
+}
+
+// The folder refuses the temporary file or the rename, but the file itself may be written.
+bool AtomicFileWriter::mayWriteInPlace(int error) const
+{
+    struct stat info {};
+    return (error == EACCES || error == EPERM) && ::stat(m_target.constData(), &info) == 0 && S_ISREG(info.st_mode)
+           && ::access(m_target.constData(), W_OK) == 0;
+}
+
+void AtomicFileWriter::startInPlace()
+{
+    forgetOld(); // the file being compared is the one being written
+    try {
+        m_inPlace = std::make_unique<detail::InPlaceWrite>(m_target);
+    } catch (const SystemError& e) {
+        throw EOrvoError(describe("Cannot write file", m_fileName, e.error));
+    }
+}
+
+// The rename was refused: the temporary file's content goes into the file where it is.
+void AtomicFileWriter::replaceInPlaceFromTemporary()
+{
+    startInPlace();
+    std::vector<std::uint8_t> buffer(kWritebackChunk);
+    for (std::uint64_t offset = 0; offset < m_written;) {
+        const ssize_t n = ::pread(m_fd, buffer.data(), std::size_t(std::min<std::uint64_t>(buffer.size(), m_written - offset)),
+                                  off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(n < 0 ? errno : EIO);
+        try {
+            m_inPlace->Write(buffer.data(), std::size_t(n));
+        } catch (const SystemError& e) {
+            fail(e.error);
+        }
+        offset += std::uint64_t(n);
+    }
+    try {
+        m_inPlace->Finish();
+    } catch (const SystemError& e) {
+        fail(e.error);
+    }
+    discard();
 }
 
 // Gives the unnamed file its temporary name, right before the rename.
@@ -200,6 +273,7 @@ AtomicFileWriter::~AtomicFileWriter()
 
 void AtomicFileWriter::discard() noexcept
 {
+    m_inPlace.reset(); // unless finished, the old content goes back
     forgetOld();
     if (m_fd >= 0) {
         ::close(m_fd);
@@ -213,12 +287,21 @@ void AtomicFileWriter::discard() noexcept
 
 void AtomicFileWriter::fail(int error)
 {
+    const std::string kept = m_inPlace ? m_inPlace->Restore() : std::string();
     discard();
-    throw EOrvoError(describe("Cannot write file", m_fileName, error));
+    throw EOrvoError(describe("Cannot write file", m_fileName, error) + kept);
 }
 
 void AtomicFileWriter::Write(const std::uint8_t* data, std::size_t size)
 {
+    if (m_inPlace) {
+        try {
+            m_inPlace->Write(data, size);
+        } catch (const SystemError& e) {
+            fail(e.error);
+        }
+        return;
+    }
     if (m_fd < 0)
         fail(EBADF);
     while (size > 0) {
@@ -256,6 +339,15 @@ void AtomicFileWriter::startWriteback() noexcept
 
 void AtomicFileWriter::Commit()
 {
+    if (m_inPlace) {
+        try {
+            m_inPlace->Finish();
+        } catch (const SystemError& e) {
+            fail(e.error);
+        }
+        m_inPlace.reset();
+        return;
+    }
     if (m_fd < 0)
         fail(EBADF);
     if (m_oldFd >= 0 && m_written == m_oldSize) {
@@ -275,6 +367,8 @@ void AtomicFileWriter::Commit()
     error = injectedError(FileOperation::Rename);
     if (error == 0 && ::rename(m_temp.constData(), m_target.constData()) != 0)
         error = errno;
+    if (error != 0 && mayWriteInPlace(error))
+        return replaceInPlaceFromTemporary();
     if (error != 0)
         fail(error);
     m_temp.clear();

@@ -5,6 +5,10 @@
 // was and a save killed at any moment leaves nothing incomplete in sight. Where the file system
 // has no unnamed files, the temporary file is named from the start; one left behind by a killed
 // save is removed by the next save of the same file.
+// The new file keeps the old one's permission bits, and its owner and group where the process may
+// set them. Where the folder lets the file be written but no file be created or renamed, the file
+// is written in place with a copy of its old content kept until the new one is on disk
+// (file_io_in_place.h). A symbolic link is written through; a dangling one gets its file made.
 // When the old file already holds exactly the new content (saving an unchanged project), it is
 // left in place and nothing is forced to disk.
 #include "model/byte_stream.h"
@@ -13,12 +17,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace orvo {
 
+namespace detail {
+class InPlaceWrite;
+}
+
 // The system calls of a save, in the order they happen; tests make one of them fail.
-enum class FileOperation { CreateUnnamed, Create, Write, Sync, Link, Rename };
+enum class FileOperation { CreateUnnamed, Create, Write, Sync, Link, Rename, Truncate };
 // Returns 0 to let the call run, or an errno value to make it fail as the system would.
 using FileFaultHook = std::function<int(FileOperation)>;
 // For tests only: installed for the whole process; an empty hook removes it.
@@ -44,6 +53,10 @@ private:
     void discard() noexcept;
     void createTemporary();
     void linkTemporary();
+    void keepOwnerAndMode() noexcept;
+    bool mayWriteInPlace(int error) const;
+    void startInPlace();
+    void replaceInPlaceFromTemporary();
     void startWriteback() noexcept;
     void compareWithOld(const std::uint8_t* data, std::size_t size) noexcept;
     void forgetOld() noexcept;
@@ -59,6 +72,7 @@ private:
     std::uint64_t m_oldSize = 0;
     std::vector<std::uint8_t> m_compareBuffer;
     bool m_replaced = true;
+    std::unique_ptr<detail::InPlaceWrite> m_inPlace; // when the file is written where it is
 };
 
 class FileSource : public ByteSource {

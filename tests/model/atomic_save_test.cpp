@@ -250,6 +250,39 @@ TEST_F(AtomicSave, ASymbolicLinkIsFollowedNotReplaced)
     views->SaveProjectToFile(path);
     EXPECT_TRUE(QFileInfo(path).isSymLink());
     EXPECT_GT(QFileInfo(real).size(), 100);
+
+    // A dangling link, through a second link given relative to its folder: its file is made.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    const QString second = dir.filePath("sub/second.cnt");
+    ASSERT_EQ(::symlink("../made.cnt", QFile::encodeName(second).constData()), 0);
+    const QString first = dir.filePath("first.cnt");
+    ASSERT_TRUE(QFile::link(second, first));
+    views->SaveProjectToFile(first);
+    EXPECT_TRUE(QFileInfo(first).isSymLink());
+    EXPECT_TRUE(QFileInfo(second).isSymLink());
+    EXPECT_EQ(contents(dir.filePath("made.cnt")), contents(real));
+}
+
+TEST_F(AtomicSave, TheReplacedFileKeepsItsModeOwnerAndGroup)
+{
+    views->SaveProjectToFile(path);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) // only the superuser may give a file away
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    views->SetPatientName("Second");
+    views->SaveProjectToFile(path);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << "a private project stays private";
+    if (root) {
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 65534u);
+    }
+    auto loaded = makeProject();
+    loaded->Reset();
+    loaded->LoadProjectFile(path);
+    EXPECT_EQ(loaded->PatientName(), "Second");
 }
 
 } // namespace
