@@ -129,12 +129,6 @@ AtomicFileWriter::AtomicFileWriter(const QString& fileName) : m_fileName(fileNam
         return;
     }
     keepOwnerAndMode();
-    m_oldFd = ::open(m_target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat old {};
-    if (m_oldFd >= 0 && (::fstat(m_oldFd, &old) != 0 || !S_ISREG(old.st_mode)))
-        forgetOld();
-    else if (m_oldFd >= 0)
-        m_oldSize = std::uint64_t(old.st_size);
 }
 
 void AtomicFileWriter::createTemporary()
@@ -185,7 +179,6 @@ bool AtomicFileWriter::mayWriteInPlace(int error) const
 
 void AtomicFileWriter::startInPlace()
 {
-    forgetOld(); // the file being compared is the one being written
     try {
         m_inPlace = std::make_unique<detail::InPlaceWrite>(m_target);
     } catch (const SystemError& e) {
@@ -238,34 +231,6 @@ void AtomicFileWriter::linkTemporary()
         fail(error);
 }
 
-void AtomicFileWriter::forgetOld() noexcept
-{
-    if (m_oldFd >= 0)
-        ::close(m_oldFd);
-    m_oldFd = -1;
-    m_compareBuffer = {};
-}
-
-void AtomicFileWriter::compareWithOld(const std::uint8_t* data, std::size_t size) noexcept
-{
-    // Called after the bytes were written, so they start at m_written - size.
-    std::uint64_t offset = m_written - size;
-    if (offset + size > m_oldSize)
-        return forgetOld();
-    m_compareBuffer.resize(std::min(size, kWritebackChunk));
-    while (size > 0) {
-        const std::size_t piece = std::min(size, m_compareBuffer.size());
-        const ssize_t n = ::pread(m_oldFd, m_compareBuffer.data(), piece, off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0 || std::memcmp(m_compareBuffer.data(), data, std::size_t(n)) != 0)
-            return forgetOld();
-        data += n;
-        size -= std::size_t(n);
-        offset += std::uint64_t(n);
-    }
-}
-
 AtomicFileWriter::~AtomicFileWriter()
 {
     discard();
@@ -274,7 +239,6 @@ AtomicFileWriter::~AtomicFileWriter()
 void AtomicFileWriter::discard() noexcept
 {
     m_inPlace.reset(); // unless finished, the old content goes back
-    forgetOld();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -314,13 +278,9 @@ void AtomicFileWriter::Write(const std::uint8_t* data, std::size_t size)
             fail(errno);
         }
         m_written += std::uint64_t(written);
-        if (m_oldFd >= 0)
-            compareWithOld(data, std::size_t(written));
         data += written;
         size -= std::size_t(written);
-        // While the new file may still turn out to be the old one, the disk is spared.
-        if (m_oldFd < 0)
-            startWriteback();
+        startWriteback();
     }
 }
 
@@ -350,13 +310,6 @@ void AtomicFileWriter::Commit()
     }
     if (m_fd < 0)
         fail(EBADF);
-    if (m_oldFd >= 0 && m_written == m_oldSize) {
-        // The old file already is the new one: keep it, and drop the copy before it reaches the disk.
-        m_replaced = false;
-        discard();
-        return;
-    }
-    forgetOld();
     int error = injectedError(FileOperation::Sync);
     if (error == 0 && ::fsync(m_fd) != 0)
         error = errno;
@@ -382,6 +335,66 @@ void AtomicFileWriter::Commit()
         (void)::fsync(dir);
         ::close(dir);
     }
+}
+
+namespace {
+// Compares what is written with a file, and writes nothing.
+class ComparingSink : public ByteSink {
+public:
+    ComparingSink(int fd, std::uint64_t size) : m_fd(fd), m_size(size) {}
+
+    void Write(const std::uint8_t* data, std::size_t size) override
+    {
+        if (m_differs || size > m_size - m_offset) {
+            m_differs = true;
+            return;
+        }
+        while (size > 0) {
+            const std::size_t piece = std::min(size, m_buffer.size());
+            const ssize_t n = ::pread(m_fd, m_buffer.data(), piece, off_t(m_offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || std::memcmp(m_buffer.data(), data, std::size_t(n)) != 0) {
+                m_differs = true;
+                return;
+            }
+            data += n;
+            size -= std::size_t(n);
+            m_offset += std::uint64_t(n);
+        }
+    }
+    bool Same() const { return !m_differs && m_offset == m_size; }
+
+private:
+    int m_fd;
+    std::uint64_t m_size;
+    std::uint64_t m_offset = 0;
+    bool m_differs = false;
+    std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(1u << 20);
+};
+} // namespace
+
+bool FileHolds(const QString& fileName, const std::function<void(ByteSink&)>& write)
+{
+    int error = 0;
+    const int fd = detail::openRegularFile(resolvedTarget(fileName).constData(), error);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool same = false;
+    if (::fstat(fd, &info) == 0) {
+        (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        ComparingSink sink(fd, std::uint64_t(info.st_size));
+        try {
+            write(sink);
+            same = sink.Same();
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+    }
+    ::close(fd);
+    return same;
 }
 
 FileSource::FileSource(const QString& fileName) : m_fileName(fileName)

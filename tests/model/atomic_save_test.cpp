@@ -185,9 +185,22 @@ TEST_F(AtomicSave, AFileThatAlreadyHoldsTheProjectIsKeptAsItIs)
     const ino_t inode = inodeOf(path);
     ASSERT_NE(inode, 0u);
 
-    views->SetIsSaved(false);
-    views->SaveProjectToFile(path);
-    EXPECT_TRUE(views->IsSaved());
+    // Saved again unchanged, and so loaded and saved: compared first, nothing written at all.
+    auto loaded = makeProject();
+    loaded->Reset();
+    loaded->LoadProjectFile(path);
+    for (TOrvoViews* project : {views.get(), loaded.get()}) {
+        std::vector<FileOperation> steps;
+        SetFileFaultHook([&](FileOperation op) {
+            steps.push_back(op);
+            return 0;
+        });
+        project->SetIsSaved(false);
+        project->SaveProjectToFile(path);
+        SetFileFaultHook(nullptr);
+        EXPECT_TRUE(project->IsSaved());
+        EXPECT_TRUE(steps.empty()) << steps.size() << " file operations";
+    }
     EXPECT_EQ(inodeOf(path), inode) << "an unchanged project leaves its file in place";
     EXPECT_EQ(contents(path), saved);
     EXPECT_EQ(filesInDir(), QStringList{"patient.cnt"}) << "no temporary file is left";
