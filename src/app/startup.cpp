@@ -4,6 +4,7 @@
 #include "app/main_window_picker_host.h"
 #include "dialogs/enter_adnotation.h"
 #include "platform/desktop/desktop_links.h"
+#include "toolbar/tool_bar.h"
 #include "skin/data_folder.h"
 
 #include <QApplication>
@@ -55,11 +56,20 @@ ProgramWindows StartProgram(const StartupOptions& options)
     // 6. The windows, in their order; the first is the main window.
     ProgramWindows program;
     auto main = std::make_unique<orvo::TfmMain>();
+    orvo::TfmMain* mainWindow = main.get();
     main->show();
-    orvo::TfmMain& mainWindow = *main;
     program.windows.push_back(std::move(main));
+
+    // The new-patient page, the photo page and the snapshot library come here, in this order.
+
     // The annotation window sits on the main window, which opens it on a marker.
-    program.windows.emplace_back(orvo::CreateAnnotationWindow(mainWindow));
+    program.windows.emplace_back(orvo::CreateAnnotationWindow(*mainWindow));
+
+    // The tool bar, last. The main window hands it the project when its start timer runs.
+    auto toolBar = std::make_unique<orvo::TfmToolBar>(*mainWindow);
+    mainWindow->SetToolBar(toolBar.get());
+    QObject::connect(toolBar.get(), &QObject::destroyed, mainWindow, [mainWindow] { mainWindow->SetToolBar(nullptr); });
+    program.windows.push_back(std::move(toolBar));
     return program;
 }
 
