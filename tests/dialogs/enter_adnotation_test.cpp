@@ -99,6 +99,21 @@ TEST_F(AnnotationWindow, OkStoresEachLineWithCrLfAndReopensWithTheSameLines)
     EXPECT_EQ(annotation->memAdnotation->document()->lineCount(), 2);
 }
 
+TEST_F(AnnotationWindow, KeysTypedIntoTheNoteStayInTheNote)
+{
+    const int index = main->workArea->addLayer();
+    SurfaceLayer& layer = main->workArea->layer(index);
+    layer.bitmap = Bitmap(20, 20);
+    layer.PosX = 700;
+    open(addMarker(QPoint(400, 400), "note"));
+    main->workArea->setCurrentLayer(index);
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Space, Qt::Key_A, Qt::Key_R})
+        QTest::keyClick(annotation->memAdnotation, key);
+    EXPECT_EQ(main->workArea->layer(index).PosX, 700) << "an arrow in the note moves no layer";
+    EXPECT_EQ(main->LayerState(), 0) << "Space in the note changes no layer state";
+    EXPECT_EQ(toolBar.calls.filter("Axes").size() + toolBar.calls.filter("Rotate").size(), 0);
+}
+
 TEST_F(AnnotationWindow, DeleteRemovesTheMarkerAndMarksTheProjectUnsaved)
 {
     const int keep = addMarker(QPoint(100, 400), "keep");
