@@ -81,6 +81,17 @@ TEST_F(AnnotationWindow, OpensCentredAboveItsMarkerNeverAboveTheTop)
     EXPECT_FALSE(annotation->isVisible()) << "a click on empty surface closes it";
 }
 
+// In set-up mode the background is centred when the screen is not of the design's shape: the
+// window still opens over its marker.
+TEST_F(AnnotationWindow, OpensOverItsMarkerWhereverTheSurfacesPictureSits)
+{
+    main->SetTransparentForm(false);
+    QTest::qWait(50);
+    const QPoint margin = main->workArea->margin();
+    open(addMarker(QPoint(400, 500), ""));
+    EXPECT_EQ(annotation->pos(), QPoint(400 + margin.x() - 105, 500 + margin.y() - 107));
+}
+
 TEST_F(AnnotationWindow, OkStoresEachLineWithCrLfAndReopensWithTheSameLines)
 {
     const int handle = addMarker(QPoint(400, 400), "");
