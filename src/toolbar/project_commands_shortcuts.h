@@ -1,0 +1,21 @@
+#pragma once
+// The keys every desktop user tries for the project commands: Ctrl+N New, Ctrl+O Load,
+// Ctrl+S Save, Ctrl+Q Close, on one window and every widget inside it. Each key clicks its
+// tool bar button, so a disabled button (Save before there is a project) ignores its key as
+// well, and the key runs exactly what the click runs, questions, dialogs and error box included.
+class QWidget;
+
+namespace orvo {
+
+class SkinButton;
+
+struct ProjectCommandButtons {
+    SkinButton* btnNew = nullptr;
+    SkinButton* btnLoad = nullptr;
+    SkinButton* btnSave = nullptr;
+    SkinButton* btnClose = nullptr;
+};
+
+void InstallProjectShortcuts(QWidget* window, const ProjectCommandButtons& buttons);
+
+} // namespace orvo
