@@ -465,7 +465,7 @@ std::vector<DamagedFile> damagedFiles()
              QDir().mkpath(path);
              return path;
          },
-         "Cannot open file"},
+         ""},
     };
 }
 
