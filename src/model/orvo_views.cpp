@@ -6,8 +6,8 @@
 
 namespace orvo {
 
-TOrvoViews::TOrvoViews(QObject* imageEn, int maxWidth, int maxHeight, int thumbSize)
-    : FImageEn(imageEn), FMaxWidth(maxWidth), FMaxHeight(maxHeight), FThumbSize(thumbSize)
+TOrvoViews::TOrvoViews(int maxWidth, int maxHeight, int thumbSize)
+    : FMaxWidth(maxWidth), FMaxHeight(maxHeight), FThumbSize(thumbSize)
 {
     FViews[vtVestibular] = std::make_unique<TOrvoVestibularView>(this);
     FViews[vtOcclusar] = std::make_unique<TOrvoOccularView>(this);
@@ -101,7 +101,7 @@ void TOrvoViews::LoadProjectFile(const QString& fileName)
 
 std::unique_ptr<TOrvoViews> TOrvoViews::CreateBlank() const
 {
-    auto blank = std::make_unique<TOrvoViews>(FImageEn, FMaxWidth, FMaxHeight, FThumbSize);
+    auto blank = std::make_unique<TOrvoViews>(FMaxWidth, FMaxHeight, FThumbSize);
     blank->FNotAvailable = FNotAvailable;
     for (TOrvoViewType type : kAllViewTypes)
         for (TOrvoContourType contourType : kAllContourTypes)

@@ -106,7 +106,6 @@ TEST(TakeOver, ABlankProjectIsResetWithTheSameDefaultsAndSizes)
     EXPECT_EQ(blank->MaxWidth(), project->MaxWidth());
     EXPECT_EQ(blank->MaxHeight(), project->MaxHeight());
     EXPECT_EQ(blank->ThumbSize(), 33);
-    EXPECT_EQ(blank->ImageEn(), project->ImageEn());
     EXPECT_EQ(blank->NotAvailable(), project->NotAvailable());
     EXPECT_TRUE(blank->PatientName().isEmpty());
     EXPECT_FALSE(blank->IsLoaded());
