@@ -3,34 +3,36 @@
 #include "platform/widgets/skin_button.h"
 
 #include <QKeySequence>
-#include <QPointer>
 #include <QShortcut>
+
+#include <memory>
+#include <utility>
 
 namespace orvo {
 namespace {
 
-void addShortcut(QWidget* window, QKeyCombination keys, SkinButton* button)
+using ButtonOf = SkinButton* ProjectCommandButtons::*;
+
+void addShortcut(QWidget* window, QKeyCombination keys, ButtonOf which,
+                 const std::shared_ptr<std::function<ProjectCommandButtons()>>& buttons)
 {
-    if (!button)
-        return;
     auto* shortcut = new QShortcut(QKeySequence(keys), window);
     shortcut->setContext(Qt::WindowShortcut);
-    // The window may outlive the tool bar's buttons by a moment at the end of the program.
-    QPointer<SkinButton> target(button);
-    QObject::connect(shortcut, &QShortcut::activated, window, [target] {
-        if (target)
-            target->click();
+    QObject::connect(shortcut, &QShortcut::activated, window, [which, buttons] {
+        if (SkinButton* button = (*buttons)().*which)
+            button->click();
     });
 }
 
 } // namespace
 
-void InstallProjectShortcuts(QWidget* window, const ProjectCommandButtons& buttons)
+void InstallProjectShortcuts(QWidget* window, std::function<ProjectCommandButtons()> buttons)
 {
-    addShortcut(window, Qt::CTRL | Qt::Key_N, buttons.btnNew);
-    addShortcut(window, Qt::CTRL | Qt::Key_O, buttons.btnLoad);
-    addShortcut(window, Qt::CTRL | Qt::Key_S, buttons.btnSave);
-    addShortcut(window, Qt::CTRL | Qt::Key_Q, buttons.btnClose);
+    const auto shared = std::make_shared<std::function<ProjectCommandButtons()>>(std::move(buttons));
+    addShortcut(window, Qt::CTRL | Qt::Key_N, &ProjectCommandButtons::btnNew, shared);
+    addShortcut(window, Qt::CTRL | Qt::Key_O, &ProjectCommandButtons::btnLoad, shared);
+    addShortcut(window, Qt::CTRL | Qt::Key_S, &ProjectCommandButtons::btnSave, shared);
+    addShortcut(window, Qt::CTRL | Qt::Key_Q, &ProjectCommandButtons::btnClose, shared);
 }
 
 } // namespace orvo

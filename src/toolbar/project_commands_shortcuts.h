@@ -3,6 +3,8 @@
 // Ctrl+S Save, Ctrl+Q Close, on one window and every widget inside it. Each key clicks its
 // tool bar button, so a disabled button (Save before there is a project) ignores its key as
 // well, and the key runs exactly what the click runs, questions, dialogs and error box included.
+#include <functional>
+
 class QWidget;
 
 namespace orvo {
@@ -16,6 +18,8 @@ struct ProjectCommandButtons {
     SkinButton* btnClose = nullptr;
 };
 
-void InstallProjectShortcuts(QWidget* window, const ProjectCommandButtons& buttons);
+// `buttons` is asked at every key press, so the keys can be installed before the buttons exist
+// and do nothing once they are gone.
+void InstallProjectShortcuts(QWidget* window, std::function<ProjectCommandButtons()> buttons);
 
 } // namespace orvo

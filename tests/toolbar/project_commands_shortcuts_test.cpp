@@ -31,7 +31,7 @@ struct ShortcutWindow {
         for (auto [button, name] : {std::pair{btnNew, "new"}, std::pair{btnLoad, "load"}, std::pair{btnSave, "save"},
                                     std::pair{btnClose, "close"}})
             QObject::connect(button, &SkinButton::clicked, [this, n = std::string(name)] { ++clicks[n]; });
-        InstallProjectShortcuts(&window, ProjectCommandButtons{btnNew, btnLoad, btnSave, btnClose});
+        InstallProjectShortcuts(&window, [this] { return ProjectCommandButtons{btnNew, btnLoad, btnSave, btnClose}; });
         window.resize(200, 100);
         window.show();
         window.activateWindow();
@@ -51,6 +51,23 @@ TEST(ProjectShortcuts, EachKeyClicksItsButtonFromTheWindowAndFromAWidgetInIt)
     QTest::keyClick(w.edit, Qt::Key_S);
     EXPECT_EQ(w.edit->text(), QStringLiteral("s")) << "without Ctrl the key is text";
     EXPECT_EQ(w.clicks["save"], 1);
+}
+
+TEST(ProjectShortcuts, KeysInstalledBeforeTheirButtonsExistFindThemAtThePress)
+{
+    QWidget window;
+    ProjectCommandButtons buttons;
+    InstallProjectShortcuts(&window, [&] { return buttons; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier); // no button yet: nothing happens
+    SkinButton save(&window);
+    int clicks = 0;
+    QObject::connect(&save, &SkinButton::clicked, [&] { ++clicks; });
+    buttons.btnSave = &save;
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(ProjectShortcuts, ADisabledButtonIgnoresItsKey)
