@@ -5,6 +5,7 @@
 #include "toolbar/project_commands_rules.h"
 
 #include "file_access_guard.h"
+#include "project_work.h"
 #include "model/model_fixture.h"
 #include "platform/desktop/folder_safe_name.h"
 #include "platform/desktop/process_end.h"
@@ -25,7 +26,9 @@
 namespace orvo {
 namespace {
 
-using test::patternPicture;
+using test::fileBytes;
+using test::fillWithWork;
+using test::writeBytes;
 using Calls = std::vector<std::string>;
 
 // The unsaved-work rules ---------------------------------------------------------------------------
@@ -139,53 +142,6 @@ public:
         return out;
     }
 };
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// Two views with photos and drawings, placed and turned teeth, markers, colours and thickness:
-// a clinician's morning, loaded and unchanged.
-void fillWithWork(TOrvoViews& project, const QString& patient, int seed)
-{
-    project.Reset();
-    project.SetPatientName(patient);
-    for (TOrvoViewType type : {vtOcclusar, vtProfile}) {
-        TOrvoCustomView* view = project.Views(type);
-        view->SetEnabled(true);
-        view->SetTransparency(200 - seed);
-        view->SetFixedAngle(90);
-        view->Contours(ctImage)->SetIEBitmap(patternPicture(48, 32, false, seed + type));
-        view->Contours(ctInitial)->SetIEBitmap(patternPicture(48, 32, true, seed + 3));
-        view->Contours(ctInitial)->SetColor(makeColor(0, 0, 255));
-        view->Contours(ctInitial)->SetLineSize(12);
-        view->Contours(ctLines)->SetIEBitmap(patternPicture(48, 32, true, seed + 5));
-        for (int i : {0, 5}) {
-            TOrvoTooth* tooth = view->Teeth(i);
-            tooth->SetEnabled(true);
-            tooth->SetActive(true);
-            tooth->SetInitialRect(Rect{2 + i, 3, 12 + i, 20});
-            Layer layer;
-            layer.PosX = 100 + i + seed;
-            layer.PosY = 50;
-            layer.Rotate = 12.5 + i;
-            tooth->SetLayer(layer);
-        }
-        view->ObjectStream() = {std::uint8_t(seed), 1, 2, 3, std::uint8_t(type)};
-    }
-    project.SetActiveViewType(vtProfile);
-    project.SetIsLoaded(true);
-    project.SetIsSaved(true);
-    project.SetIsNewProject(false);
-}
 
 class ProjectCommandsTest : public ::testing::Test {
 protected:
