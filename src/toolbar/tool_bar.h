@@ -16,6 +16,9 @@
 #include "image/rect.h"
 #include "platform/desktop/user_dialogs.h"
 #include "platform/widgets/form_builder.h"
+#include "skin/data_folder.h"
+#include "toolbar/project_commands.h"
+#include "toolbar/tool_bar_commands_host.h"
 
 #include <QImage>
 #include <QPointer>
@@ -190,11 +193,18 @@ public:
     void FixedRotateLayers() override;
 
     // ==== Project commands ==========================================================================
+    // (the work is ProjectCommands' in project_commands.h; tool_bar_commands.cpp lends it the
+    // tool bar and the windows through ToolBarCommandsHost)
     void btnNewClick();
     void btnLoadClick();
     void btnSaveClick();
     void btnCloseClick();
+    // The shown view's layers into the project, then the project into the file.
+    void SaveToFile(const QString& AFileName);
+    // Reads the file into a blank project and shows it only when the whole read succeeded.
     void LoadFromFile(const QString& fileName) override;
+    // "%s.cnt" of the patient name made into one file name.
+    static QString ProjectFileName(const QString& patientName);
 
     // ==== Snapshots =================================================================================
     // (FSnapShotList and DoSetupImgListButton come with the snapshot list)
@@ -246,6 +256,12 @@ private:
     // ==== Tooth layers and calibration (private) ====================================================
 
     // ==== Project commands (private) ================================================================
+    friend class ToolBarCommandsHost;
+    // Ctrl+N, Ctrl+O, Ctrl+S and Ctrl+Q on the main window and on the tool bar.
+    bool installCommandKeys();
+    ToolBarCommandsHost m_commandsHost{*this};
+    ProjectCommands m_commands{m_commandsHost, QString::fromStdString(DataFolder)};
+    const bool m_commandKeys = installCommandKeys();
 
     // ==== Snapshots (private) =======================================================================
 

@@ -45,14 +45,6 @@ void TfmToolBar::TestAddAxes(bool) {}
 void TfmToolBar::TestRemoveAxes() {}
 void TfmToolBar::FixedRotateLayers() {}
 
-// ---- Project commands -----------------------------------------------------------------------------
-
-void TfmToolBar::btnNewClick() {}
-void TfmToolBar::btnLoadClick() {}
-void TfmToolBar::btnSaveClick() {}
-void TfmToolBar::btnCloseClick() {}
-void TfmToolBar::LoadFromFile(const QString&) {}
-
 // ---- Snapshots ------------------------------------------------------------------------------------
 
 void TfmToolBar::btnPrintClick() {}
