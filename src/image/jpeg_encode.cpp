@@ -29,7 +29,20 @@ struct Encoder {
     unsigned long outSize;
 };
 
-bool compress(Encoder& e, const Bitmap& bitmap, int quality)
+// Segments written after the JFIF header; made before compressing, so that no C++ object is
+// created between setjmp and a longjmp out of libjpeg.
+struct Segments {
+    std::vector<std::uint8_t> exif;
+    std::vector<std::uint8_t> comment;
+};
+
+void writeSegment(j_compress_ptr cinfo, int marker, const std::vector<std::uint8_t>& payload)
+{
+    if (!payload.empty())
+        jpeg_write_marker(cinfo, marker, payload.data(), unsigned(payload.size()));
+}
+
+bool compress(Encoder& e, const Bitmap& bitmap, int quality, const Segments& segments)
 {
     if (setjmp(e.err.jump))
         return false;
@@ -45,6 +58,9 @@ bool compress(Encoder& e, const Bitmap& bitmap, int quality)
     jpeg_set_defaults(&e.cinfo);
     jpeg_set_quality(&e.cinfo, quality, TRUE);
     jpeg_start_compress(&e.cinfo, TRUE);
+    // EXIF right after JFIF's APP0, then the comment: where readers look for them.
+    writeSegment(&e.cinfo, JPEG_APP0 + 1, segments.exif);
+    writeSegment(&e.cinfo, JPEG_COM, segments.comment);
     while (e.cinfo.next_scanline < e.cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(bitmap.constScanLine(int(e.cinfo.next_scanline)));
         jpeg_write_scanlines(&e.cinfo, &row, 1);
@@ -70,9 +86,7 @@ private:
     Encoder m_e{}; // zeroed
 };
 
-} // namespace
-
-std::vector<std::uint8_t> encodeJpeg(const Bitmap& bitmap, int quality)
+std::vector<std::uint8_t> encode(const Bitmap& bitmap, int quality, const JpegMetadata* metadata)
 {
     if (bitmap.isEmpty())
         throw ImageError("Cannot encode an empty picture as JPEG");
@@ -80,16 +94,36 @@ std::vector<std::uint8_t> encodeJpeg(const Bitmap& bitmap, int quality)
         throw ImageError("The picture is too large for JPEG");
     if (quality < 1 || quality > 100)
         throw ImageError("Invalid JPEG quality " + std::to_string(quality));
+    Segments segments;
+    if (metadata)
+        segments = {exifSegmentPayload(*metadata), commentSegmentPayload(*metadata)};
     EncoderHolder holder;
     Encoder& e = holder.get();
-    if (!compress(e, bitmap, quality))
+    if (!compress(e, bitmap, quality, segments))
         throw ImageError(std::string("Cannot encode JPEG: ") + e.err.message);
     return std::vector<std::uint8_t>(e.out, e.out + e.outSize);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encodeJpeg(const Bitmap& bitmap, int quality)
+{
+    return encode(bitmap, quality, nullptr);
+}
+
+std::vector<std::uint8_t> encodeJpeg(const Bitmap& bitmap, const JpegMetadata& metadata, int quality)
+{
+    return encode(bitmap, quality, &metadata);
 }
 
 void saveJpegFile(const Bitmap& bitmap, const std::string& path, int quality)
 {
     detail::writeFileBytes(path, encodeJpeg(bitmap, quality));
+}
+
+void saveJpegFile(const Bitmap& bitmap, const std::string& path, const JpegMetadata& metadata, int quality)
+{
+    detail::writeFileBytes(path, encodeJpeg(bitmap, metadata, quality));
 }
 
 } // namespace orvo
