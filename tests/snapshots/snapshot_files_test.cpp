@@ -92,7 +92,7 @@ TEST(SnapshotFiles, MetadataNamesProgramPatientViewAndTime)
     const auto d = parseSnapshotDescription(m);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->program, "Orvo Divuvev");
-    EXPECT_EQ(d->version, ORVO_VERSION);
+    EXPECT_EQ(d->version, ORVO_TEST_VERSION);
     EXPECT_EQ(d->patient, "Smith");
     EXPECT_EQ(d->view, "Profile");
     EXPECT_EQ(d->taken, (DateTime{2017, 3, 5, 14, 30, 7}));
