@@ -89,7 +89,7 @@ TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
 
     SetupMarkerObject();
 
-    FViewList = std::make_unique<TOrvoViews>(workArea, ScaledWidth, ScaledHeight, ScaleValue(50));
+    FViewList = std::make_unique<TOrvoViews>(ScaledWidth, ScaledHeight, ScaleValue(50));
     FViewList->SetMessageHandler([this](const QString& message) {
         showMessage(message, QStringLiteral("Information"), this);
     });

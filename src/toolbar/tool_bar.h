@@ -1,0 +1,262 @@
+#pragma once
+// TfmToolBar — the floating control panel and the controller of the whole workflow.
+//
+// A borderless window in the shape of its picture ("tool-bar" expanded, "tool-bar-small" as the
+// collapsed ball), whose look is composed by the per-pixel-alpha routine of the platform layer on
+// every state change. Two pairs of states shape it: set-up mode versus overlay mode
+// (`TransparentForm`) and expanded versus collapsed (`Collapsed`; collapsing locks the workplace,
+// expanding unlocks it). It owns the system monitor and switches its services with the modes.
+//
+// One class, its implementation split by concern: tool_bar_window.cpp (look, layout, hit test,
+// docking, dragging, double-click), tool_bar_locking.cpp (locking, mode switch),
+// tool_bar_sliders.cpp, tool_bar_monitor.cpp, and one file per workflow concern. Decisions that
+// need no window are plain functions (tool_bar_layout.h).
+#include "app/main_window_host.h"
+#include "app/tool_bar_interface.h"
+#include "image/rect.h"
+#include "platform/desktop/user_dialogs.h"
+#include "platform/widgets/form_builder.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace orvo {
+
+class DrawingSurface;
+class GaugeBar;
+class MonitorPlatform;
+class SkinButton;
+class SurfaceLayer;
+class TOrvoContour;
+class TOrvoCustomView;
+class TOrvoViews;
+class TSysMonitorThread;
+class WindowDragger;
+
+struct TfmToolBarOptions {
+    // The system monitor's platform; the one of this system when not given.
+    std::function<std::unique_ptr<MonitorPlatform>()> monitorPlatform;
+};
+
+class TfmToolBar : public QWidget, public ToolBarInterface {
+    Q_OBJECT
+
+public:
+    TfmToolBar(MainWindowHost& main, QWidget* owner = nullptr, TfmToolBarOptions options = {});
+    ~TfmToolBar() override;
+
+    // ---- design: the controls, in the form's control order --------------------------------------
+    SkinButton* btnLoad = nullptr;
+    SkinButton* btnSave = nullptr;
+    SkinButton* btnLock = nullptr;
+    SkinButton* btnOk = nullptr;
+    SkinButton* btnUnLock = nullptr;
+    SkinButton* btnApply = nullptr;
+    SkinButton* btnNew = nullptr;
+    SkinButton* btnColor = nullptr;
+    SkinButton* btnAnnotation = nullptr;
+    SkinButton* btnPrint = nullptr;
+    SkinButton* btnMinimize = nullptr;
+    SkinButton* btnFrontal = nullptr;
+    SkinButton* btnProfile = nullptr;
+    SkinButton* btnOcclusal = nullptr;
+    SkinButton* btn12Hour = nullptr;
+    SkinButton* btnClose = nullptr;
+    SkinButton* btnShowPrint = nullptr;
+    SkinButton* btnBack = nullptr;
+    SkinButton* btnNext = nullptr;
+    QWidget* lbSlideCaption = nullptr;
+    QWidget* lbThinckness = nullptr;
+    SkinButton* btnExport = nullptr;
+    SkinButton* btnUnGroup = nullptr;
+    SkinButton* btnGroup = nullptr;
+    GaugeBar* slider = nullptr;
+    GaugeBar* slideThickness = nullptr;
+    // The project dialogs' settings (their initial folder is the data folder).
+    FileRequest openProject;
+    FileRequest saveProject;
+
+    // ---- properties -----------------------------------------------------------------------------
+    TOrvoViews* ViewList() const { return FViewList; }
+    void SetViewList(TOrvoViews* value) override;
+    TOrvoCustomView* CurrentView() const override { return FCurrentView; }
+    void SetCurrentView(TOrvoCustomView* value);
+    SurfaceLayer* CurrentLayer() const { return FCurrentLayer; }
+    // x, y, width, height of the selection last drawn on the surface.
+    const QRect& LastSelection() const { return FLastSelection; }
+    void SetLastSelection(const QRect& value) { FLastSelection = value; }
+    bool TransparentForm() const override { return FTransparentForm; }
+    void SetTransparentForm(bool value) override;
+    const Rect& CropRect() const { return FCropRect; }
+    void SetCropRect(const Rect& value) { FCropRect = value; }
+    bool IsCropped() const { return FIsCropped; }
+    void SetIsCropped(bool value);
+    bool Collapsed() const { return FCollapsed; }
+    void SetCollapsed(bool value);
+    const QString& BackResName() const { return FBackResName; }
+    void SetBackResName(const QString& value);
+    int CurrentTooth() const { return FCurrentTooth; }
+    void SetCurrentTooth(int value);
+    unsigned ContourColor() const { return FContourColor; }
+    void SetContourColor(unsigned value);
+    TSysMonitorThread* SysMonitor() const { return FSysMonitor.get(); }
+
+    // The main window's drawing surface.
+    DrawingSurface* workArea() const;
+
+    // ---- look and layout --------------------------------------------------------------------------
+    void UpdateLayeredWindow();
+    void PrepareProportional();
+    void DockToOriginalPos();
+    bool IsDefaultVisible(const QWidget* AControl) const;
+    bool IsCollapsedControll(const QWidget* AControl) const;
+    void SwitchToGroupButtons();
+    void SwitchToApplyButtons();
+    // How often the look was composed; tests and the benchmark count it.
+    int ComposeCount() const { return m_composeCount; }
+    // The composed look last pushed to the screen.
+    const QImage& LayeredBitmap() const { return FBitMap; }
+
+    // ---- hit testing ------------------------------------------------------------------------------
+    // The first visible, enabled control whose bounds hold the window point (edges included).
+    QWidget* GetControlFromPoint(int X, int Y) const;
+    bool IsInControl(int X, int Y) const { return GetControlFromPoint(X, Y) != nullptr; }
+    bool IsInBila(int X, int Y) const;
+    const QRect& BilaRect() const { return FBilaRect; }
+
+    // ---- handlers of the window -----------------------------------------------------------------
+    void FormShow();
+    void FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
+    // A double-click on a free spot of the panel (window coordinates).
+    void FormDblClick(QPoint windowPos);
+    void btnMinimizeClick();
+
+    // ---- locking and the mode switch ------------------------------------------------------------
+    void btnLockClick();
+    void btnUnLockClick();
+    void StartWindowAlphaBlend();
+    void StopWindowAlphaBlend();
+
+    // ---- sliders ----------------------------------------------------------------------------------
+    void sliderChange();
+    void slideThicknessChange();
+    void UpdateSliders();
+    // -1: the current view's transparency.
+    void ApplyLayersTransparency(int Value);
+
+    // ---- system monitor ---------------------------------------------------------------------------
+    void StartMagnify();
+    void StopMagnify();
+    void StartMonitorUndo();
+    void StopMonitorUndo();
+    void StartWin32Support() override;
+    void StopWin32Support() override;
+    bool SysMonitorMagActive() const override;
+
+    // ---- what the main window asks (ToolBarInterface) -------------------------------------------
+    QWidget* ToolBarWindow() override { return this; }
+    void SelectionDrawn(const QRect& selection) override;
+    bool AnnotationMode() const override;
+
+    // ==== Wizard and view buttons =====================================================================
+    // (handlers whose work lands with the wizard: bodies in tool_bar_pending_handlers.cpp until then)
+    void btnBackClick();
+    void btnNextClick();
+    void btnFrontalClick();
+    void btnProfileClick();
+    void btnOcclusalClick();
+    void btn12HourClick();
+    void btnColorClick();
+    void btnAnnotationClick();
+    void UpdateToothSelection();
+
+    // ==== Tooth layers and calibration ==============================================================
+    void btnApplyClick();
+    void btnOkClick();
+    void btnGroupClick();
+    void btnUnGroupClick();
+    bool AllTheetsOk() const;
+    bool IsContourContour() const;
+    void RefreshCurrentLayer();
+    bool IsAxesLayerActive() override;
+    void TestAddAxes(bool testSelected) override;
+    void TestRemoveAxes() override;
+    void FixedRotateLayers() override;
+
+    // ==== Project commands ==========================================================================
+    void btnNewClick();
+    void btnLoadClick();
+    void btnSaveClick();
+    void btnCloseClick();
+    void LoadFromFile(const QString& fileName) override;
+
+    // ==== Snapshots =================================================================================
+    // (FSnapShotList and DoSetupImgListButton come with the snapshot list)
+    void btnPrintClick();
+    void btnShowPrintClick();
+    void btnExportClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void connectControls();
+    // Runs a handler under the program's error guard.
+    template <typename Handler>
+    void run(Handler&& handler);
+    // The control under the mouse changed (or a control's pressed state did): compose again.
+    void hoverChanged();
+
+    MainWindowHost& m_main;
+
+    // ---- fields of the design ---------------------------------------------------------------------
+    bool IsSelectBackView = false;
+    int FCurrentTooth = 0;
+    bool FIsInButton = false;
+    QImage FBitMap;
+    bool FMakeProportional = false;
+    TOrvoViews* FViewList = nullptr;
+    TOrvoCustomView* FCurrentView = nullptr;
+    TOrvoContour* FCurrentContour = nullptr;
+    SurfaceLayer* FCurrentLayer = nullptr;
+    QRect FLastSelection = QRect(0, 0, 0, 0);
+    bool FTransparentForm = true;
+    Rect FCropRect;
+    bool FIsCropped = false;
+    bool FCollapsed = true;
+    QString FBackResName;
+    QRect FBilaRect;
+    unsigned FContourColor = 0;
+    QImage FBackPicture;
+    std::unique_ptr<TSysMonitorThread> FSysMonitor;
+
+    // ==== Wizard and view buttons (private) ===========================================================
+
+    // ==== Tooth layers and calibration (private) ====================================================
+
+    // ==== Project commands (private) ================================================================
+
+    // ==== Snapshots (private) =======================================================================
+
+    // ---- our own ----------------------------------------------------------------------------------
+    TfmToolBarOptions m_options;
+    FormControls m_controls;
+    WindowDragger* m_dragger = nullptr;
+    // The control the mouse entered last (left again: null), and the one the look shows hovered.
+    QPointer<QWidget> m_underMouse;
+    QPointer<QWidget> m_hovered;
+    int m_composeCount = 0;
+};
+
+} // namespace orvo
