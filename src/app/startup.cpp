@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/main_window.h"
+#include "dialogs/image_library.h"
 #include "platform/desktop/desktop_links.h"
 #include "toolbar/tool_bar.h"
 #include "skin/data_folder.h"
@@ -60,10 +61,14 @@ ProgramWindows StartProgram(const StartupOptions& options)
 
     // The new-patient page, the photo page, the snapshot library and the annotation window come
     // here, in this order.
+    auto imageLibrary = std::make_unique<orvo::TfmImageLibrary>();
+    orvo::TfmImageLibrary* fmImageLibrary = imageLibrary.get();
+    program.windows.push_back(std::move(imageLibrary));
 
     // The tool bar, last. The main window hands it the project when its start timer runs.
     auto toolBar = std::make_unique<orvo::TfmToolBar>(*mainWindow);
     mainWindow->SetToolBar(toolBar.get());
+    toolBar->SetImageLibrary(fmImageLibrary);
     QObject::connect(toolBar.get(), &QObject::destroyed, mainWindow, [mainWindow] { mainWindow->SetToolBar(nullptr); });
     program.windows.push_back(std::move(toolBar));
     return program;

@@ -93,6 +93,14 @@ bool TfmImageLibrary::ExportPictures(const QString& patientName, const QDate& da
     return false;
 }
 
+void TfmImageLibrary::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Not when only the main window around it hides (a capture, minimising): then it stays open.
+    if (isHidden())
+        emit Closed();
+}
+
 void TfmImageLibrary::centreOnParent()
 {
     if (QWidget* parent = parentWidget())

@@ -57,6 +57,11 @@ public:
 
 signals:
     void MarksChanged(int markedCount);
+    // The library was closed, by whoever closed it.
+    void Closed();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void centreOnParent();

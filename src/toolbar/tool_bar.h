@@ -17,6 +17,7 @@
 #include "platform/desktop/user_dialogs.h"
 #include "platform/widgets/form_builder.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QPointer>
 #include <QRect>
@@ -31,6 +32,9 @@ namespace orvo {
 class DrawingSurface;
 class GaugeBar;
 class MonitorPlatform;
+class SnapshotList;
+class SnapshotWriter;
+class TfmImageLibrary;
 class SkinButton;
 class SurfaceLayer;
 class TOrvoContour;
@@ -197,10 +201,24 @@ public:
     void LoadFromFile(const QString& fileName) override;
 
     // ==== Snapshots =================================================================================
-    // (FSnapShotList and DoSetupImgListButton come with the snapshot list)
+    // A snapshot is the main window with its child windows and the tool bar as one picture, kept
+    // in FSnapShotList for the whole run and written at once, off the user-interface thread, to
+    // <data folder>/<patient>/<yyyy-mm-dd>/_ScreenShot_<n>.jpg. The library shows the list; while
+    // it is open with snapshots marked, Export Snapshots takes the place of Preview Snapshots.
     void btnPrintClick();
     void btnShowPrintClick();
     void btnExportClick();
+    // The snapshot list's change handler: Preview Snapshots is enabled once there is a snapshot.
+    void DoSetupImgListButton();
+    const SnapshotList& SnapShotList() const;
+    // The library, made at start-up before the tool bar (not owned).
+    void SetImageLibrary(TfmImageLibrary* library);
+    TfmImageLibrary* ImageLibrary() const;
+    // Now, for the snapshot folders and what the files say: the system clock unless set.
+    void SetSnapshotClock(std::function<QDateTime()> clock);
+    // Blocks until every snapshot taken so far is written or reported (for tests; the program's
+    // end waits by itself).
+    void WaitForSnapshotFiles();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -248,6 +266,16 @@ private:
     // ==== Project commands (private) ================================================================
 
     // ==== Snapshots (private) =======================================================================
+    SnapshotList* MakeSnapshotList();
+    SnapshotWriter* MakeSnapshotWriter();
+    // Export Snapshots in place of Preview Snapshots while the library is open with marks.
+    void DoSetupExportButton();
+    void SnapshotNotSaved(const QString& fileName, const QString& reason);
+    // Children of the tool bar: they end with it, the writer after finishing what is queued.
+    SnapshotList* FSnapShotList = MakeSnapshotList();
+    SnapshotWriter* FSnapshotWriter = MakeSnapshotWriter();
+    QPointer<TfmImageLibrary> FImageLibrary;
+    std::function<QDateTime()> FSnapshotClock;
 
     // ---- our own ----------------------------------------------------------------------------------
     TfmToolBarOptions m_options;

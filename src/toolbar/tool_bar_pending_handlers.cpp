@@ -55,8 +55,6 @@ void TfmToolBar::LoadFromFile(const QString&) {}
 
 // ---- Snapshots ------------------------------------------------------------------------------------
 
-void TfmToolBar::btnPrintClick() {}
 void TfmToolBar::btnShowPrintClick() {}
-void TfmToolBar::btnExportClick() {}
 
 } // namespace orvo
