@@ -47,8 +47,6 @@ void TfmToolBar::FixedRotateLayers() {}
 
 // ---- Snapshots ------------------------------------------------------------------------------------
 
-void TfmToolBar::btnPrintClick() {}
 void TfmToolBar::btnShowPrintClick() {}
-void TfmToolBar::btnExportClick() {}
 
 } // namespace orvo
