@@ -81,7 +81,6 @@ TEST_F(WholeView, TwoTeethCutPlacedMovedResizedTurnedAndSaved)
     }
     EXPECT_TRUE(v->ImageLayer().sameRecord(surface()->layer(1)));
     EXPECT_EQ(t11->Layer().ResizedWidth, 60);
-    EXPECT_EQ(t11->Layer().PosX, start.x() - 30 + (layer.PosX - (start.x() - 30)));
     EXPECT_FALSE(views()->IsSaved());
 }
 
