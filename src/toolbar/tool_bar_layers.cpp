@@ -370,8 +370,10 @@ void TfmToolBar::btnUnGroupClick()
 void TfmToolBar::btnApplyClick()
 {
     SurfaceLayer* calibration = CurrentLayer();
-    if (!calibration || FLastSelection.width() <= 0 || FLastSelection.height() <= 0 ||
-        FLastSelection.width() == calibration->displayWidth() || FLastSelection.height() == calibration->displayHeight())
+    // Kept before the deselect below, which reports an empty selection as the last one drawn.
+    const Rect selection = FLastSelection;
+    if (!calibration || selection.width() <= 0 || selection.height() <= 0 ||
+        selection.width() == calibration->displayWidth() || selection.height() == calibration->displayHeight())
         return;
     DrawingSurface* surface = workArea();
     {
@@ -379,8 +381,8 @@ void TfmToolBar::btnApplyClick()
         surface->setCurrentLayer(0);
         surface->deselect();
         surface->setCurrentLayer(1);
-        FCropRect = layer_stack::cropRectFor(
-            QRect(FLastSelection.left, FLastSelection.top, FLastSelection.width(), FLastSelection.height()), FCropRect);
+        FCropRect = layer_stack::cropRectFor(QRect(selection.left, selection.top, selection.width(), selection.height()),
+                                             FCropRect);
         SetIsCropped(true);
         TOrvoTooth* tooth = FCurrentView->GetTeethByIndex(FCurrentTooth);
         if (tooth) {
