@@ -371,7 +371,7 @@ void TfmToolBar::btnApplyClick()
 {
     SurfaceLayer* calibration = CurrentLayer();
     // Kept before the deselect below, which reports an empty selection as the last one drawn.
-    const Rect selection = FLastSelection;
+    const QRect selection = FLastSelection;
     if (!calibration || selection.width() <= 0 || selection.height() <= 0 ||
         selection.width() == calibration->displayWidth() || selection.height() == calibration->displayHeight())
         return;
@@ -381,8 +381,7 @@ void TfmToolBar::btnApplyClick()
         surface->setCurrentLayer(0);
         surface->deselect();
         surface->setCurrentLayer(1);
-        FCropRect = layer_stack::cropRectFor(QRect(selection.left, selection.top, selection.width(), selection.height()),
-                                             FCropRect);
+        FCropRect = layer_stack::cropRectFor(selection, FCropRect);
         SetIsCropped(true);
         TOrvoTooth* tooth = FCurrentView->GetTeethByIndex(FCurrentTooth);
         if (tooth) {
@@ -395,7 +394,7 @@ void TfmToolBar::btnApplyClick()
         FCurrentLayer = nullptr;
         SetTransparentForm(true);
         surface->setMouseInteraction(MouseInteraction::MoveResizeLayers);
-        FLastSelection = Rect{};
+        FLastSelection = QRect(0, 0, 0, 0);
     }
     UpdateCurrentContour();
     UpdateLayeredWindow();

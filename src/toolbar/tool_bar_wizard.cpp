@@ -428,7 +428,7 @@ void TfmToolBar::btnAnnotationClick()
 void TfmToolBar::SetCurrentTooth(int Value)
 {
     FCurrentTooth = Value;
-    FLastSelection = Rect{};
+    FLastSelection = QRect(0, 0, 0, 0);
     DrawingSurface* surface = workArea();
     if (FCurrentView && FCurrentView->GetTeethByIndex(Value)) {
         surface->setMouseInteraction(MouseInteraction::Select);

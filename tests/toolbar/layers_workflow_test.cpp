@@ -82,7 +82,7 @@ TEST_F(Layers, PickingAToothAfterAClickOnEmptySurfaceStillSelectsOnTheCalibratio
     drawSelection(QRect(10, 20, 30, 40));
     EXPECT_EQ(surface()->selectionLayer(), 1);
     EXPECT_EQ(surface()->selection(), QRect(10, 20, 30, 40));
-    EXPECT_EQ(toolBar->LastSelection(), (Rect{10, 20, 40, 60}));
+    EXPECT_EQ(toolBar->LastSelection(), QRect(10, 20, 30, 40));
     EXPECT_TRUE(toolBar->btnNext->isEnabled());
 
     toolBar->SetCurrentTooth(12); // not in the view's list: layers again
