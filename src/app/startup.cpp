@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "platform/desktop/desktop_links.h"
+#include "toolbar/tool_bar.h"
 #include "skin/data_folder.h"
 
 #include <QApplication>
@@ -53,8 +54,18 @@ ProgramWindows StartProgram(const StartupOptions& options)
     // 6. The windows, in their order; the first is the main window.
     ProgramWindows program;
     auto main = std::make_unique<orvo::TfmMain>();
+    orvo::TfmMain* mainWindow = main.get();
     main->show();
     program.windows.push_back(std::move(main));
+
+    // The new-patient page, the photo page, the snapshot library and the annotation window come
+    // here, in this order.
+
+    // The tool bar, last. The main window hands it the project when its start timer runs.
+    auto toolBar = std::make_unique<orvo::TfmToolBar>(*mainWindow);
+    mainWindow->SetToolBar(toolBar.get());
+    QObject::connect(toolBar.get(), &QObject::destroyed, mainWindow, [mainWindow] { mainWindow->SetToolBar(nullptr); });
+    program.windows.push_back(std::move(toolBar));
     return program;
 }
 

@@ -6,8 +6,8 @@
 
 namespace orvo {
 
-TOrvoViews::TOrvoViews(QObject* imageEn, int maxWidth, int maxHeight, int thumbSize)
-    : FImageEn(imageEn), FMaxWidth(maxWidth), FMaxHeight(maxHeight), FThumbSize(thumbSize)
+TOrvoViews::TOrvoViews(int maxWidth, int maxHeight, int thumbSize)
+    : FMaxWidth(maxWidth), FMaxHeight(maxHeight), FThumbSize(thumbSize)
 {
     FViews[vtVestibular] = std::make_unique<TOrvoVestibularView>(this);
     FViews[vtOcclusar] = std::make_unique<TOrvoOccularView>(this);

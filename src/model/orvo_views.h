@@ -14,18 +14,15 @@
 #include <memory>
 #include <string>
 
-class QObject;
-
 namespace orvo {
 
 class PictureSource;
 
 class TOrvoViews {
 public:
-    // `imageEn` is the main window's drawing surface, kept for the user interface only; maxWidth and
-    // maxHeight are the scaled design size and bound the composed pictures; thumbSize is the side of
-    // a contour thumbnail (50 design pixels, scaled).
-    TOrvoViews(QObject* imageEn, int maxWidth, int maxHeight, int thumbSize = 50);
+    // maxWidth and maxHeight are the scaled design size and bound the composed pictures; thumbSize
+    // is the side of a contour thumbnail (50 design pixels, scaled). The project knows no window.
+    TOrvoViews(int maxWidth, int maxHeight, int thumbSize = 50);
     virtual ~TOrvoViews();
     TOrvoViews(const TOrvoViews&) = delete;
     TOrvoViews& operator=(const TOrvoViews&) = delete;
@@ -54,7 +51,6 @@ public:
     TOrvoViewType ActiveViewType() const { return FActiveViewType; }
     void SetActiveViewType(TOrvoViewType value); // announces, also when unchanged
     TOrvoCustomView* ActiveView() const { return Views(FActiveViewType); }
-    QObject* ImageEn() const { return FImageEn; }
     const Bitmap& NotAvailable() const { return FNotAvailable; }
 
     const TNotifyEvent<TOrvoViews>& OnChange() const { return FOnChange; }
@@ -93,7 +89,6 @@ public:
 
 private:
     int FUpdateCount = 0;
-    QObject* FImageEn;
     Bitmap FNotAvailable;
     std::array<std::unique_ptr<TOrvoCustomView>, kViewTypeCount> FViews;
     TOrvoViewType FActiveViewType = vtVestibular;

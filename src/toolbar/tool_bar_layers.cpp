@@ -10,7 +10,6 @@
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/gauge_bar.h"
 #include "platform/widgets/skin_button.h"
-#include "skin/geometry.h"
 #include "toolbar/layer_stack.h"
 #include "image/crop.h"
 
@@ -29,8 +28,6 @@ public:
 private:
     DrawingSurface* m_surface;
 };
-
-QPoint screenMargin() { return QPoint(MarginX, MarginY); }
 
 } // namespace
 
@@ -138,7 +135,7 @@ void TfmToolBar::InitCurrentLayer()
     if (FCurrentView)
         layer.bitmap = FCurrentView->ContoursImages(true, true);
     const QPoint pos = layer_stack::centredPosition(surface->size(), QSize(layer.displayWidth(), layer.displayHeight()),
-                                                    screenMargin());
+                                                    surface->margin());
     layer.PosX = pos.x();
     layer.PosY = pos.y();
     layer.Operation = 0;
@@ -160,7 +157,7 @@ void TfmToolBar::UpdateCurrentLayer()
         crop(picture, FCropRect);
     const QPoint pos = layer_stack::calibrationPosition(
         FIsCropped, FCropRect, QSize(picture.width(), picture.height()), QPoint(layer->PosX, layer->PosY),
-        QSize(layer->displayWidth(), layer->displayHeight()), screenMargin());
+        QSize(layer->displayWidth(), layer->displayHeight()), surface->margin());
     LockedSurfaceUpdate locked(surface);
     layer->bitmap = std::move(picture);
     layer->ResizedWidth = 0;
@@ -262,6 +259,11 @@ void TfmToolBar::FinaliseLayer()
     SwitchToGroupButtons();
     AddToothLayers(false, nullptr, true);
     SetTransparentForm(true);
+    // Finalising from overlay mode leaves the mode as it is, and the mode writer then leaves both
+    // group buttons off: the teeth just stacked could never be grouped. They come back as entering
+    // overlay mode sets them.
+    btnGroup->setEnabled(FCurrentView && !FCurrentView->IsAxesSelected());
+    btnUnGroup->setEnabled(false);
     FIsCropped = false;
     workArea()->setMouseInteraction(MouseInteraction::MoveResizeLayers);
 }

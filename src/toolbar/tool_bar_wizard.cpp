@@ -190,6 +190,13 @@ void TfmToolBar::BackReopenPhotoPage()
 
 // ---- the project and its contours ------------------------------------------------------------------
 
+void TfmToolBar::SetViewList(TOrvoViews* value)
+{
+    FViewList = value;
+    if (value)
+        HookContours(value);
+}
+
 void TfmToolBar::HookContours(TOrvoViews* views)
 {
     for (TOrvoViewType type : kAllViewTypes) {

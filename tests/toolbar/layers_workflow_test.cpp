@@ -41,8 +41,11 @@ TEST_F(Layers, TheCalibrationLayerIsTheCompositeCentredInTheSurface)
     ASSERT_NE(toolBar->CurrentLayer(), nullptr);
     const SurfaceLayer& layer = surface()->layer(1);
     EXPECT_TRUE(layer.bitmap == view(vtVestibular)->ContoursImages(true, true));
-    EXPECT_EQ(posOf(1), QPoint((surface()->width() - layer.bitmap.width()) / 2 - MarginX,
-                               (surface()->height() - layer.bitmap.height()) / 2 - MarginY));
+    // Centred in the widget: the background picture's own centring (its margin) is taken off.
+    const QPoint margin = surface()->margin();
+    EXPECT_EQ(posOf(1), QPoint((surface()->width() - layer.bitmap.width()) / 2 - margin.x(),
+                               (surface()->height() - layer.bitmap.height()) / 2 - margin.y()));
+    EXPECT_EQ(margin.x(), MarginX);
     EXPECT_EQ(surface()->mouseInteraction(), MouseInteraction::MoveResizeLayers);
     EXPECT_EQ(surface()->currentLayer(), 1);
 }
@@ -52,6 +55,7 @@ TEST_F(Layers, TheFirstToothLiesWhereItsBoxWasPlusTheMarginAndTheBoxIsItsInitial
     buildProject();
     leavePhotoPage();
     const QPoint calibrationPos = posOf(1);
+    const QPoint margin = surface()->margin(); // of the set-up background
     const QPoint onScreen = surface()->surfaceToWidget(calibrationPos + QPoint(10, 20));
     calibrate(11, QRect(10, 20, 30, 40));
 
@@ -61,7 +65,8 @@ TEST_F(Layers, TheFirstToothLiesWhereItsBoxWasPlusTheMarginAndTheBoxIsItsInitial
     ASSERT_EQ(surface()->layerCount(), 2) << "the tooth alone over the desktop capture";
     EXPECT_EQ(tooth(11)->LayerIndex(), 1);
     EXPECT_EQ(view(vtVestibular)->ImageLayerIndex(), -1);
-    EXPECT_EQ(posOf(1), calibrationPos + QPoint(10, 20) + QPoint(MarginX, MarginY));
+    EXPECT_EQ(posOf(1), calibrationPos + QPoint(10, 20) + margin);
+    EXPECT_EQ(surface()->margin(), QPoint(0, 0)) << "the desktop capture fills the surface";
     EXPECT_EQ(surface()->surfaceToWidget(posOf(1)), onScreen) << "the same place on screen";
     EXPECT_TRUE(surface()->layer(1).bitmap ==
                 cropped(view(vtVestibular)->ContoursImages(false, false), Rect{10, 20, 40, 60}))
@@ -85,7 +90,7 @@ TEST_F(Layers, PickingAToothAfterAClickOnEmptySurfaceStillSelectsOnTheCalibratio
     EXPECT_EQ(toolBar->LastSelection(), QRect(10, 20, 30, 40));
     EXPECT_TRUE(toolBar->btnNext->isEnabled());
 
-    toolBar->SetCurrentTooth(12); // not in the view's list: layers again
+    toolBar->SetCurrentTooth(-1); // no tooth: layers again
     EXPECT_EQ(surface()->mouseInteraction(), MouseInteraction::MoveResizeLayers);
 }
 

@@ -85,7 +85,7 @@ QPoint WorkflowTest::widgetPosOf(int index, QPoint picturePixel) const
 {
     const SurfaceLayer& l = surface()->layer(index);
     const QTransform toWidget = pictureToWidget(l, displayedSize(l, index == 0), surface()->margin());
-    return toWidget.map(QPointF(picturePixel) + QPointF(0.5, 0.5)).toPoint();
+    return toWidget.map(QPointF(picturePixel)).toPoint();
 }
 
 void WorkflowTest::drag(QPoint from, QPoint to, int steps)

@@ -6,6 +6,7 @@
 #include "model/orvo_views.h"
 #include "platform/desktop/testing/scripted_user_dialogs.h"
 #include "platform/surface/drawing_surface.h"
+#include "platform/widgets/skin_button.h"
 #include "toolbar/tool_bar.h"
 #include "toolbar/wizard_pages.h"
 

@@ -22,7 +22,7 @@ constexpr const char* kUsage = "usage: orvo-project info FILE | check FILE | res
 // The project as the tool bar loads it: a fresh project, reset, then read.
 std::unique_ptr<orvo::TOrvoViews> loaded(const QString& fileName)
 {
-    auto views = std::make_unique<orvo::TOrvoViews>(nullptr, 1920, 1080);
+    auto views = std::make_unique<orvo::TOrvoViews>(1920, 1080);
     views->Reset();
     views->LoadProjectFile(fileName);
     return views;
