@@ -400,6 +400,7 @@ TEST_F(ToolBarWindow, OnADesktopWithoutAKnownZoomOverlayModeGrabsNothing)
     main->SetToolBar(nullptr);
     toolBar = makeToolBar(nullptr);
     main->SetToolBar(toolBar.get());
+    toolBar->SetViewList(main->ViewList());
     toolBar->SetTransparentForm(false);
     enterOverlay();
     EXPECT_TRUE(toolBar->SysMonitorMagActive());
