@@ -445,6 +445,58 @@ TEST_F(ToolBarWindow, TheCloseCommandIsRefused)
     EXPECT_FALSE(event.isAccepted());
 }
 
+// The window's frame or the window itself: the child of the root window that holds it.
+Window topLevelOf(Display* d, Window w)
+{
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count))
+            return w;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return w;
+        w = parent;
+    }
+}
+
+// Bottom to top, as X stacks them.
+int stackingIndex(Display* d, Window w)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+    const Window top = topLevelOf(d, w);
+    int index = -1;
+    for (unsigned i = 0; i < count; ++i)
+        if (children[i] == top)
+            index = int(i);
+    if (children)
+        XFree(children);
+    return index;
+}
+
+TEST_F(ToolBarWindow, MinimizeTakesEveryWindowAndARestoreBringsThePanelBackOnTop)
+{
+    std::unique_ptr<orvo::testing::HelperProgram> wm = orvo::testing::startWindowManager();
+    if (!wm || !wm->running())
+        GTEST_SKIP() << "openbox is not installed";
+    settle(500);
+    orvo::testing::clickAt(centreOf(toolBar->btnMinimize));
+    ASSERT_TRUE(orvo::testing::waitUntil([&] { return main->isMinimized(); }));
+    EXPECT_TRUE(orvo::testing::waitUntil([&] { return toolBar->isMinimized() || !toolBar->isVisible(); }))
+        << "the panel goes with the program";
+
+    main->showNormal();
+    ASSERT_TRUE(orvo::testing::waitUntil([&] { return !main->isMinimized(); }));
+    EXPECT_TRUE(orvo::testing::waitUntil([&] { return toolBar->isVisible() && !toolBar->isMinimized(); }));
+    settle(300);
+    Display* d = xDisplay();
+    EXPECT_GT(stackingIndex(d, Window(toolBar->winId())), stackingIndex(d, Window(main->winId())))
+        << "the panel above the main window";
+}
+
 TEST_F(ToolBarWindow, HoverRecomposesOnlyWhenTheControlUnderTheMouseChanges)
 {
     enterOverlay();
