@@ -65,7 +65,7 @@ QString benchFile(const char* name)
 
 std::unique_ptr<TOrvoViews> newProject()
 {
-    auto views = std::make_unique<TOrvoViews>(nullptr, 1920, 1080);
+    auto views = std::make_unique<TOrvoViews>(1920, 1080);
     views->Reset();
     return views;
 }
