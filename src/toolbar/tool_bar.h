@@ -20,7 +20,11 @@
 #include "image/rect.h"
 #include "platform/desktop/user_dialogs.h"
 #include "platform/widgets/form_builder.h"
+#include "skin/data_folder.h"
+#include "toolbar/project_commands.h"
+#include "toolbar/tool_bar_commands_host.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QPointer>
 #include <QRect>
@@ -35,6 +39,9 @@ namespace orvo {
 class DrawingSurface;
 class GaugeBar;
 class MonitorPlatform;
+class SnapshotList;
+class SnapshotWriter;
+class TfmImageLibrary;
 class SkinButton;
 class SurfaceLayer;
 class TOrvoContour;
@@ -235,17 +242,38 @@ public:
     bool LayerFixRotation(int layerIndex);
 
     // ==== Project commands ==========================================================================
+    // (the work is ProjectCommands' in project_commands.h; tool_bar_commands.cpp lends it the
+    // tool bar and the windows through ToolBarCommandsHost)
     void btnNewClick();
     void btnLoadClick();
     void btnSaveClick();
     void btnCloseClick();
+    // The shown view's layers into the project, then the project into the file.
+    void SaveToFile(const QString& AFileName);
+    // Reads the file into a blank project and shows it only when the whole read succeeded.
     void LoadFromFile(const QString& fileName) override;
+    // "%s.cnt" of the patient name made into one file name.
+    static QString ProjectFileName(const QString& patientName);
 
     // ==== Snapshots =================================================================================
-    // (FSnapShotList and DoSetupImgListButton come with the snapshot list)
+    // A snapshot is the main window with its child windows and the tool bar as one picture, kept
+    // in FSnapShotList for the whole run and written at once, off the user-interface thread, to
+    // <data folder>/<patient>/<yyyy-mm-dd>/_ScreenShot_<n>.jpg. The library shows the list; while
+    // it is open with snapshots marked, Export Snapshots takes the place of Preview Snapshots.
     void btnPrintClick();
     void btnShowPrintClick();
     void btnExportClick();
+    // The snapshot list's change handler: Preview Snapshots is enabled once there is a snapshot.
+    void DoSetupImgListButton();
+    const SnapshotList& SnapShotList() const;
+    // The library, made at start-up before the tool bar (not owned).
+    void SetImageLibrary(TfmImageLibrary* library);
+    TfmImageLibrary* ImageLibrary() const;
+    // Now, for the snapshot folders and what the files say: the system clock unless set.
+    void SetSnapshotClock(std::function<QDateTime()> clock);
+    // Blocks until every snapshot taken so far is written or reported (for tests; the program's
+    // end waits by itself).
+    void WaitForSnapshotFiles();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -311,8 +339,24 @@ private:
     Layer OverlayLayerOf(Layer record, const Bitmap& picture) const;
 
     // ==== Project commands (private) ================================================================
+    friend class ToolBarCommandsHost;
+    // Ctrl+N, Ctrl+O, Ctrl+S and Ctrl+Q on the main window and on the tool bar.
+    bool installCommandKeys();
+    ToolBarCommandsHost m_commandsHost{*this};
+    ProjectCommands m_commands{m_commandsHost, QString::fromStdString(DataFolder)};
+    const bool m_commandKeys = installCommandKeys();
 
     // ==== Snapshots (private) =======================================================================
+    SnapshotList* MakeSnapshotList();
+    SnapshotWriter* MakeSnapshotWriter();
+    // Export Snapshots in place of Preview Snapshots while the library is open with marks.
+    void DoSetupExportButton();
+    void SnapshotNotSaved(const QString& fileName, const QString& reason);
+    // Children of the tool bar: they end with it, the writer after finishing what is queued.
+    SnapshotList* FSnapShotList = MakeSnapshotList();
+    SnapshotWriter* FSnapshotWriter = MakeSnapshotWriter();
+    QPointer<TfmImageLibrary> FImageLibrary;
+    std::function<QDateTime()> FSnapshotClock;
 
     // ---- our own ----------------------------------------------------------------------------------
     TfmToolBarOptions m_options;

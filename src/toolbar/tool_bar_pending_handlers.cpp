@@ -7,18 +7,9 @@
 
 namespace orvo {
 
-// ---- Project commands -----------------------------------------------------------------------------
-
-void TfmToolBar::btnNewClick() {}
-void TfmToolBar::btnLoadClick() {}
-void TfmToolBar::btnSaveClick() {}
-void TfmToolBar::btnCloseClick() {}
-void TfmToolBar::LoadFromFile(const QString&) {}
 
 // ---- Snapshots ------------------------------------------------------------------------------------
 
-void TfmToolBar::btnPrintClick() {}
 void TfmToolBar::btnShowPrintClick() {}
-void TfmToolBar::btnExportClick() {}
 
 } // namespace orvo

@@ -25,6 +25,7 @@
 #include "platform/surface/vector_object.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
@@ -151,14 +152,20 @@ public:
     // or -1. The topmost wins among objects at the same distance.
     int findObjectAt(QPoint surfacePos) const;
     void removeObject(int handle);
+    // Also forgets a block of another program kept since loadObjects.
     void removeAllObjects();
     // Clears or sets the Visible style of every object.
     void setAllObjectsVisible(bool visible);
 
+    // While the surface holds no object, the block of another program it was last given comes back
+    // byte for byte.
     std::vector<std::uint8_t> saveObjects() const;
-    // Replaces all objects by those in `bytes`. Throws ObjectFormatError for bad bytes and then
-    // leaves the objects as they were.
+    // Replaces all objects by those in `bytes`. A block of another program (not our format) gives
+    // no objects and is kept for saveObjects. Throws ObjectFormatError for a damaged block of our
+    // format and then leaves the objects as they were.
     void loadObjects(std::span<const std::uint8_t> bytes);
+    // The last block given to loadObjects was another program's (and is kept).
+    bool holdsForeignObjects() const { return !m_foreignObjects.empty(); }
 
     // ---- updates and output ---------------------------------------------------------------------
     // Nested: repaints are held back until the last unlock, which repaints what was asked for.
@@ -173,6 +180,10 @@ public:
     // alpha. An empty destination is first allocated at the widget's size.
     void paintInto(Bitmap& destination) const;
     Bitmap toBitmap() const;
+    // The same scene, `area` of the widget only, with its alpha: where the background colour is
+    // transparent and nothing is drawn the picture stays transparent (what a see-through window
+    // shows of the surface). Outside the widget the picture is transparent.
+    QImage paintedArea(const QRect& area) const;
 
 signals:
     // A layer's picture was changed by the surface itself (a rotation baked into it). Pictures
@@ -229,6 +240,8 @@ private:
         VectorObject object;
     };
     std::vector<ObjectEntry> m_objects;
+    // Another program's annotation block, which we cannot show but must not lose.
+    std::vector<std::uint8_t> m_foreignObjects;
     int m_nextHandle = 1;
     VectorObject m_objectDefaults;
 
