@@ -9,6 +9,7 @@
 #include "platform/desktop/desktop_links.h"
 #include "skin/data_folder.h"
 #include "toolbar/tool_bar.h"
+#include "toolbar/wizard_dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -63,8 +64,12 @@ ProgramWindows StartProgram(const StartupOptions& options)
     main->show();
     program.windows.push_back(std::move(main));
     // The wizard pages: children of the main window, hidden until the tool bar opens them.
-    program.windows.push_back(std::make_unique<orvo::TfmNewPatient>(*mainWindow->ViewList(), mainWindow));
-    program.windows.push_back(std::make_unique<orvo::TfmLoadPatientImage>(*mainWindow->ViewList(), mainWindow));
+    auto patientPage = std::make_unique<orvo::TfmNewPatient>(*mainWindow->ViewList(), mainWindow);
+    auto photoPage = std::make_unique<orvo::TfmLoadPatientImage>(*mainWindow->ViewList(), mainWindow);
+    orvo::TfmNewPatient* fmNewPatient = patientPage.get();
+    orvo::TfmLoadPatientImage* fmLoadPatientImage = photoPage.get();
+    program.windows.push_back(std::move(patientPage));
+    program.windows.push_back(std::move(photoPage));
     // The snapshot library, hidden until Preview Snapshots opens it over the main window.
     auto imageLibrary = std::make_unique<orvo::TfmImageLibrary>(mainWindow);
     orvo::TfmImageLibrary* fmImageLibrary = imageLibrary.get();
@@ -76,6 +81,11 @@ ProgramWindows StartProgram(const StartupOptions& options)
     auto toolBar = std::make_unique<orvo::TfmToolBar>(*mainWindow);
     mainWindow->SetToolBar(toolBar.get());
     toolBar->SetImageLibrary(fmImageLibrary);
+    // The wizard opens and closes the pages and the library; the pickers ask the tool bar.
+    orvo::TfmToolBar* fmToolBar = toolBar.get();
+    toolBar->SetWizardPages(new orvo::DialogWizardPages(*fmNewPatient, *fmLoadPatientImage,
+                                                        [fmToolBar] { return fmToolBar->ImageLibrary(); }, fmToolBar));
+    orvo::CreatePickers(*mainWindow, *toolBar, *toolBar);
     QObject::connect(toolBar.get(), &QObject::destroyed, mainWindow, [mainWindow] { mainWindow->SetToolBar(nullptr); });
     program.windows.push_back(std::move(toolBar));
     return program;
