@@ -7,6 +7,7 @@
 #include "platform/widgets/skin_button.h"
 #include "toolbar/project_commands_rules.h"
 #include "toolbar/project_commands_shortcuts.h"
+#include "toolbar/wizard_pages.h"
 
 #include <QPointer>
 
@@ -42,46 +43,26 @@ void ToolBarCommandsHost::ClearCurrentView() { m_toolBar.SetCurrentView(nullptr)
 
 void ToolBarCommandsHost::LeaveOverlayMode() { m_toolBar.SetTransparentForm(false); }
 
-void ToolBarCommandsHost::StartWorkLayout()
-{
-    MainWindowHost& main = m_toolBar.m_main;
-    main.ClearLayers();
-    main.CloseSelectTooth();
-    main.CloseSelectColor();
-    m_toolBar.FCurrentContour = nullptr;
-    m_toolBar.FCurrentView = nullptr;
-    m_toolBar.FCurrentLayer = nullptr;
-    if (main.BackImage() != QLatin1String("workForm"))
-        main.SetBackImage(QStringLiteral("workForm"));
-}
+void ToolBarCommandsHost::StartWorkLayout() { m_toolBar.StartWorkLayout(); }
 
 void ToolBarCommandsHost::ShowPatientPage()
 {
     m_toolBar.btnBack->setEnabled(true);
     m_toolBar.btnNext->setEnabled(true);
+    if (m_toolBar.m_pages)
+        m_toolBar.m_pages->StartPatientPage();
     m_toolBar.m_main.UpdateTooth();
     m_toolBar.UpdateLayeredWindow();
     // The four view buttons as selectors again; a new project has no photo, so all are disabled.
-    for (SkinButton* button : {m_toolBar.btnFrontal, m_toolBar.btnOcclusal, m_toolBar.btnProfile, m_toolBar.btn12Hour}) {
+    for (SkinButton* button : {m_toolBar.btnFrontal, m_toolBar.btnOcclusal, m_toolBar.btnProfile, m_toolBar.btn12Hour})
         button->setDown(false);
-        button->setEnabled(false);
-    }
+    for (SkinButton* button : {m_toolBar.btnFrontal, m_toolBar.btnProfile, m_toolBar.btnOcclusal, m_toolBar.btn12Hour})
+        m_toolBar.ResetViewButton(button);
 }
 
-void ToolBarCommandsHost::ShowLoadedProject()
-{
-    TOrvoViews* project = m_toolBar.FViewList;
-    // StartSelection's share: Save enabled, each view button enabled with its view.
-    m_toolBar.btnSave->setEnabled(true);
-    m_toolBar.btnFrontal->setEnabled(project->Views(vtVestibular)->Enabled());
-    m_toolBar.btnOcclusal->setEnabled(project->Views(vtOcclusar)->Enabled());
-    m_toolBar.btnProfile->setEnabled(project->Views(vtProfile)->Enabled());
-    m_toolBar.btn12Hour->setEnabled(project->Views(vt12Hour)->Enabled());
-    m_toolBar.UpdateToothSelection();
-    m_toolBar.UpdateLayeredWindow();
-}
+void ToolBarCommandsHost::ShowLoadedProject() { m_toolBar.StartSelection(); }
 
-void ToolBarCommandsHost::SaveLayersToView() {}
+void ToolBarCommandsHost::SaveLayersToView() { m_toolBar.SaveLayersToView(); }
 
 void ToolBarCommandsHost::UpdateLayeredWindow() { m_toolBar.UpdateLayeredWindow(); }
 

@@ -346,7 +346,7 @@ void TfmToolBar::SetCurrentView(TOrvoCustomView* Value)
 
 void TfmToolBar::ViewButtonClick(int which)
 {
-    if (IsWizardPageVisible())
+    if (IsWizardPageVisible() || !FViewList)
         return;
     const auto& roles = view_buttons::kViewButtons[std::size_t(which)];
     SkinButton* button = ViewButton(which);
@@ -473,6 +473,8 @@ void TfmToolBar::UpdateToothSelection()
 
 void TfmToolBar::StartSelection()
 {
+    if (!FViewList)
+        return;
     btnSave->setEnabled(true);
     for (int i = 0; i < view_buttons::kViewButtonCount; ++i)
         ViewButton(i)->setEnabled(FViewList->Views(view_buttons::kViewButtons[std::size_t(i)].view)->Enabled());

@@ -80,9 +80,8 @@ TEST_F(ToolBarCommands, AProjectNamedOnTheCommandLineOpensAtStartWithSaveEnabled
     EXPECT_TRUE(project().IsSaved());
     EXPECT_TRUE(toolBar->btnSave->isEnabled());
     EXPECT_FALSE(toolBar->TransparentForm()) << "set-up mode";
-    EXPECT_FALSE(toolBar->btnFrontal->isEnabled()) << "the vestibular view is not enabled";
-    EXPECT_TRUE(toolBar->btnOcclusal->isEnabled());
-    EXPECT_TRUE(toolBar->btnProfile->isEnabled());
+    // StartSelection: the first enabled view in the order vestibular, occlusal, ... is current.
+    EXPECT_EQ(toolBar->CurrentView(), project().Views(vtOcclusar)) << "the vestibular view is not enabled";
 }
 
 TEST_F(ToolBarCommands, ACommandLineFileThatDoesNotLoadShowsTheLoadersMessageAndTheProgramGoesOn)
