@@ -76,6 +76,8 @@ ProgramWindows StartProgram(const StartupOptions& options)
     auto toolBar = std::make_unique<orvo::TfmToolBar>(*mainWindow);
     mainWindow->SetToolBar(toolBar.get());
     toolBar->SetImageLibrary(fmImageLibrary);
+    // The colour and tooth pickers, owned by the main window, ask the tool bar.
+    orvo::CreatePickers(*mainWindow, *toolBar, *toolBar);
     QObject::connect(toolBar.get(), &QObject::destroyed, mainWindow, [mainWindow] { mainWindow->SetToolBar(nullptr); });
     program.windows.push_back(std::move(toolBar));
     return program;
