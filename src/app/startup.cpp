@@ -83,6 +83,7 @@ ProgramWindows StartProgram(const StartupOptions& options)
     toolBar->SetImageLibrary(fmImageLibrary);
     toolBar->SetWizardPages(new orvo::ProgramWizardPages(*mainWindow, *fmNewPatient, *fmLoadPatientImage, fmImageLibrary,
                                                          *toolBar)); // a child of the tool bar
+    // The colour and tooth pickers, owned by the main window, ask the tool bar.
     orvo::CreatePickers(*mainWindow, *toolBar, *toolBar);
     QObject::connect(toolBar.get(), &QObject::destroyed, mainWindow, [mainWindow] { mainWindow->SetToolBar(nullptr); });
     program.windows.push_back(std::move(toolBar));
