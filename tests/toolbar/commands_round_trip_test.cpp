@@ -6,6 +6,7 @@
 #include "model/orvo_contour.h"
 #include "model/orvo_custom_view.h"
 #include "model/orvo_tooth.h"
+#include "model/project_file.h"
 #include "platform/surface/vector_object.h"
 #include "platform/widgets/gauge_bar.h"
 #include "platform/widgets/skin_button.h"
@@ -121,6 +122,40 @@ TEST_F(CommandsRoundTrip, SaveNewLoadGivesTheSameProjectAndTheSameOverlay)
     toolBar->btnNext->click();
     ASSERT_TRUE(toolBar->TransparentForm());
     EXPECT_EQ(overlay(), vestibularOverlay);
+}
+
+TEST_F(CommandsRoundTrip, AFailedLoadInTheOverlayLeavesTheOverlayTheViewAndTheWork)
+{
+    ASSERT_TRUE(files.isValid());
+    buildProject();
+    leavePhotoPage();
+    calibrateBothTeeth();
+    const QImage before = overlay();
+    TOrvoCustomView* const current = toolBar->CurrentView();
+    const int layers = surface()->layerCount();
+    const QByteArray work = [&] {
+        const QString path = files.filePath(QStringLiteral("work.cnt"));
+        WriteProjectFile(*views(), path);
+        return test::fileBytes(path);
+    }();
+    ASSERT_FALSE(views()->IsSaved());
+
+    const QString damaged = files.filePath(QStringLiteral("damaged.cnt"));
+    ASSERT_TRUE(test::writeBytes(damaged, work.left(work.size() - 3)));
+    dialogs.answer(DialogButton::Yes);
+    dialogs.answerFile(damaged);
+    toolBar->btnLoad->click();
+    ASSERT_EQ(dialogs.asked().size(), 3u) << "question, open dialog, error box";
+    EXPECT_EQ(dialogs.asked()[2].message.text, QStringLiteral("Stream read error"));
+
+    EXPECT_TRUE(toolBar->TransparentForm()) << "still in the overlay";
+    EXPECT_EQ(toolBar->CurrentView(), current);
+    EXPECT_EQ(surface()->layerCount(), layers);
+    EXPECT_EQ(overlay(), before);
+    EXPECT_FALSE(views()->IsSaved());
+    const QString again = files.filePath(QStringLiteral("again.cnt"));
+    WriteProjectFile(*views(), again);
+    EXPECT_EQ(test::fileBytes(again), work) << "the project byte for byte";
 }
 
 } // namespace
