@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     writeCameraJpeg(upright, 1);
     writeCameraJpeg(turned, 6);
 
-    TOrvoViews views(nullptr, 6000, 4000);
+    TOrvoViews views(6000, 4000);
     views.LoadDefaults(PlainPictures());
     views.Views(vtVestibular)->SetEnabled(true);
     TOrvoContour& photoContour = *views.Views(vtVestibular)->Contours(ctImage);

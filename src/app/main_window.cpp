@@ -355,6 +355,12 @@ void TfmMain::CloseSelectTooth()
         fmTooths->PickerWindow()->hide();
 }
 
+void TfmMain::CloseAnnotationWindow()
+{
+    if (m_annotation)
+        m_annotation->CloseWindow();
+}
+
 void TfmMain::SetWorkAreaModified() { FViewList->SetIsSaved(false); }
 
 // ---- help and information -----------------------------------------------------------------------------

@@ -92,6 +92,7 @@ public:
     void SelectTooth() override;
     void UpdateTooth() override;
     void CloseSelectTooth() override;
+    void CloseAnnotationWindow() override;
     void UpdateBackImage(bool AHide);
     void KeepOnTop();
     void ClearLayers() override;

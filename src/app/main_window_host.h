@@ -60,6 +60,8 @@ public:
     virtual void SelectTooth() = 0;
     virtual void UpdateTooth() = 0;
     virtual void CloseSelectTooth() = 0;
+    // Closes the annotation window when it is open (marker editing was switched off).
+    virtual void CloseAnnotationWindow() = 0;
 };
 
 } // namespace orvo

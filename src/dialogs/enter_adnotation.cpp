@@ -4,6 +4,7 @@
 #include "dialogs/enter_adnotation_text.h"
 #include "platform/surface/drawing_surface.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -74,6 +75,10 @@ void TfmEnterAdnotation::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     memAdnotation->setFocus();
 }
+
+// The keys typed into the note are the note's: their releases must not reach the main window,
+// where arrows move layers and A and R change the view.
+void TfmEnterAdnotation::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
 
 void TfmEnterAdnotation::btnOkClick()
 {

@@ -101,19 +101,19 @@ StoreOutcome StoreLoadedPicture(TOrvoContour& contour, const Bitmap& loaded)
     return outcome;
 }
 
-TileLook TileLookOf(bool enabled, bool inited, bool defaultImage)
+TileLook TileLookOf(bool enabled, bool inited)
 {
     TileLook look;
     look.enabled = enabled;
     look.style = enabled ? TileStyle::CropShadow : TileStyle::Solid;
     look.ownPicture = inited;
-    look.greyed = !enabled && defaultImage;
+    look.greyed = !enabled;
     return look;
 }
 
 TileLook TileLookOf(const TOrvoContour& contour)
 {
-    return TileLookOf(contour.Enabled(), contour.Inited(), contour.IsDefaultImage());
+    return TileLookOf(contour.Enabled(), contour.Inited());
 }
 
 TileStyle HoverStyle(TileStyle style, bool entering)

@@ -99,8 +99,9 @@ struct TileLook {
     bool greyed = false;     // the placeholder nearly grey (saturation kGreyedSaturation)
 };
 // `enabled`: the contour is enabled (its own flag and its view's); `inited`: enabled and
-// holding a picture of its own; `defaultImage`: no picture of its own at all.
-TileLook TileLookOf(bool enabled, bool inited, bool defaultImage);
+// holding a picture of its own. A disabled tile shows its placeholder nearly grey, also when
+// its contour kept a picture from before it was disabled: a tile in colour would look in use.
+TileLook TileLookOf(bool enabled, bool inited);
 TileLook TileLookOf(const TOrvoContour& contour);
 inline constexpr int kGreyedSaturation = -80;
 

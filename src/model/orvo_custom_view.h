@@ -112,6 +112,10 @@ protected:
     virtual void CreateTeeth();
 
 private:
+    // The project moves views between projects when it takes over a loaded one.
+    friend class TOrvoViews;
+
+private:
     std::array<std::unique_ptr<TOrvoContour>, kContourTypeCount> FContours;
     std::vector<std::unique_ptr<TOrvoTooth>> FTeeth;
     Bitmap FCurrentImage;

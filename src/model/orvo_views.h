@@ -47,6 +47,16 @@ public:
     // picture); the project then holds what was read so far.
     void LoadProjectFile(const QString& fileName);
 
+    // A reset, empty project with this one's sizes, default pictures and message
+    // handler. Loading into it and taking it over only when the whole read succeeded means a
+    // file that fails to load leaves this project exactly as it was.
+    std::unique_ptr<TOrvoViews> CreateBlank() const;
+    // Takes over what `loaded` holds: patient name, views, active view and the three flags. The
+    // views change places, so `loaded` ends with this project's old content. Whatever observes
+    // or serves this project stays with it: its change handler, the change handlers of its views
+    // and contours, the message and busy-cursor handlers. Announces the change once.
+    void TakeOver(TOrvoViews& loaded);
+
     TOrvoCustomView* Views(TOrvoViewType type) const { return FViews.at(std::size_t(type)).get(); }
     TOrvoViewType ActiveViewType() const { return FActiveViewType; }
     void SetActiveViewType(TOrvoViewType value); // announces, also when unchanged

@@ -13,9 +13,16 @@
 // need no window are plain functions (tool_bar_layout.h).
 #include "app/main_window_host.h"
 #include "app/tool_bar_interface.h"
+#include "dialogs/picker_hosts.h"
+#include "image/layer.h"
+#include "model/orvo_types.h"
+#include "toolbar/wizard_rules.h"
 #include "image/rect.h"
 #include "platform/desktop/user_dialogs.h"
 #include "platform/widgets/form_builder.h"
+#include "skin/data_folder.h"
+#include "toolbar/project_commands.h"
+#include "toolbar/tool_bar_commands_host.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -39,7 +46,9 @@ class SkinButton;
 class SurfaceLayer;
 class TOrvoContour;
 class TOrvoCustomView;
+class TOrvoTooth;
 class TOrvoViews;
+class WizardPages;
 class TSysMonitorThread;
 class WindowDragger;
 
@@ -48,7 +57,7 @@ struct TfmToolBarOptions {
     std::function<std::unique_ptr<MonitorPlatform>()> monitorPlatform;
 };
 
-class TfmToolBar : public QWidget, public ToolBarInterface {
+class TfmToolBar : public QWidget, public ToolBarInterface, public ToothPickerHost, public ColorPickerHost {
     Q_OBJECT
 
 public:
@@ -91,7 +100,8 @@ public:
     void SetViewList(TOrvoViews* value) override;
     TOrvoCustomView* CurrentView() const override { return FCurrentView; }
     void SetCurrentView(TOrvoCustomView* value);
-    SurfaceLayer* CurrentLayer() const { return FCurrentLayer; }
+    // The calibration layer while it is on the surface, null otherwise.
+    SurfaceLayer* CurrentLayer() const;
     // x, y, width, height of the selection last drawn on the surface.
     const QRect& LastSelection() const { return FLastSelection; }
     void SetLastSelection(const QRect& value) { FLastSelection = value; }
@@ -105,10 +115,10 @@ public:
     void SetCollapsed(bool value);
     const QString& BackResName() const { return FBackResName; }
     void SetBackResName(const QString& value);
-    int CurrentTooth() const { return FCurrentTooth; }
-    void SetCurrentTooth(int value);
+    int CurrentTooth() const override { return FCurrentTooth; }
+    void SetCurrentTooth(int value) override;
     unsigned ContourColor() const { return FContourColor; }
-    void SetContourColor(unsigned value);
+    void SetContourColor(unsigned value) override;
     TSysMonitorThread* SysMonitor() const { return FSysMonitor.get(); }
 
     // The main window's drawing surface.
@@ -169,7 +179,12 @@ public:
     bool AnnotationMode() const override;
 
     // ==== Wizard and view buttons =====================================================================
-    // (handlers whose work lands with the wizard: bodies in tool_bar_pending_handlers.cpp until then)
+    // The wizard keeps no state of its own: its state is derived from what is open, the mode and
+    // the current view each time (wizard_rules.h), and Next and Back run the row their table picks.
+    wizard_rules::WizardState CurrentWizardState() const;
+    bool IsWizardPageVisible() const;
+    // The patient page, the photo page and the library, as the wizard sees them (not owned).
+    void SetWizardPages(WizardPages* pages);
     void btnBackClick();
     void btnNextClick();
     void btnFrontalClick();
@@ -178,27 +193,67 @@ public:
     void btn12HourClick();
     void btnColorClick();
     void btnAnnotationClick();
+    // The change event of every contour of the project.
+    void ContourChanged(TOrvoContour* Sender);
+    void SetContourActive(TOrvoContourType AContourType, bool AEnabled);
+    void UpdateCurrentContour();
     void UpdateToothSelection();
+    void StartSelection();
+    void StopSelection();
+    void StartWorkLayout();
+    // The view selector's pictures (the photo thumbnail over the view frame) and the contour
+    // toggles' pictures; ResetViewButton gives a selector the vestibular photo.
+    void SetupViewButton(TOrvoContour* contour, SkinButton* button);
+    void SetupContourButton(TOrvoContour* contour, SkinButton* button, const QString& name);
+    void ResetViewButton(SkinButton* button);
+    QImage ComposeViewPicture(const QString& name, TOrvoContour* contour);
+    // ToothPickerHost and ColorPickerHost.
+    void EnableNext() override;
+    void SetColorButtonPictures(const QImage& normal, const QImage& mouseOver, const QImage& down) override;
 
     // ==== Tooth layers and calibration ==============================================================
-    void btnApplyClick();
-    void btnOkClick();
-    void btnGroupClick();
-    void btnUnGroupClick();
     bool AllTheetsOk() const;
+    int TeethCount() const;
+    bool AtLeastOneContour() const;
     bool IsContourContour() const;
-    void RefreshCurrentLayer();
+    bool IsImageContour() const;
+    bool IsImageLayerActive();
     bool IsAxesLayerActive() override;
+    int AddLayerToWork(const Layer& ALayer);
+    int InsertLayerToWork(const Layer& ALayer);
+    void ClearLayers();
+    void InitCurrentLayer();
+    void UpdateCurrentLayer();
+    void RefreshCurrentLayer() override;
+    void AddToothLayers(bool AGrouped, TOrvoTooth* ATooth, bool Axes);
+    void UpdateAllLayers();
+    void FinaliseLayer();
     void TestAddAxes(bool testSelected) override;
     void TestRemoveAxes() override;
     void FixedRotateLayers() override;
+    void SaveLayersToView();
+    void SetGroupedTooth(bool AGrouped);
+    void btnGroupClick();
+    void btnUnGroupClick();
+    void btnApplyClick();
+    void TestFinalization();
+    void btnOkClick();
+    // The surface asks before baking a layer's rotation into its picture: always refused.
+    bool LayerFixRotation(int layerIndex);
 
     // ==== Project commands ==========================================================================
+    // (the work is ProjectCommands' in project_commands.h; tool_bar_commands.cpp lends it the
+    // tool bar and the windows through ToolBarCommandsHost)
     void btnNewClick();
     void btnLoadClick();
     void btnSaveClick();
     void btnCloseClick();
+    // The shown view's layers into the project, then the project into the file.
+    void SaveToFile(const QString& AFileName);
+    // Reads the file into a blank project and shows it only when the whole read succeeded.
     void LoadFromFile(const QString& fileName) override;
+    // "%s.cnt" of the patient name made into one file name.
+    static QString ProjectFileName(const QString& patientName);
 
     // ==== Snapshots =================================================================================
     // A snapshot is the main window with its child windows and the tool bar as one picture, kept
@@ -260,10 +315,36 @@ private:
     std::unique_ptr<TSysMonitorThread> FSysMonitor;
 
     // ==== Wizard and view buttons (private) ===========================================================
+    void HookContours(TOrvoViews* views);
+    SkinButton* ViewButton(int which) const;
+    void ViewButtonClick(int which);
+    void ShowContourStates();
+    // One member per row action of the Next and Back tables.
+    void NextCloseLibrary();
+    void NextShowPhotoPage();
+    void NextStartViews();
+    void NextFinaliseOverlay();
+    void NextFinaliseCalibration();
+    void NextApplySelection();
+    void NextReportNoTooth();
+    void BackLeaveLibrary();
+    void BackLeavePatientPage();
+    void BackToPatientPage();
+    void BackToCalibration();
+    void BackReopenPhotoPage();
+    WizardPages* m_pages = nullptr;
 
     // ==== Tooth layers and calibration (private) ====================================================
+    void SetCommonLayerFlags(SurfaceLayer& layer);
+    Layer OverlayLayerOf(Layer record, const Bitmap& picture) const;
 
     // ==== Project commands (private) ================================================================
+    friend class ToolBarCommandsHost;
+    // Ctrl+N, Ctrl+O, Ctrl+S and Ctrl+Q on the main window and on the tool bar.
+    bool installCommandKeys();
+    ToolBarCommandsHost m_commandsHost{*this};
+    ProjectCommands m_commands{m_commandsHost, QString::fromStdString(DataFolder)};
+    const bool m_commandKeys = installCommandKeys();
 
     // ==== Snapshots (private) =======================================================================
     SnapshotList* MakeSnapshotList();

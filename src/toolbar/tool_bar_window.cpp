@@ -15,6 +15,7 @@
 #include "skin/geometry.h"
 #include "toolbar/tool_bar_design.h"
 #include "toolbar/tool_bar_layout.h"
+#include "toolbar/project_commands_rules.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -69,19 +70,12 @@ TfmToolBar::TfmToolBar(MainWindowHost& main, QWidget* owner, TfmToolBarOptions o
     }
     SetCollapsed(false);
 
+    // The project commands build their dialogs from the same rules at every use.
     const QString dataFolder = QString::fromStdString(DataFolder);
-    openProject.mode = FileRequest::Mode::Open;
-    openProject.title = QStringLiteral("Select Orvo Divuvev Project");
-    openProject.initialFolder = dataFolder;
-    saveProject.mode = FileRequest::Mode::Save;
-    saveProject.title = QStringLiteral("Save Orvo Divuvev Project");
+    openProject = openProjectRequest(dataFolder, m_main.MainWindow());
+    saveProject = saveProjectRequest(dataFolder, QString(), m_main.MainWindow());
     saveProject.initialFolder = dataFolder;
-    for (FileRequest* dialog : {&openProject, &saveProject}) {
-        dialog->filter = QStringLiteral("Orvo Divuvev Project File (*.cnt);;All Files (*)");
-        dialog->defaultSuffix = QStringLiteral("cnt");
-        dialog->owner = m_main.MainWindow();
-    }
-    saveProject.confirmOverwrite = true;
+    saveProject.fileName.clear();
 
     FSysMonitor = std::make_unique<TSysMonitorThread>(m_options.monitorPlatform ? m_options.monitorPlatform()
                                                                                 : CreateDefaultMonitorPlatform());

@@ -81,6 +81,17 @@ TEST_F(AnnotationWindow, OpensCentredAboveItsMarkerNeverAboveTheTop)
     EXPECT_FALSE(annotation->isVisible()) << "a click on empty surface closes it";
 }
 
+// In set-up mode the background is centred when the screen is not of the design's shape: the
+// window still opens over its marker.
+TEST_F(AnnotationWindow, OpensOverItsMarkerWhereverTheSurfacesPictureSits)
+{
+    main->SetTransparentForm(false);
+    QTest::qWait(50);
+    const QPoint margin = main->workArea->margin();
+    open(addMarker(QPoint(400, 500), ""));
+    EXPECT_EQ(annotation->pos(), QPoint(400 + margin.x() - 105, 500 + margin.y() - 107));
+}
+
 TEST_F(AnnotationWindow, OkStoresEachLineWithCrLfAndReopensWithTheSameLines)
 {
     const int handle = addMarker(QPoint(400, 400), "");
@@ -97,6 +108,21 @@ TEST_F(AnnotationWindow, OkStoresEachLineWithCrLfAndReopensWithTheSameLines)
     open(handle);
     EXPECT_EQ(annotation->memAdnotation->toPlainText(), QString("line one\nline two"));
     EXPECT_EQ(annotation->memAdnotation->document()->lineCount(), 2);
+}
+
+TEST_F(AnnotationWindow, KeysTypedIntoTheNoteStayInTheNote)
+{
+    const int index = main->workArea->addLayer();
+    SurfaceLayer& layer = main->workArea->layer(index);
+    layer.bitmap = Bitmap(20, 20);
+    layer.PosX = 700;
+    open(addMarker(QPoint(400, 400), "note"));
+    main->workArea->setCurrentLayer(index);
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Space, Qt::Key_A, Qt::Key_R})
+        QTest::keyClick(annotation->memAdnotation, key);
+    EXPECT_EQ(main->workArea->layer(index).PosX, 700) << "an arrow in the note moves no layer";
+    EXPECT_EQ(main->LayerState(), 0) << "Space in the note changes no layer state";
+    EXPECT_EQ(toolBar.calls.filter("Axes").size() + toolBar.calls.filter("Rotate").size(), 0);
 }
 
 TEST_F(AnnotationWindow, DeleteRemovesTheMarkerAndMarksTheProjectUnsaved)

@@ -300,23 +300,34 @@ TEST(PhotoTiles, LookFollowsTheContour)
 {
     struct Case {
         const char* what;
-        bool enabled, inited, defaultImage;
+        bool enabled, inited;
         TileLook look;
     };
     const Case cases[] = {
-        {"enabled, no picture", true, false, true, {true, TileStyle::CropShadow, false, false}},
-        {"enabled with a picture", true, true, false, {true, TileStyle::CropShadow, true, false}},
-        {"disabled, no picture", false, false, true, {false, TileStyle::Solid, false, true}},
-        {"disabled with a picture", false, false, false, {false, TileStyle::Solid, false, false}},
+        {"enabled, no picture", true, false, {true, TileStyle::CropShadow, false, false}},
+        {"enabled with a picture", true, true, {true, TileStyle::CropShadow, true, false}},
+        {"disabled", false, false, {false, TileStyle::Solid, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TileLook look = TileLookOf(c.enabled, c.inited, c.defaultImage);
+        const TileLook look = TileLookOf(c.enabled, c.inited);
         EXPECT_EQ(look.enabled, c.look.enabled);
         EXPECT_EQ(look.style, c.look.style);
         EXPECT_EQ(look.ownPicture, c.look.ownPicture);
         EXPECT_EQ(look.greyed, c.look.greyed);
     }
+}
+
+TEST_F(StoreIntoProject, AViewDisabledAfterItsPhotoShowsItsPlaceholderGreyed)
+{
+    StoreLoadedPicture(contour(ctImage), firstPhoto());
+    EXPECT_TRUE(TileLookOf(contour(ctImage)).ownPicture);
+    view->SetEnabled(false);
+    const TileLook look = TileLookOf(contour(ctImage));
+    EXPECT_FALSE(look.enabled);
+    EXPECT_FALSE(look.ownPicture);
+    EXPECT_TRUE(look.greyed);
+    EXPECT_FALSE(contour(ctImage).IsDefaultImage()) << "the photo is kept for when the view is ticked again";
 }
 
 TEST(PhotoTiles, HoverSoftensOnlyTheShadowOfEnabledTiles)

@@ -138,6 +138,24 @@ TEST_F(PhotoPage, TilesOfTickedViewsAreShadowedThoseOfUntickedViewsFlatAndNearly
     EXPECT_TRUE(dialogs.asked().empty());
 }
 
+TEST_F(PhotoPage, AViewUntickedAfterItsPhotoIsGreyedAndTickedAgainShowsThePhotoAgain)
+{
+    load(vtVestibular, ctImage, write("photo.png", photoOnBorder(120, 80, {240, 240, 240, 255}, {10, 10, 110, 60})));
+    const Bitmap photo = contour(vtVestibular, ctImage).IEBitmap();
+    views().Views(vtVestibular)->SetEnabled(false);
+    loadImages->StartToolBar();
+    Bitmap greyed = repositoryPicture("frontal");
+    changeSaturation(greyed, kGreyedSaturation);
+    EXPECT_FALSE(tile(vtVestibular, ctImage)->isEnabled());
+    EXPECT_EQ(tile(vtVestibular, ctImage)->backgroundStyle(), TileStyle::Solid);
+    EXPECT_EQ(tile(vtVestibular, ctImage)->picture(), greyed);
+
+    views().Views(vtVestibular)->SetEnabled(true);
+    loadImages->StartToolBar();
+    EXPECT_TRUE(tile(vtVestibular, ctImage)->isEnabled());
+    EXPECT_TRUE(tile(vtVestibular, ctImage)->picture().sharesBufferWith(photo));
+}
+
 // The tool bar's part while the open dialog is up.
 struct RecordingHost : LoadPatientImageHost {
     int onTop = 0;

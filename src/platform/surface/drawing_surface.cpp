@@ -156,9 +156,15 @@ bool DrawingSurface::hasSelection() const
 QRect DrawingSurface::selection() const { return hasSelection() ? m_selection.rect : QRect(); }
 int DrawingSurface::selectionLayer() const { return hasSelection() ? m_selection.layer : -1; }
 
+QSize DrawingSurface::selectionPictureSize(int index) const
+{
+    const Bitmap& picture = layer(index).bitmap;
+    return QSize(picture.width(), picture.height());
+}
+
 void DrawingSurface::setSelection(const QRect& rect)
 {
-    m_selection = {m_current, rect.normalized()};
+    m_selection = {m_current, clippedToPicture(rect, selectionPictureSize(m_current))};
     updateSurface();
     emit selectionChanged();
 }
@@ -176,7 +182,7 @@ void DrawingSurface::moveSelection(int dx, int dy)
 {
     if (!hasSelection())
         return;
-    m_selection.rect.translate(dx, dy);
+    m_selection.rect = movedInsidePicture(m_selection.rect.translated(dx, dy), selectionPictureSize(m_selection.layer));
     updateSurface();
     emit selectionChanged();
 }

@@ -128,6 +128,8 @@ public:
     QPointF widgetToLayer(int index, QPointF widgetPos) const;
 
     // ---- selection (layer-picture pixels of the layer it was drawn on) --------------------------
+    // The selection always lies inside the picture of its layer: drawn, resized or set it is cut
+    // to the picture, moved (by the mouse or moveSelection) it stops at the picture's edge.
     bool hasSelection() const;
     QRect selection() const;            // x, y, width, height; empty when there is none
     int selectionLayer() const;         // the layer the selection belongs to, -1 without one
@@ -219,6 +221,7 @@ private:
     friend class SurfaceRenderer;
     void requestRepaint(const QRect& widgetRect);
     void checkIndex(int index) const;
+    QSize selectionPictureSize(int index) const;
 
     // Layers are held by pointer so that a reference from layer(i) survives adds and removes.
     std::vector<std::unique_ptr<SurfaceLayer>> m_layers;
