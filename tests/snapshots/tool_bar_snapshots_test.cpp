@@ -12,6 +12,10 @@
 #include "skin/data_folder.h"
 #include "toolbar/snapshot_list.h"
 #include "toolbar/tool_bar.h"
+#include "toolbar/wizard_pages.h"
+#include "toolbar/wizard_rules.h"
+#include "dialogs/image_library_strip.h"
+#include "model/orvo_custom_view.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +256,144 @@ TEST_F(ToolBarSnapshots, ASnapshotThatCannotBeSavedStaysInTheListAndIsToldOnceNa
     snapshot();
     EXPECT_EQ(files(dayFolder("Smith")), QStringList{"_ScreenShot_1.jpg"});
     EXPECT_EQ(dialogs.messageTexts().size(), 1);
+}
+
+} // namespace
+} // namespace orvo
+
+namespace orvo {
+namespace {
+
+// The wizard's view of the library (the pages are not open in these tests).
+class LibraryOnlyPages : public WizardPages {
+public:
+    explicit LibraryOnlyPages(TfmImageLibrary& library) : m_library(library) {}
+    bool LibraryVisible() const override { return !m_library.isHidden(); }
+    bool PatientPageVisible() const override { return false; }
+    bool PhotoPageVisible() const override { return false; }
+    void CloseLibrary() override { m_library.close(); }
+    void ClosePatientPage() override {}
+    void ClosePhotoPage() override {}
+    void StartPatientPage() override {}
+    void StartPhotoPage() override {}
+
+private:
+    TfmImageLibrary& m_library;
+};
+
+class ToolBarLibrary : public ToolBarSnapshots {
+protected:
+    void SetUp() override
+    {
+        ToolBarSnapshots::SetUp();
+        pages = std::make_unique<LibraryOnlyPages>(*library);
+        toolBar->SetWizardPages(pages.get());
+    }
+    void TearDown() override
+    {
+        toolBar->SetWizardPages(nullptr);
+        ToolBarSnapshots::TearDown();
+    }
+    void press(SkinButton* button)
+    {
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();
+        testing::clickAt(button->mapToGlobal(button->rect().center()));
+    }
+    bool open() const { return library->isVisible(); }
+    QPoint markBox(int i) const { return library->imageLib->mapToGlobal(library->imageLib->MarkCentre(i)); }
+    std::vector<SkinButton*> viewButtons() const
+    {
+        return {toolBar->btnFrontal, toolBar->btnProfile, toolBar->btnOcclusal, toolBar->btn12Hour};
+    }
+
+    std::unique_ptr<LibraryOnlyPages> pages;
+};
+
+TEST_F(ToolBarLibrary, PreviewTwiceOpensAndClosesWithTheViewButtonsDisabledWhileOpen)
+{
+    main->ViewList()->Views(vtVestibular)->SetEnabled(true);
+    snapshot();
+    snapshot();
+    press(toolBar->btnShowPrint);
+    ASSERT_TRUE(testing::waitUntil([&] { return open(); }));
+    EXPECT_EQ(library->parentWidget(), main.get());
+    EXPECT_EQ(library->imageLib->Count(), 2);
+    EXPECT_EQ(library->imageLib->Current(), 1);
+    EXPECT_EQ(main->BackImage(), "workForm");
+    for (SkinButton* b : viewButtons())
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(toolBar->btnNext->isEnabled());
+    EXPECT_TRUE(toolBar->btnBack->isEnabled());
+    EXPECT_EQ(toolBar->CurrentWizardState(), wizard_rules::WizardState::Library);
+
+    press(toolBar->btnShowPrint);
+    ASSERT_TRUE(testing::waitUntil([&] { return !open(); }));
+    EXPECT_EQ(toolBar->CurrentView(), main->ViewList()->Views(vtVestibular)) << "StartSelection: the first enabled view";
+}
+
+TEST_F(ToolBarLibrary, NextAndBackCloseTheLibraryAndASnapshotTakenMeanwhileAppearsOnReopening)
+{
+    snapshot();
+    press(toolBar->btnShowPrint);
+    ASSERT_TRUE(testing::waitUntil([&] { return open(); }));
+    press(toolBar->btnNext);
+    ASSERT_TRUE(testing::waitUntil([&] { return !open(); }));
+
+    snapshot();
+    press(toolBar->btnShowPrint);
+    ASSERT_TRUE(testing::waitUntil([&] { return open(); }));
+    EXPECT_EQ(library->imageLib->Count(), 2);
+    EXPECT_EQ(library->imageLib->Title(1), "Snapshot 2");
+    press(toolBar->btnBack);
+    ASSERT_TRUE(testing::waitUntil([&] { return !open(); }));
+}
+
+TEST_F(ToolBarLibrary, ExportShowsWhileSnapshotsAreMarkedAndWritesThem)
+{
+    for (int i = 0; i < 3; ++i)
+        snapshot();
+    press(toolBar->btnShowPrint);
+    ASSERT_TRUE(testing::waitUntil([&] { return open(); }));
+    QTest::qWait(50);
+    EXPECT_FALSE(toolBar->btnExport->isVisible()) << "nothing marked yet";
+    EXPECT_TRUE(toolBar->btnShowPrint->isVisible());
+
+    testing::clickAt(markBox(0));
+    ASSERT_TRUE(testing::waitUntil([&] { return toolBar->btnExport->isVisible(); }));
+    EXPECT_FALSE(toolBar->btnShowPrint->isVisible()) << "Export takes Preview's place";
+    EXPECT_EQ(toolBar->btnExport->geometry(), toolBar->btnShowPrint->geometry());
+    EXPECT_EQ(toolBar->btnExport->toolTip(), "Export Snapshots");
+    testing::clickAt(markBox(0));
+    ASSERT_TRUE(testing::waitUntil([&] { return !toolBar->btnExport->isVisible(); }));
+    EXPECT_TRUE(toolBar->btnShowPrint->isVisible());
+
+    testing::clickAt(markBox(0));
+    testing::clickAt(markBox(2));
+    ASSERT_TRUE(testing::waitUntil([&] { return library->MarkedCount() == 2 && toolBar->btnExport->isVisible(); }));
+    press(toolBar->btnExport);
+    ASSERT_TRUE(testing::waitUntil([&] { return !open(); }));
+    const QString folder = data.filePath("Export Smith from 2017-03-05");
+    EXPECT_EQ(files(folder), (QStringList{"Smith 1.jpg", "Smith 3.jpg"}));
+    EXPECT_FALSE(toolBar->btnExport->isVisible());
+    EXPECT_TRUE(toolBar->btnShowPrint->isVisible());
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+TEST_F(ToolBarLibrary, AnExportThatFailsIsReportedAndTheLibraryStaysOpen)
+{
+    snapshot();
+    press(toolBar->btnShowPrint);
+    ASSERT_TRUE(testing::waitUntil([&] { return open(); }));
+    QFile blocker(data.filePath("Export Smith from 2017-03-05"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    testing::clickAt(markBox(0));
+    ASSERT_TRUE(testing::waitUntil([&] { return toolBar->btnExport->isVisible(); }));
+    press(toolBar->btnExport);
+    ASSERT_TRUE(testing::waitUntil([&] { return !dialogs.asked().empty(); }));
+    EXPECT_TRUE(open());
+    EXPECT_TRUE(toolBar->btnExport->isVisible());
+    EXPECT_TRUE(dialogs.messageTexts()[0].contains("Export Smith from 2017-03-05"));
 }
 
 } // namespace
