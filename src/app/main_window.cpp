@@ -4,6 +4,7 @@
 #include "app/main_window_help.h"
 #include "app/main_window_see_through.h"
 #include "app/main_window_support.h"
+#include "app/setup_backdrop.h"
 #include "model/orvo_views.h"
 #include "platform/desktop/desktop_open.h"
 #include "platform/desktop/user_dialogs.h"
@@ -56,6 +57,7 @@ TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
     workArea->setObjectName(QStringLiteral("workArea"));
     workArea->setProperty("tag", 1);
     workArea->setBackgroundColor(palette.color(QPalette::Window));
+    workArea->setBackdrop([this](QPainter& painter) { PaintSetUpBackdrop(painter, *this); });
 
     btnHelp = new SkinButton(workArea);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
