@@ -109,11 +109,11 @@ TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
     startApp->setInterval(int(m_options.startDelay.count()));
 
     connectSurface();
-    connect(startApp, &QTimer::timeout, this, [this] { guarded(this, [this] { startAppTimer(); }); });
-    connect(btnHelp, &SkinButton::clicked, this, [this] { guarded(this, [this] { btnHelpClick(); }); });
-    connect(btnInfo, &SkinButton::clicked, this, [this] { guarded(this, [this] { btnInfoClick(); }); });
+    connect(startApp, &QTimer::timeout, this, [this] { runGuarded(this, [this] { startAppTimer(); }); });
+    connect(btnHelp, &SkinButton::clicked, this, [this] { runGuarded(this, [this] { btnHelpClick(); }); });
+    connect(btnInfo, &SkinButton::clicked, this, [this] { runGuarded(this, [this] { btnInfoClick(); }); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) { guarded(this, [&] { applicationStateChanged(state); }); });
+            [this](Qt::ApplicationState state) { runGuarded(this, [&] { applicationStateChanged(state); }); });
 
     placeOnWorkArea();
     KeepOnTop();
@@ -128,7 +128,7 @@ TfmMain::~TfmMain()
 
 void TfmMain::connectSurface()
 {
-    auto run = [this](auto&& handler) { guarded(this, handler); };
+    auto run = [this](auto&& handler) { runGuarded(this, handler); };
     connect(workArea, &DrawingSurface::imageChanged, this, [this] { SetWorkAreaModified(); });
     connect(workArea, &DrawingSurface::layerNotify, this, [this](int, LayerEvent) { SetWorkAreaModified(); });
     connect(workArea, &DrawingSurface::selectionChanged, this, [=, this] { run([this] { workAreaSelectionChange(); }); });
@@ -199,7 +199,7 @@ void TfmMain::showEvent(QShowEvent* event)
     placeOnWorkArea();
     if (!m_shown) {
         m_shown = true;
-        guarded(this, [this] { FormShow(); });
+        runGuarded(this, [this] { FormShow(); });
     }
 }
 
@@ -226,7 +226,7 @@ void TfmMain::startAppTimer()
 
 void TfmMain::closeEvent(QCloseEvent* event)
 {
-    guarded(this, [this] { FormClose(); });
+    runGuarded(this, [this] { FormClose(); });
     QWidget::closeEvent(event);
 }
 
@@ -245,7 +245,7 @@ void TfmMain::changeEvent(QEvent* event)
     if (minimized == m_wasMinimized)
         return;
     m_wasMinimized = minimized;
-    guarded(this, [&] {
+    runGuarded(this, [&] {
         if (minimized) {
             AppEventsMinimize();
         } else {

@@ -54,7 +54,7 @@ void TfmMain::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->isAutoRepeat())
         return;
-    guarded(this, [&] { workAreaKeyUp(this, event->key(), event->modifiers()); });
+    runGuarded(this, [&] { workAreaKeyUp(this, event->key(), event->modifiers()); });
 }
 
 void TfmMain::workAreaKeyUp(QObject*, int Key, Qt::KeyboardModifiers Shift)

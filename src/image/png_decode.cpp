@@ -56,8 +56,8 @@ bool readHeader(ReadState& s, Header& header)
     png_set_user_limits(s.png, kMaxBitmapSide, kMaxBitmapSide);
     png_set_chunk_cache_max(s.png, kMaxCachedChunks);
     png_set_chunk_malloc_max(s.png, kMaxChunkBytes);
-    // Damage in any chunk is an error, not a picture with parts silently missing.
-    png_set_benign_errors(s.png, 0);
+    // Benign errors arrive as warnings; onReadWarning keeps only those about ancillary chunks.
+    png_set_benign_errors(s.png, 1);
     png_set_read_fn(s.png, &s, readFromMemory);
     png_read_info(s.png, s.info);
 
@@ -100,7 +100,8 @@ class ReadStruct {
 public:
     ReadStruct()
     {
-        m_state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &m_state, png::onError<ReadState>, png::onWarning);
+        m_state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &m_state, png::onError<ReadState>,
+                                             png::onReadWarning<ReadState>);
         if (m_state.png)
             m_state.info = png_create_info_struct(m_state.png);
         if (!m_state.png || !m_state.info)

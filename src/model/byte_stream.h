@@ -1,5 +1,6 @@
 #pragma once
 // Where the value stream's bytes go to and come from: a file, or memory for tests and the fuzzer.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -21,6 +22,9 @@ public:
     virtual std::size_t Read(std::uint8_t* data, std::size_t size) = 0;
     // The bytes not read yet.
     virtual std::uint64_t Remaining() const = 0;
+    // Where the next byte comes from, counted from the start; Seek goes there (not past the end).
+    virtual std::uint64_t Position() const = 0;
+    virtual void Seek(std::uint64_t position) = 0;
 };
 
 class MemorySink : public ByteSink {
@@ -37,6 +41,8 @@ public:
     explicit MemorySource(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
     std::size_t Read(std::uint8_t* data, std::size_t size) override;
     std::uint64_t Remaining() const override { return m_bytes.size() - m_position; }
+    std::uint64_t Position() const override { return m_position; }
+    void Seek(std::uint64_t position) override { m_position = std::size_t(std::min<std::uint64_t>(position, m_bytes.size())); }
 
 private:
     std::span<const std::uint8_t> m_bytes;

@@ -1,6 +1,7 @@
 #include "model/file_io.h"
 
 #include "image/errors.h"
+#include "image/file_bytes.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -8,8 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,12 +44,53 @@ QByteArray resolvedTarget(const QString& fileName)
     return QFile::encodeName(info.absoluteFilePath());
 }
 
+QByteArray folderOf(const QByteArray& path)
+{
+    const QByteArray folder = path.left(path.lastIndexOf('/') + 1);
+    return folder.isEmpty() ? QByteArray("./") : folder;
+}
+
+QByteArray temporaryPrefix(const QByteArray& target)
+{
+    return "." + target.mid(target.lastIndexOf('/') + 1) + ".saving-";
+}
+
 QByteArray temporaryName(const QByteArray& target)
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = target.left(slash + 1);
-    const QByteArray base = target.mid(slash + 1);
-    return folder + "." + base + ".saving-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    return folderOf(target) + temporaryPrefix(target)
+           + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// A save holds a lock on its temporary file for as long as it runs; the system drops the lock
+// when the process dies. So a temporary file of this target that can be locked is left over from
+// a killed save, and goes.
+void removeStaleTemporaries(const QByteArray& target)
+{
+    const QByteArray folder = folderOf(target);
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const QByteArray prefix = temporaryPrefix(target);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(prefix) || name.size() == prefix.size())
+            continue;
+        const QByteArray path = folder + name;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            (void)::unlink(path.constData());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// The file system cannot make unnamed files (an old kernel opens the folder itself: EISDIR).
+bool lacksUnnamedFiles(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 } // namespace
 
@@ -58,28 +102,67 @@ void SetFileFaultHook(FileFaultHook hook)
 
 AtomicFileWriter::AtomicFileWriter(const QString& fileName) : m_fileName(fileName), m_target(resolvedTarget(fileName))
 {
-    int error = injectedError(FileOperation::Create);
+    int error = 0;
     // A file we may not write stays as it is, as it would if we wrote into it directly.
-    if (error == 0 && ::access(m_target.constData(), F_OK) == 0 && ::access(m_target.constData(), W_OK) != 0)
+    if (::access(m_target.constData(), F_OK) == 0 && ::access(m_target.constData(), W_OK) != 0)
         error = errno;
-    for (int attempt = 0; error == 0 && m_fd < 0; ++attempt) {
-        m_temp = temporaryName(m_target);
-        m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd < 0 && (errno != EEXIST || attempt == 10))
-            error = errno;
-    }
     if (error != 0)
         throw EOrvoError(describe("Cannot create file", fileName, error));
+    removeStaleTemporaries(m_target);
+    createTemporary();
     // A file that is replaced keeps who may read it.
     struct stat existing {};
     if (::stat(m_target.constData(), &existing) == 0)
         (void)::fchmod(m_fd, existing.st_mode & 07777);
-    m_oldFd = ::open(m_target.constData(), O_RDONLY | O_CLOEXEC);
+    m_oldFd = ::open(m_target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat old {};
     if (m_oldFd >= 0 && (::fstat(m_oldFd, &old) != 0 || !S_ISREG(old.st_mode)))
         forgetOld();
     else if (m_oldFd >= 0)
         m_oldSize = std::uint64_t(old.st_size);
+}
+
+void AtomicFileWriter::createTemporary()
+{
+    int error = injectedError(FileOperation::CreateUnnamed);
+    if (error == 0) {
+        m_fd = ::open(folderOf(m_target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            error = errno;
+    }
+    if (error != 0 && lacksUnnamedFiles(error)) {
+        error = injectedError(FileOperation::Create);
+        for (int attempt = 0; error == 0 && m_fd < 0; ++attempt) {
+            m_temp = temporaryName(m_target);
+            m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (m_fd < 0 && (errno != EEXIST || attempt == 10))
+                error = errno;
+        }
+    }
+    if (error != 0) {
+        m_temp.clear();
+        throw EOrvoError(describe("Cannot create file", m_fileName, error));
+    }
+    // Marks the file as in use until this save ends (see removeStaleTemporaries).
+    (void)::flock(m_fd, LOCK_EX);
+}
+
+// Gives the unnamed file its temporary name, right before the rename.
+void AtomicFileWriter::linkTemporary()
+{
+    if (!m_temp.isEmpty())
+        return; // named from the start
+    int error = injectedError(FileOperation::Link);
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+    for (int attempt = 0; error == 0 && m_temp.isEmpty(); ++attempt) {
+        const QByteArray name = temporaryName(m_target);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            m_temp = name;
+        else if (errno != EEXIST || attempt == 10)
+            error = errno;
+    }
+    if (error != 0)
+        fail(error);
 }
 
 void AtomicFileWriter::forgetOld() noexcept
@@ -188,26 +271,19 @@ void AtomicFileWriter::Commit()
     if (error != 0)
         fail(error);
 
-    error = injectedError(FileOperation::Close);
-    const int fd = m_fd;
-    m_fd = -1;
-    if (error == 0 && ::close(fd) != 0)
-        error = errno;
-    else if (error != 0)
-        ::close(fd);
-    if (error != 0)
-        fail(error);
-
+    linkTemporary();
     error = injectedError(FileOperation::Rename);
     if (error == 0 && ::rename(m_temp.constData(), m_target.constData()) != 0)
         error = errno;
     if (error != 0)
         fail(error);
     m_temp.clear();
+    // The file is complete and on disk: closing it can no longer lose anything.
+    ::close(m_fd);
+    m_fd = -1;
 
     // Make the rename itself durable. The new file is in place whatever this says.
-    const QByteArray folder = m_target.left(m_target.lastIndexOf('/') + 1);
-    const int dir = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(folderOf(m_target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         (void)::fsync(dir);
         ::close(dir);
@@ -216,21 +292,28 @@ void AtomicFileWriter::Commit()
 
 FileSource::FileSource(const QString& fileName) : m_fileName(fileName)
 {
-    m_fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0)
-        throw EOrvoError(describe("Cannot open file", fileName, errno));
-    struct stat info {};
     int error = 0;
-    if (::fstat(m_fd, &info) != 0)
+    m_fd = detail::openRegularFile(QFile::encodeName(fileName).constData(), error);
+    if (error == detail::kNotRegularFile)
+        throw EOrvoError(detail::notRegularFileMessage(fileName.toStdString()));
+    if (m_fd < 0)
+        throw EOrvoError(describe("Cannot open file", fileName, error));
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0) {
         error = errno;
-    else if (!S_ISREG(info.st_mode))
-        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    if (error != 0) {
         ::close(m_fd);
         m_fd = -1;
         throw EOrvoError(describe("Cannot open file", fileName, error));
     }
     m_size = std::uint64_t(info.st_size);
+}
+
+void FileSource::Seek(std::uint64_t position)
+{
+    position = std::min(position, m_size);
+    if (::lseek(m_fd, off_t(position), SEEK_SET) < 0)
+        throw EOrvoError(describe("Cannot read file", m_fileName, errno));
+    m_position = position;
 }
 
 FileSource::~FileSource()

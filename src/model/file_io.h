@@ -1,7 +1,10 @@
 #pragma once
-// The project file on disk. Saving never damages the previous file: the new content goes to a
-// temporary file beside it, is forced to disk and only then renamed over the old one, so after
-// any failure the old file is exactly as it was and no temporary file is left behind.
+// The project file on disk. Saving never damages the previous file: the new content goes to an
+// unnamed file in the target's folder (O_TMPFILE), is forced to disk, gets a temporary name only
+// right before it is renamed over the old one, so after any failure the old file is exactly as it
+// was and a save killed at any moment leaves nothing incomplete in sight. Where the file system
+// has no unnamed files, the temporary file is named from the start; one left behind by a killed
+// save is removed by the next save of the same file.
 // When the old file already holds exactly the new content (saving an unchanged project), it is
 // left in place and nothing is forced to disk.
 #include "model/byte_stream.h"
@@ -15,7 +18,7 @@
 namespace orvo {
 
 // The system calls of a save, in the order they happen; tests make one of them fail.
-enum class FileOperation { Create, Write, Sync, Close, Rename };
+enum class FileOperation { CreateUnnamed, Create, Write, Sync, Link, Rename };
 // Returns 0 to let the call run, or an errno value to make it fail as the system would.
 using FileFaultHook = std::function<int(FileOperation)>;
 // For tests only: installed for the whole process; an empty hook removes it.
@@ -39,13 +42,15 @@ public:
 private:
     [[noreturn]] void fail(int error);
     void discard() noexcept;
+    void createTemporary();
+    void linkTemporary();
     void startWriteback() noexcept;
     void compareWithOld(const std::uint8_t* data, std::size_t size) noexcept;
     void forgetOld() noexcept;
 
     QString m_fileName;   // as the caller named it, for messages
     QByteArray m_target;  // where the file goes (a symbolic link is followed)
-    QByteArray m_temp;
+    QByteArray m_temp;    // the temporary file's name once it has one
     int m_fd = -1;
     std::uint64_t m_written = 0;
     std::uint64_t m_writebackFrom = 0;
@@ -67,6 +72,8 @@ public:
     std::size_t Read(std::uint8_t* data, std::size_t size) override;
     // Counted from the size the file had when it was opened.
     std::uint64_t Remaining() const override { return m_size - m_position; }
+    std::uint64_t Position() const override { return m_position; }
+    void Seek(std::uint64_t position) override; // throws EOrvoError
 
 private:
     QString m_fileName;

@@ -1,10 +1,15 @@
 #pragma once
 // A contour's picture in the project file: Boolean true, the PNG's byte count, the PNG bytes (or
 // Boolean false for no picture). Reading keeps the bytes; decoding happens later, in parallel.
+//
+// No length is trusted: a block longer than any PNG the picture limits allow is refused before
+// anything is read, and the PNG signature and header are checked as soon as their bytes are in,
+// so that a damaged block costs neither a read of its claimed length nor memory for it.
 #include "model/orvo_types.h"
 #include "model/value_stream.h"
 #include "image/bitmap.h"
 
+#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -22,8 +27,14 @@ struct PictureJob {
     std::exception_ptr error;
 };
 
-// Reads one picture block. A count above the bytes left, or a negative one, is EReadError.
+// Reads one picture block. A count above the bytes left, a negative one or one longer than any
+// picture within the limits can need is EReadError; a block that does not start as a PNG of a
+// size within the limits is ImageError.
 PictureJob ReadPictureBlock(ValueReader& in);
+// Checks a picture block as ReadPictureBlock does and passes over its picture; returns the memory
+// the model takes for it once loaded as a picture of `type` (its pixels, the shown copy of a
+// drawing, and its PNG bytes kept as the cached encoding).
+std::uint64_t SkipPictureBlock(ValueReader& in, TOrvoContourType type);
 // Decodes and recolours; a failure is kept in `error`.
 void DecodePictureJob(PictureJob& job) noexcept;
 

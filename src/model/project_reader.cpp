@@ -1,5 +1,8 @@
-// Loading runs in two passes so that the pictures decode on all cores while the model still
-// changes in file order, exactly as a plain front-to-back read would change it:
+// Loading first passes over the file without reading its pictures, adding up the memory they will
+// take from their PNG headers: a project that needs more than the machine can give is refused
+// before any pixel memory is taken. Then it runs in two passes so that the pictures decode on all
+// cores while the model still changes in file order, exactly as a plain front-to-back read would
+// change it:
 //   1. the file is read front to back; every change to the model is queued, every picture block
 //      goes to a worker thread at once to be decoded (and recoloured); a fault ends the queue with
 //      that fault;
@@ -7,6 +10,7 @@
 //      at its place.
 #include "model/file_io.h"
 #include "model/layer_record.h"
+#include "model/memory_budget.h"
 #include "model/orvo_views.h"
 #include "model/parallel.h"
 #include "model/picture_block.h"
@@ -37,6 +41,9 @@ std::int32_t wrappedSum(std::int32_t a, std::int32_t b)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
+// No set of annotation markers comes near this; a longer block is damage.
+constexpr std::int32_t kMaxAnnotationBytes = 64 << 20;
+
 // The magic and the version; returns the version.
 double readHeader(ValueReader& in, const QString& fileName)
 {
@@ -52,6 +59,21 @@ public:
     {
     }
 
+    // The memory the project's pictures will take, from the file's picture blocks as far as the
+    // file can be read; the project is not touched. The source is back at its start afterwards.
+    std::uint64_t NeededMemory()
+    {
+        m_scanning = true;
+        try {
+            readProject();
+        } catch (const EOrvoError&) {
+            // The load meets the same fault at the same place; what comes before it counts.
+        }
+        m_scanning = false;
+        m_in.Restart();
+        return m_needed;
+    }
+
     void Run()
     {
         try {
@@ -65,7 +87,11 @@ public:
     }
 
 private:
-    void later(std::function<void()> step) { m_steps.push_back(std::move(step)); }
+    void later(std::function<void()> step)
+    {
+        if (!m_scanning)
+            m_steps.push_back(std::move(step));
+    }
 
     void readProject()
     {
@@ -118,8 +144,10 @@ private:
         for (int i = 0; i < view->ToothCount(); ++i)
             readTooth(view->Teeth(i));
         const std::int32_t size = m_in.ReadInteger();
-        if (size < 0)
+        if (size < 0 || size > kMaxAnnotationBytes)
             throw EReadError();
+        if (m_scanning)
+            return m_in.Skip(std::uint64_t(size));
         auto objects = std::make_shared<std::vector<std::uint8_t>>(m_in.ReadBytes(std::uint64_t(size)));
         later([view, objects] { view->ObjectStream() = std::move(*objects); });
     }
@@ -143,6 +171,10 @@ private:
             contour->SetLineSize(lineSize);
             contour->SetNoiseSize(noiseSize);
         });
+        if (m_scanning) {
+            m_needed += SkipPictureBlock(m_in, contour->ContourType());
+            return;
+        }
         auto job = std::make_shared<PictureJob>(ReadPictureBlock(m_in));
         job->contourType = contour->ContourType();
         job->color = color;
@@ -193,6 +225,8 @@ private:
     QString m_fileName;
     double m_version = 0;
     std::vector<std::function<void()>> m_steps;
+    bool m_scanning = false;
+    std::uint64_t m_needed = 0;
     WorkQueue m_decoding;
 };
 
@@ -209,7 +243,9 @@ QString VersionText(double version)
 
 void ReadProject(TOrvoViews& views, ByteSource& source, const QString& fileName)
 {
-    ProjectReader(views, source, fileName).Run();
+    ProjectReader reader(views, source, fileName);
+    CheckMemoryToOpen(reader.NeededMemory());
+    reader.Run();
 }
 
 double ReadProjectFileVersion(const QString& fileName)

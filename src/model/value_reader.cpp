@@ -66,6 +66,24 @@ std::vector<std::uint8_t> ValueReader::ReadBytes(std::uint64_t size)
     return bytes;
 }
 
+void ValueReader::Skip(std::uint64_t size)
+{
+    checkAvailable(size);
+    const std::size_t buffered = m_filled - m_position;
+    if (size <= buffered) {
+        m_position += std::size_t(size);
+        return;
+    }
+    m_source.Seek(m_source.Position() + (size - buffered));
+    m_filled = m_position = 0;
+}
+
+void ValueReader::Restart()
+{
+    m_source.Seek(m_start);
+    m_filled = m_position = 0;
+}
+
 TValueType ValueReader::readTag()
 {
     std::uint8_t tag = 0;

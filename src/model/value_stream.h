@@ -86,6 +86,10 @@ public:
     void Read(std::uint8_t* data, std::size_t size);
     // `size` raw bytes, refused with EReadError before anything is allocated when fewer are left.
     std::vector<std::uint8_t> ReadBytes(std::uint64_t size);
+    // Passes over `size` bytes without reading them; EReadError when fewer are left.
+    void Skip(std::uint64_t size);
+    // Back to where the source was when this reader started reading it.
+    void Restart();
 
     std::uint64_t Remaining() const { return (m_filled - m_position) + m_source.Remaining(); }
 
@@ -101,6 +105,7 @@ private:
     std::array<std::uint8_t, 4096> m_buffer{};
     std::size_t m_filled = 0;
     std::size_t m_position = 0;
+    std::uint64_t m_start = m_source.Position();
 };
 
 } // namespace orvo

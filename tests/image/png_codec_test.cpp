@@ -1,6 +1,9 @@
 #include "image/errors.h"
 #include "image/png_codec.h"
 
+#include "image/jpeg_codec.h"
+#include "image/png_chunks.h"
+#include "image/special_files.h"
 #include "image/test_files.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +36,12 @@ void appendChunk(std::vector<std::uint8_t>& png, const char* type, const std::ve
     png.insert(png.end(), type, type + 4);
     png.insert(png.end(), data.begin(), data.end());
     be32(std::uint32_t(crc32(0, png.data() + start, uInt(png.size() - start))));
+}
+
+std::vector<std::uint8_t> operator+(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 // A PNG whose header claims the given size, with a little image data behind it.
@@ -102,6 +111,37 @@ TEST(PngCodec, MalformedFilesAreRefusedWithAnError)
     }
 }
 
+TEST(PngCodec, ProblemsInAncillaryChunksCostOnlyThoseChunks)
+{
+    const Bitmap picture = noisyPicture(40, 30, false, 5);
+    const auto odd = test::withOddAncillaryChunks(encodePng(picture));
+    Bitmap decoded;
+    ASSERT_NO_THROW(decoded = decodePng(odd));
+    EXPECT_EQ(decoded.width(), 40);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(decoded.pixel(x, y), picture.pixel(x, y));
+
+    // Damage to the image data stays an error, benign to libpng or not.
+    std::vector<std::uint8_t> extraData = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    appendChunk(extraData, "IHDR", {0, 0, 0, 2, 0, 0, 0, 2, 8, 2, 0, 0, 0});
+    std::vector<std::uint8_t> rows(2 * 7, 0), packed(64);
+    uLongf size = packed.size();
+    compress(packed.data(), &size, rows.data(), rows.size());
+    packed.resize(size);
+    ASSERT_NO_THROW(decodePng(std::vector<std::uint8_t>(extraData) + [&] {
+        std::vector<std::uint8_t> tail;
+        appendChunk(tail, "IDAT", packed);
+        appendChunk(tail, "IEND", {});
+        return tail;
+    }())) << "the fixture itself is a valid picture";
+    packed.insert(packed.end(), {1, 2, 3, 4}); // compressed data after the end of the stream
+    appendChunk(extraData, "IDAT", packed);
+    appendChunk(extraData, "IEND", {});
+    EXPECT_THROW(decodePng(extraData), ImageError);
+    EXPECT_THROW(decodePng(test::withChunkBefore(odd, "IDAT", test::pngChunk("IHDR", {}))), ImageError) << "a second header";
+}
+
 TEST(PngCodec, DataEndingEarlyIsAnErrorWhereverItEnds)
 {
     const auto bytes = encodePng(noisyPicture(64, 64, true, 11));
@@ -141,4 +181,29 @@ TEST(PngCodec, FilesRoundTrip)
     const Bitmap picture = noisyPicture(33, 17, true, 5);
     savePngFile(picture, "round-trip.png");
     EXPECT_TRUE(loadPngFile("round-trip.png") == picture);
+}
+
+TEST(PictureFiles, WhatIsNotARegularFileIsRefusedAtOnce)
+{
+    const std::string folder = test::makeTempFolder();
+    ASSERT_FALSE(folder.empty());
+    for (const auto& [suffix, load] : std::vector<std::pair<std::string, std::function<void(const std::string&)>>>{
+             {".png", [](const std::string& p) { loadPngFile(p); }},
+             {".jpg", [](const std::string& p) { loadJpegFile(p); }}}) {
+        const auto files = test::makeSpecialFiles(folder, suffix);
+        ASSERT_EQ(files.size(), 4u);
+        for (const test::SpecialFile& file : files) {
+            SCOPED_TRACE(std::string(file.kind) + " " + suffix);
+            std::string message = "no error";
+            EXPECT_TRUE(test::finishesWithin(std::chrono::seconds(5), files, [&] {
+                try {
+                    load(file.path);
+                } catch (const ImageError& e) {
+                    message = e.what();
+                }
+            })) << "the read waited";
+            EXPECT_EQ(message, file.path + " is not a regular file");
+        }
+    }
+    std::filesystem::remove_all(folder);
 }

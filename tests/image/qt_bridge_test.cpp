@@ -5,6 +5,7 @@
 #include "image/qt/photo_import.h"
 #include "image/qt/qimage_convert.h"
 
+#include "image/special_files.h"
 #include "image/test_files.h"
 
 #include <QCoreApplication>
@@ -237,6 +238,27 @@ TEST(PhotoImport, DamagedOrMissingFilesAreRefused)
         text << "not a picture at all";
     }
     EXPECT_THROW(importPhoto("text.png"), ImageError);
+}
+
+TEST(PhotoImport, WhatIsNotARegularFileIsRefusedAtOnce)
+{
+    const std::string folder = test::makeTempFolder();
+    ASSERT_FALSE(folder.empty());
+    const auto files = test::makeSpecialFiles(folder, ".jpg");
+    ASSERT_EQ(files.size(), 4u);
+    for (const test::SpecialFile& file : files) {
+        SCOPED_TRACE(file.kind);
+        std::string message = "no error";
+        EXPECT_TRUE(test::finishesWithin(std::chrono::seconds(5), files, [&] {
+            try {
+                importPhoto(QString::fromStdString(file.path));
+            } catch (const ImageError& e) {
+                message = e.what();
+            }
+        })) << "the import waited";
+        EXPECT_EQ(message, file.path + " is not a regular file");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(PhotoImport, OffersTheCommonFormats)

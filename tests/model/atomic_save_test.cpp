@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace orvo {
@@ -64,39 +66,56 @@ TEST_F(AtomicSave, WritesTheFileAndMarksTheProjectSaved)
     EXPECT_EQ(loaded->PatientName(), "First");
 }
 
+// Whether the file system offers unnamed files; without them the temporary file has a name at once.
+enum class TempFiles { Unnamed, Named };
+
+// The hook a save runs under in that mode, with `fault` deciding the rest.
+FileFaultHook inMode(TempFiles mode, std::function<int(FileOperation)> fault)
+{
+    return [mode, fault](FileOperation op) {
+        if (mode == TempFiles::Named && op == FileOperation::CreateUnnamed)
+            return EOPNOTSUPP;
+        return fault(op);
+    };
+}
+
 TEST_F(AtomicSave, AnErrorAtAnyStepLeavesTheOldFileExactlyAsItWas)
 {
     views->SaveProjectToFile(path);
     const QByteArray old = contents(path);
     ::chmod(QFile::encodeName(path).constData(), 0640);
 
-    // Count the steps of a save, then fail each one in turn.
-    std::vector<FileOperation> steps;
-    SetFileFaultHook([&](FileOperation op) {
-        steps.push_back(op);
-        return 0;
-    });
-    views->SetPatientName("Second");
-    views->SaveProjectToFile(dir.filePath("count.cnt"));
-    SetFileFaultHook(nullptr);
-    QFile::remove(dir.filePath("count.cnt"));
-    ASSERT_GT(std::count(steps.begin(), steps.end(), FileOperation::Write), 2);
-    ASSERT_EQ(steps.back(), FileOperation::Rename);
-
-    for (std::size_t failing = 0; failing < steps.size(); ++failing) {
-        SCOPED_TRACE("step " + std::to_string(failing));
-        std::size_t step = 0;
-        SetFileFaultHook([&](FileOperation) { return step++ == failing ? ENOSPC : 0; });
-        views->SetIsSaved(false);
-        cursor.clear();
-        const std::string message = test::errorOf([&] { views->SaveProjectToFile(path); });
+    for (TempFiles mode : {TempFiles::Unnamed, TempFiles::Named}) {
+        SCOPED_TRACE(mode == TempFiles::Unnamed ? "unnamed temporary file" : "named temporary file");
+        // Count the steps of a save, then fail each one in turn.
+        std::vector<FileOperation> steps;
+        SetFileFaultHook(inMode(mode, [&](FileOperation op) {
+            steps.push_back(op);
+            return 0;
+        }));
+        views->SetPatientName("Second");
+        views->SaveProjectToFile(dir.filePath("count.cnt"));
         SetFileFaultHook(nullptr);
-        EXPECT_NE(message.find(std::strerror(ENOSPC)), std::string::npos) << message;
-        EXPECT_NE(message.find(path.toStdString()), std::string::npos) << message;
-        EXPECT_FALSE(views->IsSaved());
-        EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
-        EXPECT_EQ(contents(path), old);
-        EXPECT_EQ(filesInDir(), QStringList{"patient.cnt"}) << "no temporary file is left";
+        QFile::remove(dir.filePath("count.cnt"));
+        ASSERT_GT(std::count(steps.begin(), steps.end(), FileOperation::Write), 2);
+        ASSERT_EQ(steps.back(), FileOperation::Rename);
+        ASSERT_EQ(std::count(steps.begin(), steps.end(), FileOperation::Link), mode == TempFiles::Unnamed ? 1 : 0);
+
+        for (std::size_t failing = 0; failing < steps.size(); ++failing) {
+            SCOPED_TRACE("step " + std::to_string(failing));
+            std::size_t step = 0;
+            SetFileFaultHook(inMode(mode, [&](FileOperation) { return step++ == failing ? ENOSPC : 0; }));
+            views->SetIsSaved(false);
+            cursor.clear();
+            const std::string message = test::errorOf([&] { views->SaveProjectToFile(path); });
+            SetFileFaultHook(nullptr);
+            EXPECT_NE(message.find(std::strerror(ENOSPC)), std::string::npos) << message;
+            EXPECT_NE(message.find(path.toStdString()), std::string::npos) << message;
+            EXPECT_FALSE(views->IsSaved());
+            EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
+            EXPECT_EQ(contents(path), old);
+            EXPECT_EQ(filesInDir(), QStringList{"patient.cnt"}) << "no temporary file is left";
+        }
     }
 
     views->SaveProjectToFile(path);
@@ -104,6 +123,53 @@ TEST_F(AtomicSave, AnErrorAtAnyStepLeavesTheOldFileExactlyAsItWas)
     EXPECT_EQ(QFileInfo(path).permissions() & QFileDevice::ReadGroup, QFileDevice::ReadGroup)
         << "the new file keeps the old one's permissions";
     EXPECT_EQ(QFileInfo(path).permissions() & QFileDevice::ReadOther, QFileDevice::Permissions());
+}
+
+TEST_F(AtomicSave, ASaveKilledAtAnyMomentLeavesNothingIncompleteInSight)
+{
+    views->SaveProjectToFile(path);
+    const QByteArray old = contents(path);
+    views->SetPatientName("Second");
+    struct Case {
+        TempFiles mode;
+        FileOperation killedAt;
+        bool leftover; // a temporary file stays in sight until the next save
+    };
+    for (const Case& c : {Case{TempFiles::Unnamed, FileOperation::Write, false},
+                          Case{TempFiles::Unnamed, FileOperation::Sync, false},
+                          Case{TempFiles::Unnamed, FileOperation::Link, false},
+                          Case{TempFiles::Unnamed, FileOperation::Rename, true},
+                          Case{TempFiles::Named, FileOperation::Write, true},
+                          Case{TempFiles::Named, FileOperation::Rename, true}}) {
+        SCOPED_TRACE("mode " + std::to_string(int(c.mode)) + ", killed at step kind " + std::to_string(int(c.killedAt)));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetFileFaultHook(inMode(c.mode, [&](FileOperation op) {
+                if (op == c.killedAt)
+                    ::kill(::getpid(), SIGKILL);
+                return 0;
+            }));
+            views->SaveProjectToFile(path);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not killed";
+        EXPECT_EQ(contents(path), old);
+        EXPECT_EQ(filesInDir().size(), c.leftover ? 2 : 1) << filesInDir().join(", ").toStdString();
+        // The next save of the same file clears what a killed one left.
+        views->SaveProjectToFile(dir.filePath("other.cnt"));
+        EXPECT_EQ(filesInDir().size(), c.leftover ? 3 : 2) << "another file's save leaves it alone";
+        QFile::remove(dir.filePath("other.cnt"));
+        SetFileFaultHook(inMode(c.mode, [](FileOperation) { return 0; }));
+        views->SaveProjectToFile(path);
+        SetFileFaultHook(nullptr);
+        EXPECT_EQ(filesInDir(), QStringList{"patient.cnt"});
+        QFile file(path); // back to the old content for the next case
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(old);
+    }
 }
 
 ino_t inodeOf(const QString& path)

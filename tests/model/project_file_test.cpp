@@ -3,6 +3,8 @@
 
 #include "model/project_file.h"
 #include "image/png_codec.h"
+#include "image/png_chunks.h"
+#include "image/special_files.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +292,47 @@ TEST(ProjectFile, AFailedLoadClosesTheBracketAndLeavesTheFlags)
     const std::string missing = test::errorOf([&] { views->LoadProjectFile(dir.filePath("none.cnt")); });
     EXPECT_EQ(missing.rfind("Cannot open file \"" + dir.filePath("none.cnt").toStdString() + "\".", 0), 0u) << missing;
     EXPECT_FALSE(views->IsUpdating());
+}
+
+TEST(ProjectFile, APictureWithOddAncillaryChunksLoads)
+{
+    const Bitmap photo = test::patternPicture(12, 9);
+    const Bytes png = test::withOddAncillaryChunks(encodePng(photo));
+    ProjectBytes b;
+    b.header().enabledViewStart(0);
+    b.i32(0).boolean(true).boolean(true).boolean(true).i32(0).i32(1).i32(0);
+    b.boolean(true).i64(std::int64_t(png.size())).raw(png);
+    for (int c = 1; c < 5; ++c)
+        b.plainContour(c);
+    b.teeth().noAnnotations().disabledView(1).disabledView(2).disabledView(3).i32(0);
+    const Bytes bytes = b.bytes();
+    auto views = makeProject();
+    views->Reset();
+    MemorySource source(bytes);
+    ASSERT_EQ(test::errorOf([&] { ReadProject(*views, source, "odd.cnt"); }), "no error");
+    const Bitmap& loaded = views->Views(vtVestibular)->Contours(ctImage)->IniBitmap();
+    ASSERT_EQ(loaded.width(), 12);
+    EXPECT_EQ(loaded.pixel(11, 8), photo.pixel(11, 8));
+}
+
+TEST(ProjectFile, WhatIsNotARegularFileIsRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const auto files = test::makeSpecialFiles(dir.path().toStdString(), ".cnt");
+    ASSERT_EQ(files.size(), 4u);
+    for (const test::SpecialFile& file : files) {
+        SCOPED_TRACE(file.kind);
+        auto views = test::makeProject();
+        views->Reset();
+        std::string load = "not run", version = "not run";
+        EXPECT_TRUE(test::finishesWithin(std::chrono::seconds(5), files, [&] {
+            load = test::errorOf([&] { views->LoadProjectFile(QString::fromStdString(file.path)); });
+            version = test::errorOf([&] { ReadProjectFileVersion(QString::fromStdString(file.path)); });
+        })) << "the load waited";
+        EXPECT_EQ(load, file.path + " is not a regular file");
+        EXPECT_EQ(version, load);
+        EXPECT_FALSE(views->IsUpdating());
+    }
 }
 
 TEST(ProjectFile, ASuccessfulLoadSetsTheFlagsAndRunsInOneBracket)

@@ -1,12 +1,16 @@
 #include "image/qt/photo_import.h"
 
 #include "image/errors.h"
+#include "image/file_bytes.h"
 #include "image/jpeg_codec.h"
 #include "image/qt/qimage_convert.h"
 
 #include <QFile>
 #include <QImageReader>
 #include <QTransform>
+
+#include <cstring>
+#include <unistd.h>
 
 namespace orvo {
 
@@ -55,10 +59,24 @@ Bitmap importJpeg(const QString& path, QImageIOHandler::Transformations orientat
     return fromQImage(upright(toQImage(bitmap), orientation));
 }
 
+// Qt opens the file itself and would wait forever on a FIFO: the path is looked at first.
+void checkRegularFile(const QString& path)
+{
+    int error = 0;
+    const int fd = detail::openRegularFile(QFile::encodeName(path).constData(), error);
+    if (fd >= 0)
+        ::close(fd);
+    else if (error == detail::kNotRegularFile)
+        throw ImageError(detail::notRegularFileMessage(path.toStdString()));
+    else
+        refuse(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
 } // namespace
 
 Bitmap importPhoto(const QString& path)
 {
+    checkRegularFile(path);
     // Qt refuses pictures over 128 MB by default, which a 45-megapixel camera photo exceeds.
     if (QImageReader::allocationLimit() < kAllocationLimitMB)
         QImageReader::setAllocationLimit(kAllocationLimitMB);
