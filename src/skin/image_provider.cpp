@@ -112,10 +112,8 @@ TOrvoImage::TOrvoImage(TOrvoImageProvider* owner, std::string resName)
 {
 }
 
-void TOrvoImage::UpdateImage()
+Bitmap TOrvoImage::scaledPicture(double scale) const
 {
-    FIEBitmap = Bitmap();
-    const double scale = ScreenScale;
     const ImageSource source = FOwner->OpenImageSource(FResourceName, scale);
     Bitmap picture = decodePng(source.png);
     const Size design = DesignSizeOf(picture.width(), picture.height(), source.factor);
@@ -124,7 +122,21 @@ void TOrvoImage::UpdateImage()
     // beyond that (a work area over 3840 × 2160) is it enlarged.
     if (wanted.width != picture.width() || wanted.height != picture.height())
         resampleFitted(picture, wanted.width, wanted.height);
-    FIEBitmap = std::move(picture);
+    return picture;
+}
+
+void TOrvoImage::UpdateImage()
+{
+    FIEBitmap = Bitmap();
+    FScreenBitmap = Bitmap();
+    FScreenPixelRatio = 1.0;
+    FIEBitmap = scaledPicture(ScreenScale);
+    if (DevicePixelRatio != 1.0) {
+        FScreenBitmap = scaledPicture(ScreenScale * DevicePixelRatio);
+        FScreenPixelRatio = DevicePixelRatio;
+    } else {
+        FScreenBitmap = FIEBitmap; // shares the pixels
+    }
 }
 
 // ---- TOrvoImageProvider ----

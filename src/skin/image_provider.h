@@ -45,13 +45,24 @@ public:
     const std::string& ResourceName() const { return FResourceName; }
     // The decoded, scaled picture (empty when loading it failed).
     const Bitmap& IEBitmap() const { return FIEBitmap; }
+    // The same picture in device pixels: DevicePixelRatio times the size of IEBitmap each way
+    // (made from the double-size artwork when that is above the design size). With a device
+    // pixel ratio of 1 it is IEBitmap.
+    const Bitmap& ScreenBitmap() const { return FScreenBitmap; }
+    // The device pixel ratio ScreenBitmap was made for.
+    double ScreenPixelRatio() const { return FScreenPixelRatio; }
 
-    // (Re)loads the picture from its source and scales it by ScreenScale. Throws the error of the
-    // file, archive or decoder; the picture is then empty.
+    // (Re)loads the picture from its source and scales it by ScreenScale (and, for ScreenBitmap,
+    // by DevicePixelRatio too). Throws the error of the file, archive or decoder; the picture is
+    // then empty.
     void UpdateImage();
 
 private:
+    Bitmap scaledPicture(double scale) const;
+
     Bitmap FIEBitmap;
+    Bitmap FScreenBitmap;
+    double FScreenPixelRatio = 1.0;
     std::string FResourceName;
     TOrvoImageProvider* FOwner;
 };

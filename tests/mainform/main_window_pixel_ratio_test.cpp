@@ -5,9 +5,13 @@
 // window beneath, a dragged layer stays under the mouse.
 #include "main_window_fixture.h"
 
+#include "image/png_codec.h"
 #include "platform/desktop/desktop_capture.h"
+#include "platform/widgets/skin_button.h"
+#include "skin/image_provider.h"
 
 #include <QGuiApplication>
+#include <QResource>
 #include <QScreen>
 #include <QTest>
 
@@ -122,6 +126,29 @@ TEST_F(MainWindowPixelRatio, ADraggedLayerStaysUnderTheMouse)
     EXPECT_EQ(nativeColorAt(global({400, 330})), QColor(220, 40, 40)) << "under the mouse";
     EXPECT_EQ(nativeColorAt(global({355, 285})), QColor(220, 40, 40)) << "its top left, drawn where it is";
     EXPECT_NE(nativeColorAt(global({345, 275})), QColor(220, 40, 40));
+}
+
+// The skinned buttons are drawn with pictures of the device pixels: the help button's glyph on the
+// screen is the double-size picture pixel for pixel, at the button's layout size.
+TEST_F(MainWindowPixelRatio, ButtonsAreDrawnWithPicturesOfTheDevicePixels)
+{
+    main->SetTransparentForm(false);
+    settle();
+    EXPECT_EQ(main->btnHelp->sizeHint(), QSize(29, 29));
+    EXPECT_EQ(main->btnHelp->picture(SkinButton::PicNormal).devicePixelRatio(), 2.0);
+    const QResource twice(QStringLiteral(":/ZIP/imagini-2x"));
+    const TOrvoImageProvider reader(twice.data(), std::size_t(twice.size()));
+    const Bitmap sharp = decodePng(reader.OpenImageStream("help"));
+    ASSERT_EQ(sharp.width(), 58);
+    const QPoint at = main->btnHelp->mapToGlobal(QPoint(0, 0));
+    const Bitmap shown = captureScreenNativePixels(QRect(at, QSize(29, 29)));
+    ASSERT_EQ(shown.width(), 58);
+    // The opaque middle of the button (its corners show the background through the picture's alpha).
+    int differing = 0;
+    for (int y = 14; y < 44; ++y)
+        for (int x = 14; x < 44; ++x)
+            differing += colorAt(shown, {x, y}) != colorAt(sharp, {x, y});
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace

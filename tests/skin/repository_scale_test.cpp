@@ -1,11 +1,13 @@
 // The repository above the design size: which artwork a picture is made from, its size, and how
 // sharp it comes out on a 3840 × 2160 screen.
 #include "edge_sharpness.h"
+#include "image/errors.h"
 #include "image/png_codec.h"
 #include "image/stretch.h"
 #include "resources/builtin_resources.h"
 #include "skin/geometry.h"
 #include "skin/image_provider.h"
+#include "skin/picture_qt.h"
 #include "skin/picture_scale.h"
 
 #include <QResource>
@@ -160,6 +162,51 @@ TEST_F(RepositoryScaleTest, AnOverrideIsUsedAsGivenAtEveryScale)
     SetupAreaBox(WorkArea{0, 0, 3840, 2160});
     const Bitmap& got = m_repository->GetImageRes("Next")->IEBitmap();
     EXPECT_EQ(got, stretchedBicubic(own, 20, 24)) << "the user's picture, scaled as the design-size one would be";
+}
+
+// With a device pixel ratio of 2 (Qt's high-DPI scaling on a 3840 × 2160 screen shown as
+// 1920 × 1080) the pictures keep their sizes, and their screen pictures have the device pixels:
+// the double-size artwork as it is.
+TEST_F(RepositoryScaleTest, AtADevicePixelRatioOfTwoScreenPicturesHaveTheDevicePixels)
+{
+    SetupAreaBox(WorkArea{0, 0, 1920, 1080, 2.0});
+    EXPECT_EQ(ScreenScale, 1.0);
+    EXPECT_EQ(DevicePixelRatio, 2.0);
+    for (const char* name : {"next", "tooth13-down", "select-on"}) {
+        SCOPED_TRACE(name);
+        TOrvoImage* image = m_repository->GetImageRes(name);
+        EXPECT_EQ(image->IEBitmap(), designPicture(name)) << "the picture layout works with";
+        EXPECT_EQ(image->ScreenBitmap(), doublePicture(name)) << "the picture the screen shows";
+        EXPECT_EQ(image->ScreenPixelRatio(), 2.0);
+    }
+    // The same at a device pixel ratio of 2 on a 1920 x 1040 work area: both shrink to 26/27.
+    SetupAreaBox(WorkArea{0, 0, 1920, 1040, 2.0});
+    m_repository->RescallImageList();
+    TOrvoImage* next = m_repository->GetImageRes("next");
+    EXPECT_EQ(next->IEBitmap().width(), 45);
+    EXPECT_EQ(next->ScreenBitmap().width(), 90);
+
+    // At a ratio of 1 the screen picture is the picture itself.
+    SetupAreaBox(WorkArea{0, 0, 1920, 1080});
+    m_repository->RescallImageList();
+    EXPECT_EQ(m_repository->GetImageRes("next")->ScreenBitmap(), m_repository->GetImageRes("next")->IEBitmap());
+    EXPECT_EQ(m_repository->GetImageRes("next")->ScreenPixelRatio(), 1.0);
+}
+
+TEST_F(RepositoryScaleTest, ScreenPicturesCarryTheirDevicePixelRatio)
+{
+    RepositoryScope scope; // LoadScreenPicture works on the process-wide repository
+    SetupAreaBox(WorkArea{0, 0, 1920, 1080, 2.0});
+    QImage picture;
+    ASSERT_TRUE(LoadScreenPicture(picture, "Help"));
+    EXPECT_EQ(picture.size(), QSize(58, 58));
+    EXPECT_EQ(picture.devicePixelRatio(), 2.0);
+    EXPECT_EQ(picture.deviceIndependentSize(), QSizeF(29, 29)) << "a painter draws it at its layout size";
+    QImage plain;
+    ASSERT_TRUE(LoadPicture(plain, "Help"));
+    EXPECT_EQ(plain.size(), QSize(29, 29)) << "LoadPicture's picture is what layout and composition work with";
+    EXPECT_FALSE(LoadScreenPicture(picture, "help-click-down", true));
+    EXPECT_THROW(LoadScreenPicture(picture, "help-click-down"), EOrvoError);
 }
 
 // Sharpness on a 3840 × 2160 screen: the logo of the set-up background (the ball with its crown
