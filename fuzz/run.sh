@@ -7,6 +7,7 @@
 #   FUZZ_JOBS=4 fuzz/run.sh 1800          four fuzzing processes per target
 #   FUZZ_BUILD=build-fuzz-long ...         another build folder (for a long run beside work)
 #
+# A file fuzz/<folder>/options adds libFuzzer options of that target, one a line.
 # New inputs found go to build-fuzz/corpus/<folder>/ (the seeds in the tree are left alone);
 # a failing input is written to build-fuzz/findings/<folder>/.
 set -euo pipefail
@@ -49,6 +50,11 @@ for target in "${targets[@]}"; do
   args=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -artifact_prefix="$findings/" -print_final_stats=1)
   if [ "$jobs" -gt 1 ]; then
     args+=(-fork="$jobs")
+  fi
+  # A target's own libFuzzer options (such as -max_len for seeds of realistic size), one a line.
+  if [ -f "fuzz/$folder/options" ]; then
+    mapfile -t own < "fuzz/$folder/options"
+    args+=("${own[@]}")
   fi
   if ! "$build/bin/$target" "${args[@]}" "$corpus" "$seeds"; then
     echo "fuzz/run.sh: $target found a problem; the input is in $findings/" >&2

@@ -66,7 +66,7 @@ Bitmap shiftedCopy(const Bitmap& source, int dx, int dy, bool onWhite)
 
 std::unique_ptr<TOrvoViews> newProject()
 {
-    auto views = std::make_unique<TOrvoViews>(nullptr, 1920, 1080);
+    auto views = std::make_unique<TOrvoViews>(1920, 1080);
     views->Reset();
     return views;
 }

@@ -24,7 +24,7 @@ public:
 
 std::unique_ptr<orvo::TOrvoViews> newProject()
 {
-    auto views = std::make_unique<orvo::TOrvoViews>(nullptr, 1920, 1080);
+    auto views = std::make_unique<orvo::TOrvoViews>(1920, 1080);
     views->LoadDefaults(NoPictures());
     views->SetMessageHandler([](const QString&) {});
     views->Reset();

@@ -91,7 +91,7 @@ TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
 
     SetupMarkerObject();
 
-    FViewList = std::make_unique<TOrvoViews>(workArea, ScaledWidth, ScaledHeight, ScaleValue(50));
+    FViewList = std::make_unique<TOrvoViews>(ScaledWidth, ScaledHeight, ScaleValue(50));
     FViewList->SetMessageHandler([this](const QString& message) {
         showMessage(message, QStringLiteral("Information"), this);
     });
@@ -355,6 +355,12 @@ void TfmMain::CloseSelectTooth()
 {
     if (fmTooths && fmTooths->PickerWindow())
         fmTooths->PickerWindow()->hide();
+}
+
+void TfmMain::CloseAnnotationWindow()
+{
+    if (m_annotation)
+        m_annotation->CloseWindow();
 }
 
 void TfmMain::SetWorkAreaModified() { FViewList->SetIsSaved(false); }

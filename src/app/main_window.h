@@ -7,6 +7,7 @@
 //
 // The tool bar, the pickers and the annotation window are attached after construction; the
 // window works without them (set-up mode with its background and its two buttons).
+#include "app/main_window_host.h"
 #include "app/main_window_pickers.h"
 #include "app/tool_bar_interface.h"
 #include "platform/desktop/clock.h"
@@ -42,7 +43,7 @@ struct TfmMainOptions {
     std::optional<QStringList> arguments;
 };
 
-class TfmMain : public QWidget {
+class TfmMain : public QWidget, public MainWindowHost {
     Q_OBJECT
 
 public:
@@ -56,17 +57,24 @@ public:
     SkinButton* btnInfo = nullptr;
 
     // ---- properties -----------------------------------------------------------------------------
-    TOrvoViews* ViewList() const { return FViewList.get(); }
-    int LayerState() const { return FLayerState; }
-    void SetLayerState(int value);
-    bool TransparentForm() const { return FTransparentForm; }
-    void SetTransparentForm(bool value);
-    bool TransparentWnd() const { return FTransparentWnd; }
-    void SetTransparentWnd(bool value);
-    const QString& BackImage() const { return FBackImage; }
-    void SetBackImage(const QString& value);
+    TOrvoViews* ViewList() const override { return FViewList.get(); }
+    int LayerState() const override { return FLayerState; }
+    void SetLayerState(int value) override;
+    bool TransparentForm() const override { return FTransparentForm; }
+    void SetTransparentForm(bool value) override;
+    bool TransparentWnd() const override { return FTransparentWnd; }
+    void SetTransparentWnd(bool value) override;
+    const QString& BackImage() const override { return FBackImage; }
+    void SetBackImage(const QString& value) override;
+    // Whole-window blending (the window's opacity, _NET_WM_WINDOW_OPACITY; a compositor shows it).
+    bool AlphaBlend() const override { return FAlphaBlend; }
+    void SetAlphaBlend(bool on) override;
+    int AlphaBlendValue() const override { return FAlphaBlendValue; }
+    void SetAlphaBlendValue(int value) override;
+    QWidget* MainWindow() override { return this; }
+    DrawingSurface* WorkArea() override { return workArea; }
     // The latest desktop capture.
-    const Bitmap& BackWindow() const { return FBackWindow; }
+    const Bitmap& BackWindow() const override { return FBackWindow; }
 
     // ---- the windows around it (not owned, except the two pickers) --------------------------------
     void SetToolBar(ToolBarInterface* toolBar) { m_toolBar = toolBar; }
@@ -78,23 +86,24 @@ public:
     QWidget* ColorPicker() const { return fmColors; }
 
     // ---- operations other windows call ------------------------------------------------------------
-    void SetWorkAreaModified();
-    void SelectColor();
-    void CloseSelectColor();
-    void SelectTooth();
-    void UpdateTooth();
-    void CloseSelectTooth();
+    void SetWorkAreaModified() override;
+    void SelectColor() override;
+    void CloseSelectColor() override;
+    void SelectTooth() override;
+    void UpdateTooth() override;
+    void CloseSelectTooth() override;
+    void CloseAnnotationWindow() override;
     void UpdateBackImage(bool AHide);
     void KeepOnTop();
-    void ClearLayers();
+    void ClearLayers() override;
     void ReloadBackImage();
-    const Bitmap& CaptureScreen(bool AHide);
+    const Bitmap& CaptureScreen(bool AHide) override;
     // Whatever it is asked, the window goes to the work area.
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
     // Also called by the tool bar for keys released on it.
-    void workAreaKeyUp(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
+    void workAreaKeyUp(QObject* Sender, int Key, Qt::KeyboardModifiers Shift) override;
 
-    // The tool bar's btnAnnotation is enabled and down.
+    // The tool bar edits markers (its annotation mode).
     bool IsAnnotationMode() const;
     // The marker defaults for the next vector object.
     void SetupMarkerObject();
@@ -115,7 +124,7 @@ public:
     void AppEventsActivate();
 
     // Minimises every window of the program; they come back when the main window is restored.
-    void MinimizeApplication();
+    void MinimizeApplication() override;
 
     // While locked: the shape the window is cut to when no compositor blends it (empty with one).
     QRegion SeeThroughShape() const;
@@ -138,6 +147,7 @@ private:
     void EditAnnotation(int hObj);
     void AppEventsRestoreMessage();
     void applicationStateChanged(Qt::ApplicationState state);
+    void applyOpacity();
     void connectSurface();
     void restoreMinimizedWithUs();
     void placeOnWorkArea();
@@ -154,6 +164,8 @@ private:
     ToothPickerInterface* fmTooths = nullptr;
     QString FBackImage;
     bool FTransparentWnd = false;
+    bool FAlphaBlend = false;
+    int FAlphaBlendValue = 255;
     SurfaceLayer* FBackLayer = nullptr;
 
     TfmMainOptions m_options;

@@ -105,8 +105,7 @@ void TfmMain::workAreaMouseUp(Qt::MouseButton button)
 
 bool TfmMain::IsAnnotationMode() const
 {
-    SkinButton* button = m_toolBar ? m_toolBar->btnAnnotation() : nullptr;
-    return button && button->isEnabled() && button->isDown();
+    return m_toolBar && m_toolBar->AnnotationMode();
 }
 
 void TfmMain::workAreaClick(QPoint widgetPos)
@@ -155,9 +154,7 @@ void TfmMain::workAreaSelectionChange()
 {
     if (!m_toolBar)
         return;
-    m_toolBar->SetLastSelection(workArea->selection());
-    if (SkinButton* next = m_toolBar->btnNext())
-        next->setEnabled(true);
+    m_toolBar->SelectionDrawn(workArea->selection());
 }
 
 void TfmMain::workAreaAfterDrawObject(int hobj, QPainter* destination, QRect destRect)

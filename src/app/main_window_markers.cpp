@@ -16,7 +16,7 @@ orvo::Rect labelBox(const orvo::Rect& object, QSize text)
 
 QString labelText(const std::string& text)
 {
-    QString result = QString::fromLatin1(text.data(), qsizetype(text.size()));
+    QString result = QString::fromUtf8(text.data(), qsizetype(text.size()));
     result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (result.endsWith(QLatin1Char('\n')))

@@ -19,7 +19,7 @@ QPoint markerTopLeftFor(QPoint clicked, QSize markerSize);
 // bottom 5 pixels above the marker's top. Halves are truncated toward zero.
 orvo::Rect labelBox(const orvo::Rect& object, QSize text);
 
-// A marker's 8-bit text as the label shows it. Lines are separated by "\r\n" (the annotation
+// A marker's text (UTF-8) as the label shows it. Lines are separated by "\r\n" (the annotation
 // window ends every line with one); the break after the last line starts no empty line.
 QString labelText(const std::string& text);
 

@@ -155,6 +155,20 @@ void TfmMain::SetTransparentWnd(bool value)
     }
 }
 
+void TfmMain::SetAlphaBlend(bool on)
+{
+    FAlphaBlend = on;
+    applyOpacity();
+}
+
+void TfmMain::SetAlphaBlendValue(int value)
+{
+    FAlphaBlendValue = std::clamp(value, 0, 255);
+    applyOpacity();
+}
+
+void TfmMain::applyOpacity() { setWindowOpacity(FAlphaBlend ? FAlphaBlendValue / 255.0 : 1.0); }
+
 QRegion TfmMain::SeeThroughShape() const { return m_seeThrough->shape(); }
 
 } // namespace orvo

@@ -1,7 +1,6 @@
 #include "app/main_window_see_through.h"
 
 #include "platform/desktop/window_effects.h"
-#include "image/fill.h"
 #include "image/qt/qimage_convert.h"
 #include "platform/surface/drawing_surface.h"
 
@@ -131,20 +130,29 @@ bool MainWindowSeeThrough::eventFilter(QObject* watched, QEvent* event)
 
 QImage SeeThroughPicture(QWidget* Main, QWidget* Window, DrawingSurface* Surface)
 {
-    // The main window's own pixels, with the surface painted over them.
-    Bitmap picture(std::max(1, Main->width()), std::max(1, Main->height()));
-    const QColor face = Main->palette().color(QPalette::Window);
-    fill(picture, makeColor(std::uint8_t(face.red()), std::uint8_t(face.green()), std::uint8_t(face.blue())));
-    Surface->paintInto(picture);
-    const QImage whole(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(),
-                       QImage::Format_RGBX8888);
-    return whole.copy(Window->x(), Window->y(), Window->width(), Window->height());
+    // The main window's own pixels, with the surface painted over them, kept with their alpha: a
+    // window blended by a compositor is transparent where nothing is drawn, and so must be what
+    // lies on it.
+    const QRect place(Window->mapTo(Main, QPoint(0, 0)), Window->size());
+    QImage piece(place.size(), QImage::Format_ARGB32_Premultiplied);
+    if (Main->testAttribute(Qt::WA_TranslucentBackground))
+        piece.fill(Qt::transparent);
+    else
+        piece.fill(Main->palette().color(QPalette::Window));
+    QPainter painter(&piece);
+    // The surface fills the main window from its top-left corner: a place in the window is the same
+    // place on the surface.
+    const QPoint surfaceAt = Surface->mapTo(Main, QPoint(0, 0));
+    painter.drawImage(QPoint(0, 0), Surface->paintedArea(place.translated(-surfaceAt)));
+    return piece;
 }
 
 void PaintSeeThrough(QWidget* Main, QWidget* Window, DrawingSurface* Surface)
 {
     const QImage piece = SeeThroughPicture(Main, Window, Surface);
     QPainter painter(Window);
+    // Copied, not blended: a transparent pixel of the picture leaves the window transparent there.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(0, 0), piece);
 }
 

@@ -1,8 +1,14 @@
 #include "app/startup.h"
 
 #include "app/main_window.h"
+#include "app/main_window_picker_host.h"
+#include "dialogs/enter_adnotation.h"
+#include "dialogs/image_library.h"
+#include "dialogs/load_patient_image.h"
+#include "dialogs/new_patient.h"
 #include "platform/desktop/desktop_links.h"
 #include "skin/data_folder.h"
+#include "toolbar/tool_bar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,8 +59,25 @@ ProgramWindows StartProgram(const StartupOptions& options)
     // 6. The windows, in their order; the first is the main window.
     ProgramWindows program;
     auto main = std::make_unique<orvo::TfmMain>();
+    orvo::TfmMain* mainWindow = main.get();
     main->show();
     program.windows.push_back(std::move(main));
+    // The wizard pages: children of the main window, hidden until the tool bar opens them.
+    program.windows.push_back(std::make_unique<orvo::TfmNewPatient>(*mainWindow->ViewList(), mainWindow));
+    program.windows.push_back(std::make_unique<orvo::TfmLoadPatientImage>(*mainWindow->ViewList(), mainWindow));
+    // The snapshot library, hidden until Preview Snapshots opens it over the main window.
+    auto imageLibrary = std::make_unique<orvo::TfmImageLibrary>(mainWindow);
+    orvo::TfmImageLibrary* fmImageLibrary = imageLibrary.get();
+    program.windows.push_back(std::move(imageLibrary));
+    // The annotation window sits on the main window, which opens it on a marker.
+    program.windows.emplace_back(orvo::CreateAnnotationWindow(*mainWindow));
+
+    // The tool bar, last. The main window hands it the project when its start timer runs.
+    auto toolBar = std::make_unique<orvo::TfmToolBar>(*mainWindow);
+    mainWindow->SetToolBar(toolBar.get());
+    toolBar->SetImageLibrary(fmImageLibrary);
+    QObject::connect(toolBar.get(), &QObject::destroyed, mainWindow, [mainWindow] { mainWindow->SetToolBar(nullptr); });
+    program.windows.push_back(std::move(toolBar));
     return program;
 }
 

@@ -10,7 +10,6 @@ namespace orvo {
 
 class TOrvoViews;
 class TOrvoCustomView;
-class SkinButton;
 
 class ToolBarInterface {
 public:
@@ -25,14 +24,14 @@ public:
     virtual void SetTransparentForm(bool value) = 0;
     // The view being worked on, or null.
     virtual TOrvoCustomView* CurrentView() const = 0;
-    // The selection last drawn on the surface: x, y, width, height.
-    virtual void SetLastSelection(const QRect& selection) = 0;
+    // The user drew a selection on the surface (x, y, width, height): the tool bar keeps it as its
+    // LastSelection and lets the wizard go on (its Next).
+    virtual void SelectionDrawn(const QRect& selection) = 0;
     // The system monitor's MagActive: whether the magnifier support is on.
     virtual bool SysMonitorMagActive() const = 0;
 
-    // Annotation mode is btnAnnotation enabled and down; a selection enables btnNext.
-    virtual SkinButton* btnAnnotation() = 0;
-    virtual SkinButton* btnNext() = 0;
+    // Marker editing is on (the tool bar's annotation button is enabled and pressed).
+    virtual bool AnnotationMode() const = 0;
 
     virtual void LoadFromFile(const QString& fileName) = 0;
     virtual void StartWin32Support() = 0;

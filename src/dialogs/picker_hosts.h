@@ -1,13 +1,16 @@
 #pragma once
 // What the tooth picker and the colour picker ask of the tool bar — no more. TfmToolBar
 // implements both; the pickers' tests use recording implementations. The names are the tool
-// bar's own.
+// bar's own. And what all three pickers (the annotation window too) ask of the main window.
 #include "image/color.h"
 
 #include <QImage>
 
+class QWidget;
+
 namespace orvo {
 
+class DrawingSurface;
 class TOrvoCustomView;
 
 class ToothPickerHost {
@@ -33,6 +36,21 @@ public:
     // The ContourColor writer (TColor, 0x00BBGGRR).
     virtual void SetContourColor(Color color) = 0;
     virtual void RefreshCurrentLayer() = 0;
+};
+
+class PickerWindowHost {
+public:
+    virtual ~PickerWindowHost() = default;
+
+    // The main window, which the annotation window sits on.
+    virtual QWidget* MainWindow() const = 0;
+    // Its drawing surface workArea: the markers, the selection, repainting.
+    virtual DrawingSurface* WorkArea() const = 0;
+    // Paints into `window` (a child of the main window) the main window's picture beneath it.
+    // Call it from `window`'s paint event.
+    virtual void PaintSeeThrough(QWidget* window) = 0;
+    // Marks the project unsaved.
+    virtual void SetWorkAreaModified() = 0;
 };
 
 } // namespace orvo

@@ -86,20 +86,34 @@ Color dominantColor(const Bitmap& bitmap)
     std::mutex bestMutex;
     std::uint32_t bestCount = 0;
     Color best = 0;
-    detail::parallelSlices(256, 16, [&](std::size_t blueBegin, std::size_t blueEnd) {
-        std::vector<std::uint32_t> counts(65536);
+    // A small picture is counted on this thread: starting workers, each with its own table,
+    // would cost more than the counting.
+    const std::size_t bluesPerSlice = pixelCount < (std::size_t(1) << 20) ? 256 : 16;
+    detail::parallelSlices(256, bluesPerSlice, [&](std::size_t blueBegin, std::size_t blueEnd) {
+        // The table is cleared once; after each band only the counters it touched are reset,
+        // so a band costs its pixels, not the table's size.
+        std::vector<std::uint32_t> counts(65536, 0);
         for (std::size_t blue = blueBegin; blue < blueEnd; ++blue) {
-            if (bandStart[blue] == bandStart[blue + 1])
+            const std::size_t begin = bandStart[blue], end = bandStart[blue + 1];
+            if (begin == end)
                 continue;
-            std::fill(counts.begin(), counts.end(), 0);
-            for (std::size_t i = bandStart[blue]; i < bandStart[blue + 1]; ++i)
-                ++counts[redGreen[i]];
-            // Lower red-green index first: within one blue value that is the lower Color.
-            const auto top = std::max_element(counts.begin(), counts.end());
-            const Color color = Color(top - counts.begin()) | Color(blue << 16);
+            // The most frequent red-green pair, the lower one on a tie (within one blue value
+            // the lower pair is the lower Color): every pair that ends with the top count
+            // reached it at some point and was compared then.
+            std::uint32_t top = 0;
+            std::uint16_t topPair = 0;
+            for (std::size_t i = begin; i < end; ++i) {
+                const std::uint16_t pair = redGreen[i];
+                const std::uint32_t count = ++counts[pair];
+                if (count > top || (count == top && pair < topPair))
+                    top = count, topPair = pair;
+            }
+            for (std::size_t i = begin; i < end; ++i)
+                counts[redGreen[i]] = 0;
+            const Color color = Color(topPair) | Color(blue << 16);
             std::lock_guard lock(bestMutex);
-            if (*top > bestCount || (*top == bestCount && color < best))
-                bestCount = *top, best = color;
+            if (top > bestCount || (top == bestCount && color < best))
+                bestCount = top, best = color;
         }
     });
     return best;

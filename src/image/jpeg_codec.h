@@ -7,6 +7,7 @@
 // any pixel memory is taken. EXIF orientation is not applied here (see qt/photo_import.h for
 // photos). Every failure throws ImageError.
 #include "image/bitmap.h"
+#include "image/jpeg_metadata.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,13 @@ Bitmap loadJpegFile(const std::string& path);
 // Baseline JPEG of the given quality (1..100); alpha is ignored (the colour bytes are written
 // as they are). An empty picture cannot be encoded (ImageError).
 std::vector<std::uint8_t> encodeJpeg(const Bitmap& bitmap, int quality = kDefaultJpegQuality);
+// The same with the comment and EXIF fields of `metadata` (jpeg_metadata.h) after the JFIF
+// header; the entropy-coded pixels are exactly those of the plain encoding.
+std::vector<std::uint8_t> encodeJpeg(const Bitmap& bitmap, const JpegMetadata& metadata,
+                                     int quality = kDefaultJpegQuality);
 // Encodes and writes a JPEG file, replacing an existing one. Throws ImageError.
 void saveJpegFile(const Bitmap& bitmap, const std::string& path, int quality = kDefaultJpegQuality);
+void saveJpegFile(const Bitmap& bitmap, const std::string& path, const JpegMetadata& metadata,
+                  int quality = kDefaultJpegQuality);
 
 } // namespace orvo

@@ -2,6 +2,7 @@
 
 #include "image/errors.h"
 #include "image/file_bytes.h"
+#include "model/file_io_in_place.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -15,6 +16,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orvo {
 
@@ -24,24 +26,27 @@ constexpr std::size_t kWritebackChunk = 8u << 20;
 std::mutex g_hookMutex;
 FileFaultHook g_hook;
 
-// The error the hook injects for this call, or 0.
-int injectedError(FileOperation operation)
-{
-    std::lock_guard lock(g_hookMutex);
-    return g_hook ? g_hook(operation) : 0;
-}
+using detail::injectedError;
+using detail::SystemError;
 
 std::string describe(const char* what, const QString& fileName, int error)
 {
     return std::string(what) + " \"" + fileName.toStdString() + "\". " + std::strerror(error);
 }
 
+// Where the file's bytes go: through every symbolic link, also to a file a dangling link names.
 QByteArray resolvedTarget(const QString& fileName)
 {
-    const QFileInfo info(fileName);
-    if (info.isSymLink() && info.exists())
-        return QFile::encodeName(info.canonicalFilePath());
-    return QFile::encodeName(info.absoluteFilePath());
+    QByteArray path = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
+    for (int hop = 0; hop < 40; ++hop) {
+        char target[4096];
+        const ssize_t n = ::readlink(path.constData(), target, sizeof target);
+        if (n <= 0 || std::size_t(n) >= sizeof target)
+            break;
+        const QByteArray link(target, n);
+        path = link.startsWith('/') ? link : path.left(path.lastIndexOf('/') + 1) + link;
+    }
+    return path;
 }
 
 QByteArray folderOf(const QByteArray& path)
@@ -100,6 +105,12 @@ void SetFileFaultHook(FileFaultHook hook)
     g_hook = std::move(hook);
 }
 
+int detail::injectedError(FileOperation operation)
+{
+    std::lock_guard lock(g_hookMutex);
+    return g_hook ? g_hook(operation) : 0;
+}
+
 AtomicFileWriter::AtomicFileWriter(const QString& fileName) : m_fileName(fileName), m_target(resolvedTarget(fileName))
 {
     int error = 0;
@@ -109,24 +120,22 @@ AtomicFileWriter::AtomicFileWriter(const QString& fileName) : m_fileName(fileNam
     if (error != 0)
         throw EOrvoError(describe("Cannot create file", fileName, error));
     removeStaleTemporaries(m_target);
-    createTemporary();
-    // A file that is replaced keeps who may read it.
-    struct stat existing {};
-    if (::stat(m_target.constData(), &existing) == 0)
-        (void)::fchmod(m_fd, existing.st_mode & 07777);
-    m_oldFd = ::open(m_target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat old {};
-    if (m_oldFd >= 0 && (::fstat(m_oldFd, &old) != 0 || !S_ISREG(old.st_mode)))
-        forgetOld();
-    else if (m_oldFd >= 0)
-        m_oldSize = std::uint64_t(old.st_size);
+    try {
+        createTemporary();
+    } catch (const SystemError& e) {
+        if (!mayWriteInPlace(e.error))
+            throw EOrvoError(describe("Cannot create file", fileName, e.error));
+        startInPlace();
+        return;
+    }
+    keepOwnerAndMode();
 }
 
 void AtomicFileWriter::createTemporary()
 {
     int error = injectedError(FileOperation::CreateUnnamed);
     if (error == 0) {
-        m_fd = ::open(folderOf(m_target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        m_fd = ::open(folderOf(m_target).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         if (m_fd < 0)
             error = errno;
     }
@@ -134,17 +143,74 @@ void AtomicFileWriter::createTemporary()
         error = injectedError(FileOperation::Create);
         for (int attempt = 0; error == 0 && m_fd < 0; ++attempt) {
             m_temp = temporaryName(m_target);
-            m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            m_fd = ::open(m_temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (m_fd < 0 && (errno != EEXIST || attempt == 10))
                 error = errno;
         }
     }
     if (error != 0) {
         m_temp.clear();
-        throw EOrvoError(describe("Cannot create file", m_fileName, error));
+        throw SystemError{error};
     }
     // Marks the file as in use until this save ends (see removeStaleTemporaries).
     (void)::flock(m_fd, LOCK_EX);
+}
+
+// A file that is replaced keeps who may read it, and whose it is where we may say so.
+void AtomicFileWriter::keepOwnerAndMode() noexcept
+{
+    struct stat existing {};
+    if (::stat(m_target.constData(), &existing) != 0)
+        return;
+    if ((existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())
+        && ::fchown(m_fd, existing.st_uid, existing.st_gid) != 0)
+        (void)::fchown(m_fd, uid_t(-1), existing.st_gid);
+    // After the owner: a change of owner clears the set-id bits.
+    (void)::fchmod(m_fd, existing.st_mode & 07777);
+}
+
+// The folder refuses the temporary file or the rename, but the file itself may be written.
+bool AtomicFileWriter::mayWriteInPlace(int error) const
+{
+    struct stat info {};
+    return (error == EACCES || error == EPERM) && ::stat(m_target.constData(), &info) == 0 && S_ISREG(info.st_mode)
+           && ::access(m_target.constData(), W_OK) == 0;
+}
+
+void AtomicFileWriter::startInPlace()
+{
+    try {
+        m_inPlace = std::make_unique<detail::InPlaceWrite>(m_target);
+    } catch (const SystemError& e) {
+        throw EOrvoError(describe("Cannot write file", m_fileName, e.error));
+    }
+}
+
+// The rename was refused: the temporary file's content goes into the file where it is.
+void AtomicFileWriter::replaceInPlaceFromTemporary()
+{
+    startInPlace();
+    std::vector<std::uint8_t> buffer(kWritebackChunk);
+    for (std::uint64_t offset = 0; offset < m_written;) {
+        const ssize_t n = ::pread(m_fd, buffer.data(), std::size_t(std::min<std::uint64_t>(buffer.size(), m_written - offset)),
+                                  off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(n < 0 ? errno : EIO);
+        try {
+            m_inPlace->Write(buffer.data(), std::size_t(n));
+        } catch (const SystemError& e) {
+            fail(e.error);
+        }
+        offset += std::uint64_t(n);
+    }
+    try {
+        m_inPlace->Finish();
+    } catch (const SystemError& e) {
+        fail(e.error);
+    }
+    discard();
 }
 
 // Gives the unnamed file its temporary name, right before the rename.
@@ -165,34 +231,6 @@ void AtomicFileWriter::linkTemporary()
         fail(error);
 }
 
-void AtomicFileWriter::forgetOld() noexcept
-{
-    if (m_oldFd >= 0)
-        ::close(m_oldFd);
-    m_oldFd = -1;
-    m_compareBuffer = {};
-}
-
-void AtomicFileWriter::compareWithOld(const std::uint8_t* data, std::size_t size) noexcept
-{
-    // Called after the bytes were written, so they start at m_written - size.
-    std::uint64_t offset = m_written - size;
-    if (offset + size > m_oldSize)
-        return forgetOld();
-    m_compareBuffer.resize(std::min(size, kWritebackChunk));
-    while (size > 0) {
-        const std::size_t piece = std::min(size, m_compareBuffer.size());
-        const ssize_t n = ::pread(m_oldFd, m_compareBuffer.data(), piece, off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0 || std::memcmp(m_compareBuffer.data(), data, std::size_t(n)) != 0)
-            return forgetOld();
-        data += n;
-        size -= std::size_t(n);
-        offset += std::uint64_t(n);
-    }
-}
-
 AtomicFileWriter::~AtomicFileWriter()
 {
     discard();
@@ -200,7 +238,7 @@ AtomicFileWriter::~AtomicFileWriter()
 
 void AtomicFileWriter::discard() noexcept
 {
-    forgetOld();
+    m_inPlace.reset(); // unless finished, the old content goes back
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -213,12 +251,21 @@ void AtomicFileWriter::discard() noexcept
 
 void AtomicFileWriter::fail(int error)
 {
+    const std::string kept = m_inPlace ? m_inPlace->Restore() : std::string();
     discard();
-    throw EOrvoError(describe("Cannot write file", m_fileName, error));
+    throw EOrvoError(describe("Cannot write file", m_fileName, error) + kept);
 }
 
 void AtomicFileWriter::Write(const std::uint8_t* data, std::size_t size)
 {
+    if (m_inPlace) {
+        try {
+            m_inPlace->Write(data, size);
+        } catch (const SystemError& e) {
+            fail(e.error);
+        }
+        return;
+    }
     if (m_fd < 0)
         fail(EBADF);
     while (size > 0) {
@@ -231,13 +278,9 @@ void AtomicFileWriter::Write(const std::uint8_t* data, std::size_t size)
             fail(errno);
         }
         m_written += std::uint64_t(written);
-        if (m_oldFd >= 0)
-            compareWithOld(data, std::size_t(written));
         data += written;
         size -= std::size_t(written);
-        // While the new file may still turn out to be the old one, the disk is spared.
-        if (m_oldFd < 0)
-            startWriteback();
+        startWriteback();
     }
 }
 
@@ -256,15 +299,17 @@ void AtomicFileWriter::startWriteback() noexcept
 
 void AtomicFileWriter::Commit()
 {
-    if (m_fd < 0)
-        fail(EBADF);
-    if (m_oldFd >= 0 && m_written == m_oldSize) {
-        // The old file already is the new one: keep it, and drop the copy before it reaches the disk.
-        m_replaced = false;
-        discard();
+    if (m_inPlace) {
+        try {
+            m_inPlace->Finish();
+        } catch (const SystemError& e) {
+            fail(e.error);
+        }
+        m_inPlace.reset();
         return;
     }
-    forgetOld();
+    if (m_fd < 0)
+        fail(EBADF);
     int error = injectedError(FileOperation::Sync);
     if (error == 0 && ::fsync(m_fd) != 0)
         error = errno;
@@ -275,6 +320,8 @@ void AtomicFileWriter::Commit()
     error = injectedError(FileOperation::Rename);
     if (error == 0 && ::rename(m_temp.constData(), m_target.constData()) != 0)
         error = errno;
+    if (error != 0 && mayWriteInPlace(error))
+        return replaceInPlaceFromTemporary();
     if (error != 0)
         fail(error);
     m_temp.clear();
@@ -288,6 +335,66 @@ void AtomicFileWriter::Commit()
         (void)::fsync(dir);
         ::close(dir);
     }
+}
+
+namespace {
+// Compares what is written with a file, and writes nothing.
+class ComparingSink : public ByteSink {
+public:
+    ComparingSink(int fd, std::uint64_t size) : m_fd(fd), m_size(size) {}
+
+    void Write(const std::uint8_t* data, std::size_t size) override
+    {
+        if (m_differs || size > m_size - m_offset) {
+            m_differs = true;
+            return;
+        }
+        while (size > 0) {
+            const std::size_t piece = std::min(size, m_buffer.size());
+            const ssize_t n = ::pread(m_fd, m_buffer.data(), piece, off_t(m_offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || std::memcmp(m_buffer.data(), data, std::size_t(n)) != 0) {
+                m_differs = true;
+                return;
+            }
+            data += n;
+            size -= std::size_t(n);
+            m_offset += std::uint64_t(n);
+        }
+    }
+    bool Same() const { return !m_differs && m_offset == m_size; }
+
+private:
+    int m_fd;
+    std::uint64_t m_size;
+    std::uint64_t m_offset = 0;
+    bool m_differs = false;
+    std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(1u << 20);
+};
+} // namespace
+
+bool FileHolds(const QString& fileName, const std::function<void(ByteSink&)>& write)
+{
+    int error = 0;
+    const int fd = detail::openRegularFile(resolvedTarget(fileName).constData(), error);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool same = false;
+    if (::fstat(fd, &info) == 0) {
+        (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        ComparingSink sink(fd, std::uint64_t(info.st_size));
+        try {
+            write(sink);
+            same = sink.Same();
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+    }
+    ::close(fd);
+    return same;
 }
 
 FileSource::FileSource(const QString& fileName) : m_fileName(fileName)

@@ -5,20 +5,27 @@
 // was and a save killed at any moment leaves nothing incomplete in sight. Where the file system
 // has no unnamed files, the temporary file is named from the start; one left behind by a killed
 // save is removed by the next save of the same file.
-// When the old file already holds exactly the new content (saving an unchanged project), it is
-// left in place and nothing is forced to disk.
+// The new file keeps the old one's permission bits, and its owner and group where the process may
+// set them. Where the folder lets the file be written but no file be created or renamed, the file
+// is written in place with a copy of its old content kept until the new one is on disk
+// (file_io_in_place.h). A symbolic link is written through; a dangling one gets its file made.
 #include "model/byte_stream.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace orvo {
 
+namespace detail {
+class InPlaceWrite;
+}
+
 // The system calls of a save, in the order they happen; tests make one of them fail.
-enum class FileOperation { CreateUnnamed, Create, Write, Sync, Link, Rename };
+enum class FileOperation { CreateUnnamed, Create, Write, Sync, Link, Rename, Truncate };
 // Returns 0 to let the call run, or an errno value to make it fail as the system would.
 using FileFaultHook = std::function<int(FileOperation)>;
 // For tests only: installed for the whole process; an empty hook removes it.
@@ -36,17 +43,17 @@ public:
     void Write(const std::uint8_t* data, std::size_t size) override; // throws EOrvoError
     // Flushes to disk and puts the new file in place of the old one. Throws EOrvoError.
     void Commit();
-    // After Commit: false when the old file already held these bytes and was kept.
-    bool Replaced() const { return m_replaced; }
 
 private:
     [[noreturn]] void fail(int error);
     void discard() noexcept;
     void createTemporary();
     void linkTemporary();
+    void keepOwnerAndMode() noexcept;
+    bool mayWriteInPlace(int error) const;
+    void startInPlace();
+    void replaceInPlaceFromTemporary();
     void startWriteback() noexcept;
-    void compareWithOld(const std::uint8_t* data, std::size_t size) noexcept;
-    void forgetOld() noexcept;
 
     QString m_fileName;   // as the caller named it, for messages
     QByteArray m_target;  // where the file goes (a symbolic link is followed)
@@ -54,12 +61,13 @@ private:
     int m_fd = -1;
     std::uint64_t m_written = 0;
     std::uint64_t m_writebackFrom = 0;
-    // The file being replaced, read alongside while everything written so far equals it.
-    int m_oldFd = -1;
-    std::uint64_t m_oldSize = 0;
-    std::vector<std::uint8_t> m_compareBuffer;
-    bool m_replaced = true;
+    std::unique_ptr<detail::InPlaceWrite> m_inPlace; // when the file is written where it is
 };
+
+// Whether the file (through symbolic links) holds exactly the bytes `write` writes: the unchanged
+// project is compared with its file before anything is written, and nothing is. Reads only; false
+// when the file cannot be read.
+bool FileHolds(const QString& fileName, const std::function<void(ByteSink&)>& write);
 
 class FileSource : public ByteSource {
 public:

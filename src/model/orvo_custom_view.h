@@ -2,6 +2,7 @@
 // TOrvoCustomView — one photographic view of the project: its five contours, its twenty teeth, the
 // stored copies of its photograph and reference-lines layers, its annotation bytes and the picture
 // composed from its contours. The four view classes differ only in type and picture names.
+#include "model/annotation_block.h"
 #include "model/orvo_contour.h"
 #include "model/orvo_tooth.h"
 #include "model/orvo_types.h"
@@ -61,6 +62,8 @@ public:
     // The drawing surface's serialised annotation objects of this view (opaque to the model).
     std::vector<std::uint8_t>& ObjectStream() { return FObjectStream; }
     const std::vector<std::uint8_t>& ObjectStream() const { return FObjectStream; }
+    // Whether ObjectStream is ours, another program's (kept as it is, not shown) or empty.
+    AnnotationBlockKind ObjectStreamKind() const { return ClassifyAnnotationBlock(FObjectStream); }
 
     int ToothCount() const { return int(FTeeth.size()); }
     TOrvoTooth* Teeth(int i) const { return FTeeth.at(std::size_t(i)).get(); }
@@ -107,6 +110,10 @@ public:
 
 protected:
     virtual void CreateTeeth();
+
+private:
+    // The project moves views between projects when it takes over a loaded one.
+    friend class TOrvoViews;
 
 private:
     std::array<std::unique_ptr<TOrvoContour>, kContourTypeCount> FContours;

@@ -6,8 +6,8 @@
 
 namespace orvo {
 
-TOrvoViews::TOrvoViews(QObject* imageEn, int maxWidth, int maxHeight, int thumbSize)
-    : FImageEn(imageEn), FMaxWidth(maxWidth), FMaxHeight(maxHeight), FThumbSize(thumbSize)
+TOrvoViews::TOrvoViews(int maxWidth, int maxHeight, int thumbSize)
+    : FMaxWidth(maxWidth), FMaxHeight(maxHeight), FThumbSize(thumbSize)
 {
     FViews[vtVestibular] = std::make_unique<TOrvoVestibularView>(this);
     FViews[vtOcclusar] = std::make_unique<TOrvoOccularView>(this);
@@ -97,6 +97,47 @@ void TOrvoViews::LoadProjectFile(const QString& fileName)
     FIsSaved = true;
     FIsNewProject = false;
     EndUpdate();
+}
+
+std::unique_ptr<TOrvoViews> TOrvoViews::CreateBlank() const
+{
+    auto blank = std::make_unique<TOrvoViews>(FMaxWidth, FMaxHeight, FThumbSize);
+    blank->FNotAvailable = FNotAvailable;
+    for (TOrvoViewType type : kAllViewTypes)
+        for (TOrvoContourType contourType : kAllContourTypes)
+            blank->Views(type)->Contours(contourType)->SetDefaultIE(Views(type)->Contours(contourType)->DefaultIE());
+    blank->FMessageHandler = FMessageHandler;
+    // A loader expects a reset project (stored layer indexes -1, as after New).
+    blank->Reset();
+    return blank;
+}
+
+void TOrvoViews::TakeOver(TOrvoViews& loaded)
+{
+    for (TOrvoViewType type : kAllViewTypes) {
+        std::unique_ptr<TOrvoCustomView>& mine = FViews[std::size_t(type)];
+        std::unique_ptr<TOrvoCustomView>& theirs = loaded.FViews[std::size_t(type)];
+        // The handlers belong to whoever watches the project, not to the data.
+        TNotifyEvent<TOrvoCustomView> viewHandler = mine->OnChange();
+        mine->SetOnChange(theirs->OnChange());
+        theirs->SetOnChange(std::move(viewHandler));
+        for (TOrvoContourType contourType : kAllContourTypes) {
+            TOrvoContour* myContour = mine->Contours(contourType);
+            TOrvoContour* theirContour = theirs->Contours(contourType);
+            TNotifyEvent<TOrvoContour> contourHandler = myContour->OnChange();
+            myContour->SetOnChange(theirContour->OnChange());
+            theirContour->SetOnChange(std::move(contourHandler));
+        }
+        std::swap(mine, theirs);
+        mine->FViewList = this;
+        theirs->FViewList = &loaded;
+    }
+    std::swap(FActiveViewType, loaded.FActiveViewType);
+    std::swap(FPatientName, loaded.FPatientName);
+    std::swap(FIsLoaded, loaded.FIsLoaded);
+    std::swap(FIsSaved, loaded.FIsSaved);
+    std::swap(FIsNewProject, loaded.FIsNewProject);
+    DoChange();
 }
 
 void TOrvoViews::DoChange()

@@ -14,18 +14,15 @@
 #include <memory>
 #include <string>
 
-class QObject;
-
 namespace orvo {
 
 class PictureSource;
 
 class TOrvoViews {
 public:
-    // `imageEn` is the main window's drawing surface, kept for the user interface only; maxWidth and
-    // maxHeight are the scaled design size and bound the composed pictures; thumbSize is the side of
-    // a contour thumbnail (50 design pixels, scaled).
-    TOrvoViews(QObject* imageEn, int maxWidth, int maxHeight, int thumbSize = 50);
+    // maxWidth and maxHeight are the scaled design size and bound the composed pictures; thumbSize
+    // is the side of a contour thumbnail (50 design pixels, scaled). The project knows no window.
+    TOrvoViews(int maxWidth, int maxHeight, int thumbSize = 50);
     virtual ~TOrvoViews();
     TOrvoViews(const TOrvoViews&) = delete;
     TOrvoViews& operator=(const TOrvoViews&) = delete;
@@ -50,11 +47,20 @@ public:
     // picture); the project then holds what was read so far.
     void LoadProjectFile(const QString& fileName);
 
+    // A reset, empty project with this one's sizes, default pictures and message
+    // handler. Loading into it and taking it over only when the whole read succeeded means a
+    // file that fails to load leaves this project exactly as it was.
+    std::unique_ptr<TOrvoViews> CreateBlank() const;
+    // Takes over what `loaded` holds: patient name, views, active view and the three flags. The
+    // views change places, so `loaded` ends with this project's old content. Whatever observes
+    // or serves this project stays with it: its change handler, the change handlers of its views
+    // and contours, the message and busy-cursor handlers. Announces the change once.
+    void TakeOver(TOrvoViews& loaded);
+
     TOrvoCustomView* Views(TOrvoViewType type) const { return FViews.at(std::size_t(type)).get(); }
     TOrvoViewType ActiveViewType() const { return FActiveViewType; }
     void SetActiveViewType(TOrvoViewType value); // announces, also when unchanged
     TOrvoCustomView* ActiveView() const { return Views(FActiveViewType); }
-    QObject* ImageEn() const { return FImageEn; }
     const Bitmap& NotAvailable() const { return FNotAvailable; }
 
     const TNotifyEvent<TOrvoViews>& OnChange() const { return FOnChange; }
@@ -93,7 +99,6 @@ public:
 
 private:
     int FUpdateCount = 0;
-    QObject* FImageEn;
     Bitmap FNotAvailable;
     std::array<std::unique_ptr<TOrvoCustomView>, kViewTypeCount> FViews;
     TOrvoViewType FActiveViewType = vtVestibular;

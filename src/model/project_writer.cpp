@@ -45,7 +45,9 @@ std::vector<const TOrvoContour*> storedContours(const TOrvoViews& views)
 }
 
 // PNG bytes of every stored picture, encoded in parallel, each shared picture buffer only once.
-std::map<const TOrvoContour*, EncodedBytes> encodePictures(const TOrvoViews& views)
+// `allCached`: every picture already had its encoding (none was changed since it was last read or
+// written).
+std::map<const TOrvoContour*, EncodedBytes> encodePictures(const TOrvoViews& views, bool& allCached)
 {
     std::vector<const TOrvoContour*> contours = storedContours(views);
     std::vector<const TOrvoContour*> distinct;
@@ -60,6 +62,8 @@ std::map<const TOrvoContour*, EncodedBytes> encodePictures(const TOrvoViews& vie
     std::stable_sort(distinct.begin(), distinct.end(), [](const TOrvoContour* a, const TOrvoContour* b) {
         return a->IniBitmap().byteCount() > b->IniBitmap().byteCount();
     });
+    allCached = std::all_of(distinct.begin(), distinct.end(),
+                            [](const TOrvoContour* c) { return c->IniBitmap().cachedEncoding() != nullptr; });
     std::vector<EncodedBytes> encoded(distinct.size());
     ParallelFor(distinct.size(), [&](std::size_t i) { encoded[i] = encodePngCached(distinct[i]->IniBitmap()); });
 
@@ -129,11 +133,10 @@ void writeViewBlock(ValueWriter& out, const TOrvoCustomView& view,
     out.Write(objects.data(), objects.size());
 }
 
-} // namespace
 
-void WriteProject(const TOrvoViews& views, ByteSink& sink)
+void writeProject(const TOrvoViews& views, const std::map<const TOrvoContour*, EncodedBytes>& pictures,
+                  ByteSink& sink)
 {
-    const std::map<const TOrvoContour*, EncodedBytes> pictures = encodePictures(views);
     ValueWriter out(sink);
     out.WriteString(QString::fromLatin1(kProjectFileMagic));
     out.WriteFloat(kProjectFileVersion);
@@ -144,10 +147,25 @@ void WriteProject(const TOrvoViews& views, ByteSink& sink)
     out.FlushBuffer();
 }
 
+} // namespace
+
+void WriteProject(const TOrvoViews& views, ByteSink& sink)
+{
+    bool allCached = false;
+    writeProject(views, encodePictures(views, allCached), sink);
+}
+
 void WriteProjectFile(const TOrvoViews& views, const QString& fileName)
 {
+    bool allCached = false;
+    const std::map<const TOrvoContour*, EncodedBytes> pictures = encodePictures(views, allCached);
+    const auto write = [&](ByteSink& sink) { writeProject(views, pictures, sink); };
+    // Saved again unchanged (Save right after Load): the file already holds the project, and is
+    // left as it is. A picture that needed encoding was changed, and the file surely differs.
+    if (allCached && FileHolds(fileName, write))
+        return;
     AtomicFileWriter file(fileName);
-    WriteProject(views, file);
+    write(file);
     file.Commit();
 }
 

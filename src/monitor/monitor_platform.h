@@ -77,6 +77,9 @@ public:
     virtual bool IsWindow(WindowHandle window) = 0;
     virtual void BringToForeground(WindowHandle window) = 0;
 
+    // Whether this system has a magnifier the zoom keystrokes drive. Without one, magnifier
+    // support takes no wheel and sends no keys.
+    virtual bool MagnifierAvailable() { return true; }
     // The system magnifier, which the zoom keystrokes drive: what must happen around the first
     // zoom-in after support was switched, and ending the magnifier. Failures are silent.
     virtual void BeforeMagnifierStart() = 0;

@@ -50,7 +50,8 @@ int RoundHalfToEven(int n, int d)
 
 TSysMonitorThread::TSysMonitorThread() : TSysMonitorThread(CreateDefaultMonitorPlatform()) {}
 
-TSysMonitorThread::TSysMonitorThread(std::unique_ptr<MonitorPlatform> platform) : FPlatform(std::move(platform))
+TSysMonitorThread::TSysMonitorThread(std::unique_ptr<MonitorPlatform> platform)
+    : FPlatform(std::move(platform)), FMagnifierAvailable(FPlatform->MagnifierAvailable())
 {
     FMouseCallBack = [this](int Code, MouseMessage Message, TMouseSample& Event) {
         return MouseHookProc(Code, Message, Event);
@@ -84,8 +85,12 @@ void TSysMonitorThread::SetMagActive(bool Value)
     FMagActive = Value;
     UpdateHooks();
     FHasMagnify = false;
-    if (!Value)
+    // The reset is a shortcut of the desktop: sent when nothing was zoomed it is a stray key for
+    // the focused program or the desktop. So only after zoom keys went out, and once.
+    if (!Value && FZoomSent) {
+        FZoomSent = false;
         FPlatform->StopMagnifier();
+    }
 }
 
 void TSysMonitorThread::SetUndoActive(bool Value)
@@ -129,8 +134,12 @@ void TSysMonitorThread::RemoveHooks()
 // The mouse hook consumes the wheel exactly while magnifier support is on and the hook exists.
 void TSysMonitorThread::SyncWheelCapture()
 {
-    FPlatform->CaptureWheel(FMagActive && FMouseHook != NoHook);
+    FPlatform->CaptureWheel(MagnifierOn() && FMouseHook != NoHook);
 }
+
+// Magnifier support does anything only where there is a magnifier: elsewhere the wheel goes on
+// scrolling the program beneath.
+bool TSysMonitorThread::MagnifierOn() const { return FMagActive && FMagnifierAvailable; }
 
 void TSysMonitorThread::ClearUndo()
 {
@@ -165,7 +174,7 @@ HookVerdict TSysMonitorThread::MouseHookProc(int Code, MouseMessage Message, TMo
         }
         break;
     case MouseMessage::Wheel:
-        if (FMagActive) {
+        if (MagnifierOn()) {
             const int n = WheelSteps(Event);
             if (n > 0)
                 ZoomIn(n);
@@ -326,7 +335,8 @@ void TSysMonitorThread::SendWinKeyCombo(std::uint32_t Key, int n)
         events.emplace_back(keyUp);
         events.emplace_back(logoUp);
     }
-    FPlatform->InjectInput(events);
+    if (FPlatform->InjectInput(events))
+        FZoomSent = true;
 }
 
 } // namespace orvo

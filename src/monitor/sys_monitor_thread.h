@@ -2,9 +2,11 @@
 // The system monitor: two services that reach beyond the program's own windows.
 //
 // Magnifier support (MagActive): every wheel step anywhere on the desktop becomes the zoom
-// keystroke of the desktop's magnifier instead of scrolling. Gesture undo (UndoActive): every drag
-// or click of the left or right button in any program is recorded; releasing Z replays the newest
-// one backwards, which takes back a drag made in the program beneath the locked overlay.
+// keystroke of the desktop's magnifier instead of scrolling; on a system without a magnifier it
+// takes nothing. Switching it off returns the zoom to normal size when zoom keys were sent.
+// Gesture undo (UndoActive): every drag or click of the left or right button in any program is
+// recorded; releasing Z replays the newest one backwards, which takes back a drag made in the
+// program beneath the locked overlay.
 //
 // Everything runs on the user-interface thread: the services are switched there, the hooks are
 // installed there and the platform calls the hook procedures from that thread's event loop. There
@@ -49,6 +51,7 @@ private:
     void InstallHooks();
     void RemoveHooks();
     void SyncWheelCapture();
+    bool MagnifierOn() const;
     void ClearUndo();
     void AddCoord(const TMouseSample& Sample);
     void StartRecord(TMouseType Button, const TMouseSample& Event);
@@ -71,6 +74,9 @@ private:
     bool FUndoActive = false;
     bool FLockRecord = false;
     bool FHasMagnify = false;
+    bool FMagnifierAvailable = true;
+    // Zoom keys went out since magnifier support was switched on: switching off sends the reset.
+    bool FZoomSent = false;
     bool FTerminated = false;
 };
 

@@ -225,6 +225,12 @@ TEST(DominantColor, IsTheMostFrequentColourLowestOnATie)
     const Rgba a{1, 2, 3, 255}, b{7, 7, 7, 255}, c{0, 0, 9, 255};
     EXPECT_EQ(dominantColor(row({a, b, b, c, a, b})), makeColor(7, 7, 7));
     EXPECT_EQ(dominantColor(row({c, b, c, b})), makeColor(7, 7, 7)); // 0x070707 < 0x090000
+    // Ties and leads within one blue value, whichever colour gets there first.
+    const Rgba high{9, 9, 5, 255}, low{1, 0, 5, 255};
+    EXPECT_EQ(dominantColor(row({high, high, low, low})), makeColor(1, 0, 5));
+    EXPECT_EQ(dominantColor(row({low, high, high, low})), makeColor(1, 0, 5));
+    EXPECT_EQ(dominantColor(row({high, high, low, low, high})), makeColor(9, 9, 5));
+    EXPECT_EQ(dominantColor(row({high, low, low})), makeColor(1, 0, 5));
     EXPECT_EQ(dominantColor(Bitmap()), 0u);
     // A large picture is counted on several threads.
     Bitmap big(1500, 1000, false);

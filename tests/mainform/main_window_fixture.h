@@ -5,6 +5,7 @@
 #include "platform/desktop/testing/scripted_user_dialogs.h"
 #include "image/bitmap.h"
 #include "platform/surface/drawing_surface.h"
+#include "platform/widgets/skin_button.h"
 #include "recording_tool_bar.h"
 
 #include <QColor>

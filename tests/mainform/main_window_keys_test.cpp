@@ -90,10 +90,10 @@ TEST_F(MainWindowKeys, SpaceAndRightButtonCycleTheLayerState)
 
 TEST_F(MainWindowKeys, WithASelectionOnlyTheArrowsActAndMoveTheSelection)
 {
-    main->workArea->setSelection(QRect(10, 20, 30, 40));
+    main->workArea->setSelection(QRect(10, 5, 30, 40)); // inside the 50 × 50 layer
     release(Qt::Key_Right);
     release(Qt::Key_Up, Qt::ShiftModifier);
-    EXPECT_EQ(main->workArea->selection(), QRect(15, 19, 30, 40));
+    EXPECT_EQ(main->workArea->selection(), QRect(15, 4, 30, 40));
     toolBar.transparentForm = true;
     toolBar.currentView = main->ViewList()->Views(vtVestibular);
     toolBar.calls.clear();

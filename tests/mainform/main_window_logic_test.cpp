@@ -88,7 +88,8 @@ TEST(MainWindowMarkers, LabelTextSplitsLinesAndDropsTheLastBreak)
     EXPECT_EQ(labelText("one\r\ntwo\r\n"), QString("one\ntwo"));
     EXPECT_EQ(labelText("single"), QString("single"));
     EXPECT_EQ(labelText(""), QString());
-    EXPECT_EQ(labelText("caf\xe9"), QString::fromUtf8("caf\u00e9")) << "8-bit text is Latin-1";
+    EXPECT_EQ(labelText("\u0218tefan \u0141ukasz \u2014 caf\u00e9"), QString::fromUtf8("\u0218tefan \u0141ukasz \u2014 caf\u00e9"))
+        << "the text is UTF-8";
 }
 
 class HelpSearch : public testing::Test {

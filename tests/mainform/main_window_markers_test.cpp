@@ -85,14 +85,10 @@ TEST_F(MainWindowMarkers, DoubleClickOnAMarkerOpensTheAnnotationWindow)
 
 TEST_F(MainWindowMarkers, OutsideAnnotationModeClicksDoNothing)
 {
+    // Whether the annotation button counts as on is the tool bar's own decision (its tests).
     toolBar.setAnnotationMode(false);
-    toolBar.annotation->setEnabled(true);
     doubleClick(QPoint(400, 300));
-    EXPECT_EQ(main->workArea->objectCount(), 0) << "enabled but up";
-    toolBar.annotation->setDown(true);
-    toolBar.annotation->setEnabled(false);
-    doubleClick(QPoint(400, 300));
-    EXPECT_EQ(main->workArea->objectCount(), 0) << "down but disabled";
+    EXPECT_EQ(main->workArea->objectCount(), 0);
     EXPECT_TRUE(annotation.calls.isEmpty());
 }
 

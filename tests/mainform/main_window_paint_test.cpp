@@ -107,7 +107,7 @@ TEST_F(MainWindowPaint, SelectionIsReportedToTheToolBar)
     showMain();
     main->workArea->setSelection(QRect(5, 6, 70, 80));
     EXPECT_EQ(toolBar.lastSelection, QRect(5, 6, 70, 80));
-    EXPECT_TRUE(toolBar.next->isEnabled());
+    EXPECT_EQ(toolBar.calls.count("SelectionDrawn"), 1);
 }
 
 } // namespace

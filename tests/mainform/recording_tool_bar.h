@@ -1,8 +1,6 @@
 #pragma once
-// A tool bar for the main window's tests: a small real window with the two buttons the main
-// window looks at, recording every call it receives.
+// A tool bar for the main window's tests: a small real window, recording every call it receives.
 #include "app/tool_bar_interface.h"
-#include "platform/widgets/skin_button.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -15,14 +13,6 @@ public:
     {
         window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         window.setGeometry(95, 50, 178, 300);
-        annotation = new SkinButton(&window);
-        annotation->setObjectName("btnAnnotation");
-        annotation->setGroupIndex(33);
-        annotation->setAllowAllUp(true);
-        annotation->setEnabled(false);
-        next = new SkinButton(&window);
-        next->setObjectName("btnNext");
-        next->setEnabled(false);
     }
 
     QWidget* ToolBarWindow() override { return &window; }
@@ -38,14 +28,13 @@ public:
         transparentForm = value;
     }
     TOrvoCustomView* CurrentView() const override { return currentView; }
-    void SetLastSelection(const QRect& selection) override
+    void SelectionDrawn(const QRect& selection) override
     {
-        calls << "SetLastSelection";
+        calls << "SelectionDrawn";
         lastSelection = selection;
     }
     bool SysMonitorMagActive() const override { return magActive; }
-    SkinButton* btnAnnotation() override { return annotation; }
-    SkinButton* btnNext() override { return next; }
+    bool AnnotationMode() const override { return annotationMode; }
     void LoadFromFile(const QString& fileName) override { calls << "LoadFromFile(" + fileName + ")"; }
     void StartWin32Support() override
     {
@@ -62,16 +51,9 @@ public:
     void TestRemoveAxes() override { calls << "TestRemoveAxes"; }
     void FixedRotateLayers() override { calls << "FixedRotateLayers"; }
 
-    // Annotation mode: the annotation button enabled and down.
-    void setAnnotationMode(bool on)
-    {
-        annotation->setEnabled(on);
-        annotation->setDown(on);
-    }
+    void setAnnotationMode(bool on) { annotationMode = on; }
 
     QWidget window;
-    SkinButton* annotation;
-    SkinButton* next;
     QStringList calls;
     TOrvoViews* views = nullptr;
     TOrvoCustomView* currentView = nullptr;
@@ -79,6 +61,7 @@ public:
     bool transparentForm = false;
     bool magActive = false;
     bool axesLayerActive = false;
+    bool annotationMode = false;
 };
 
 } // namespace orvo::testing

@@ -185,9 +185,22 @@ TEST_F(AtomicSave, AFileThatAlreadyHoldsTheProjectIsKeptAsItIs)
     const ino_t inode = inodeOf(path);
     ASSERT_NE(inode, 0u);
 
-    views->SetIsSaved(false);
-    views->SaveProjectToFile(path);
-    EXPECT_TRUE(views->IsSaved());
+    // Saved again unchanged, and so loaded and saved: compared first, nothing written at all.
+    auto loaded = makeProject();
+    loaded->Reset();
+    loaded->LoadProjectFile(path);
+    for (TOrvoViews* project : {views.get(), loaded.get()}) {
+        std::vector<FileOperation> steps;
+        SetFileFaultHook([&](FileOperation op) {
+            steps.push_back(op);
+            return 0;
+        });
+        project->SetIsSaved(false);
+        project->SaveProjectToFile(path);
+        SetFileFaultHook(nullptr);
+        EXPECT_TRUE(project->IsSaved());
+        EXPECT_TRUE(steps.empty()) << steps.size() << " file operations";
+    }
     EXPECT_EQ(inodeOf(path), inode) << "an unchanged project leaves its file in place";
     EXPECT_EQ(contents(path), saved);
     EXPECT_EQ(filesInDir(), QStringList{"patient.cnt"}) << "no temporary file is left";
@@ -250,6 +263,39 @@ TEST_F(AtomicSave, ASymbolicLinkIsFollowedNotReplaced)
     views->SaveProjectToFile(path);
     EXPECT_TRUE(QFileInfo(path).isSymLink());
     EXPECT_GT(QFileInfo(real).size(), 100);
+
+    // A dangling link, through a second link given relative to its folder: its file is made.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    const QString second = dir.filePath("sub/second.cnt");
+    ASSERT_EQ(::symlink("../made.cnt", QFile::encodeName(second).constData()), 0);
+    const QString first = dir.filePath("first.cnt");
+    ASSERT_TRUE(QFile::link(second, first));
+    views->SaveProjectToFile(first);
+    EXPECT_TRUE(QFileInfo(first).isSymLink());
+    EXPECT_TRUE(QFileInfo(second).isSymLink());
+    EXPECT_EQ(contents(dir.filePath("made.cnt")), contents(real));
+}
+
+TEST_F(AtomicSave, TheReplacedFileKeepsItsModeOwnerAndGroup)
+{
+    views->SaveProjectToFile(path);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) // only the superuser may give a file away
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    views->SetPatientName("Second");
+    views->SaveProjectToFile(path);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << "a private project stays private";
+    if (root) {
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 65534u);
+    }
+    auto loaded = makeProject();
+    loaded->Reset();
+    loaded->LoadProjectFile(path);
+    EXPECT_EQ(loaded->PatientName(), "Second");
 }
 
 } // namespace

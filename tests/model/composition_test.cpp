@@ -228,7 +228,7 @@ TEST_F(ViewComposition, ThumbnailsAreDiscsOfTheDefaultPicture)
     view->SetEnabled(false);
     EXPECT_EQ(photo->ThumbImage(), RoundThumbnail(views->NotAvailable(), 50));
 
-    TOrvoViews scaled(nullptr, 1848, 1039, 48);
+    TOrvoViews scaled(1848, 1039, 48);
     EXPECT_EQ(scaled.Views(vtVestibular)->Contours(ctLines)->ThumbImage().width(), 48);
 }
 

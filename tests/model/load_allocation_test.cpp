@@ -121,7 +121,7 @@ TEST(LoadAllocation, HostileLengthsAllocateNothingLarge)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TOrvoViews views(nullptr, 1920, 1080);
+        TOrvoViews views(1920, 1080);
         views.Reset();
         MemorySource source(c.bytes);
         g_largest = 0;
@@ -192,7 +192,7 @@ TEST(LoadMemoryBudget, AProjectDecodingToMoreThanHalfTheMachinesMemoryIsRefusedB
     ASSERT_LT(drawing.size(), 100'000u);
     const Bytes bomb = fourViewsOfDrawings(drawing);
     const MachineMemory machine(256u << 20);
-    TOrvoViews views(nullptr, 1920, 1080);
+    TOrvoViews views(1920, 1080);
     views.Reset();
     std::string message;
     const std::size_t rise = residentRiseDuring([&] {
@@ -214,7 +214,7 @@ TEST(LoadMemoryBudget, FourViewsOf45MegapixelPicturesOpenOnA16GigabyteMachine)
                                            std::pair{std::uint64_t(8) << 30, true}}) {
         SCOPED_TRACE(machine);
         const MachineMemory memory(machine);
-        TOrvoViews views(nullptr, 1920, 1080);
+        TOrvoViews views(1920, 1080);
         views.Reset();
         MemorySource source(project);
         const std::string message = test::errorOf([&] { ReadProject(views, source, "big.cnt"); });

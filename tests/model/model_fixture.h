@@ -65,7 +65,7 @@ public:
 // The project as the main window makes it on a 1920 × 1080 work area.
 inline std::unique_ptr<TOrvoViews> makeProject(const PictureSource& source = FakePictures::complete())
 {
-    auto views = std::make_unique<TOrvoViews>(nullptr, 1920, 1080);
+    auto views = std::make_unique<TOrvoViews>(1920, 1080);
     views->LoadDefaults(source);
     return views;
 }

@@ -76,7 +76,7 @@ TEST(OrvoViews, WithoutTheNotAvailablePictureLoadDefaultsFails)
 {
     FakePictures pictures = FakePictures::complete();
     pictures.pictures.erase("NotAvailable");
-    TOrvoViews views(nullptr, 1920, 1080);
+    TOrvoViews views(1920, 1080);
     EXPECT_EQ(test::errorOf([&] { views.LoadDefaults(pictures); }), "The [NotAvailable] resource is not available !");
 }
 

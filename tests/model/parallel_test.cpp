@@ -3,18 +3,53 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <sched.h>
+#include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace orvo {
 namespace {
+
+std::size_t threadsOfThisProcess()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+// First in this file, before anything starts the pool: the pool is sized by the CPUs this
+// process may run on, as taskset would restrict them.
+TEST(ThreadPool, IsSizedByTheCpusThisProcessMayRunOn)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof set, &set), 0);
+    if (CPU_COUNT(&set) < 3)
+        GTEST_SKIP() << "needs 3 CPUs to restrict the process to 2";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &set)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof two, &two), 0);
+    EXPECT_EQ(AvailableCpus(), 2u);
+    EXPECT_EQ(ParallelThreadCount(), 2u);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof set, &set), 0);
+}
 
 TEST(ParallelFor, RunsEveryPieceOnceAndRethrowsAfterAllFinished)
 {
     for (std::size_t count : {0u, 1u, 7u, 200u}) {
         SCOPED_TRACE(count);
         std::vector<std::atomic<int>> runs(count);
-        ParallelFor(count, [&](std::size_t i) { ++runs[i]; }, 4);
+        ParallelFor(count, [&](std::size_t i) { ++runs[i]; });
         for (auto& r : runs)
             EXPECT_EQ(r, 1);
     }
@@ -23,18 +58,41 @@ TEST(ParallelFor, RunsEveryPieceOnceAndRethrowsAfterAllFinished)
         ++finished;
         if (i == 3)
             throw std::runtime_error("piece 3");
-    }, 4), std::runtime_error);
+    }), std::runtime_error);
     EXPECT_EQ(finished, 50) << "the other pieces still ran";
+}
+
+TEST(ParallelFor, NestedWorkSharesTheOnePoolAndStartsNoThreads)
+{
+    ParallelFor(2, [](std::size_t) {}); // the pool is there
+    const std::size_t threadsBefore = threadsOfThisProcess();
+    std::mutex mutex;
+    std::set<std::thread::id> seen;
+    std::atomic<int> inner{0};
+    for (int round = 0; round < 20; ++round)
+        ParallelFor(8, [&](std::size_t) {
+            ParallelFor(64, [&](std::size_t) {
+                ++inner;
+                std::lock_guard lock(mutex);
+                seen.insert(std::this_thread::get_id());
+            });
+        });
+    EXPECT_EQ(inner, 20 * 8 * 64);
+    EXPECT_LE(seen.size(), ParallelThreadCount());
+    EXPECT_EQ(threadsOfThisProcess(), threadsBefore) << "no call starts threads of its own";
 }
 
 TEST(WorkQueue, WaitReturnsWhenEverythingAddedHasRun)
 {
-    WorkQueue queue(3);
+    WorkQueue queue;
     std::atomic<int> done{0};
     queue.Wait(); // nothing added yet
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 40; ++i)
-            queue.Add([&] { ++done; });
+            queue.Add([&] {
+                ParallelFor(4, [&](std::size_t) {}); // work inside work
+                ++done;
+            });
         queue.Wait();
         EXPECT_EQ(done, 40 * (round + 1));
     }

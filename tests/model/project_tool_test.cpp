@@ -2,6 +2,8 @@
 #include "model_fixture.h"
 #include "project_bytes.h"
 
+#include "platform/surface/vector_object_format.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -112,6 +114,32 @@ TEST_F(ProjectTool, InfoPrintsTheProjectAsJson)
     EXPECT_EQ(layer["Rotate"].toDouble(), 45.0);
     EXPECT_EQ(layer["RotateCenterX"].toDouble(), 0.25) << "as loaded: the next-rotation centre";
     EXPECT_EQ(layer["Magnify.Source"].toInt(), 1);
+}
+
+TEST_F(ProjectTool, InfoTellsOurAnnotationBlocksFromAnotherProgramsApart)
+{
+    VectorObject marker;
+    marker.text = "\u0218tefan";
+    auto ours = writeVectorObjects(std::vector<VectorObject>{marker, marker});
+    auto damaged = ours;
+    damaged.resize(ours.size() - 1);
+    for (TOrvoViewType type : kAllViewTypes)
+        views->Views(type)->SetEnabled(true); // a view not chosen keeps nothing in the file
+    views->Views(vtVestibular)->ObjectStream() = ours;
+    views->Views(vtOcclusar)->ObjectStream() = {1, 2, 3, 4, 5}; // not our format
+    views->Views(vtProfile)->ObjectStream() = damaged;
+    writeFile(path, test::saved(*views));
+
+    const ToolRun run = tool({"info", path});
+    ASSERT_EQ(run.exitCode, 0);
+    const QJsonArray viewsJson = QJsonDocument::fromJson(run.out).object()["views"].toArray();
+    ASSERT_EQ(viewsJson.size(), 4);
+    const auto annotations = [&](int i) { return viewsJson[i].toObject()["annotations"].toObject(); };
+    EXPECT_EQ(annotations(0), (QJsonObject{{"bytes", qint64(ours.size())}, {"kind", "orvo"}, {"version", 2}, {"markers", 2}}));
+    EXPECT_EQ(annotations(1), (QJsonObject{{"bytes", 5}, {"kind", "foreign"}}));
+    EXPECT_EQ(annotations(2)["kind"].toString(), "orvo");
+    EXPECT_TRUE(annotations(2)["damaged"].toString().startsWith("The annotation data is damaged: ")) << annotations(2)["damaged"].toString().toStdString();
+    EXPECT_EQ(annotations(3), (QJsonObject{{"bytes", 0}, {"kind", "none"}}));
 }
 
 TEST_F(ProjectTool, CheckSaysOkOrTheLoadersMessage)

@@ -1,5 +1,7 @@
-// The fuzzer's seed files are small valid projects. This test checks that every seed still loads;
-// with ORVO_WRITE_FUZZ_SEEDS=<folder> set it writes them anew there.
+// The fuzzer's seed files are valid projects: small ones, and one of realistic size (a few hundred
+// kilobytes of real PNG blocks: a photo with a camera's noise, drawings on textured paper), so
+// that fuzzing reaches the picture decoder and the memory budget of the loader. This test checks
+// that every seed still loads; with ORVO_WRITE_FUZZ_SEEDS=<folder> set it writes them anew there.
 #include "model_fixture.h"
 
 #include "model/project_file.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace orvo {
@@ -19,6 +22,44 @@ using test::patternPicture;
 using test::solidPicture;
 
 const char* const kSeedFolder = ORVO_SOURCE_DIR "/fuzz/project_loader/corpus";
+
+// Deterministic noise of about ±`amplitude` for the pixel (x, y).
+int noise(int x, int y, int seed, int amplitude)
+{
+    std::uint32_t h = std::uint32_t(x) * 73856093u ^ std::uint32_t(y) * 19349663u ^ std::uint32_t(seed) * 83492791u;
+    h = (h ^ (h >> 13)) * 0x5bd1e995u;
+    h ^= h >> 15;
+    return int(h % std::uint32_t(2 * amplitude + 1)) - amplitude;
+}
+
+std::uint8_t clamped(int v)
+{
+    return std::uint8_t(std::clamp(v, 0, 255));
+}
+
+// A smooth scene with a camera sensor's noise.
+Bitmap noisyPhoto(int width, int height)
+{
+    Bitmap b(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            b.setPixel(x, y, Rgba{clamped(180 - y / 3 + noise(x, y, 1, 6)), clamped(120 + x / 5 + noise(x, y, 2, 6)),
+                                  clamped(90 + (x + y) / 8 + noise(x, y, 3, 6)), 255});
+    return b;
+}
+
+// Dark strokes on paper with its grain, as a scanner gives them.
+Bitmap drawingOnPaper(int width, int height, int seed)
+{
+    Bitmap b(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool ink = (x * 3 + y * (seed + 2)) % 97 < 3 || std::abs((x - width / 2) * (x - width / 2) / 40 - y) < 2;
+            const int v = ink ? 40 + noise(x, y, seed, 10) : 240 + noise(x / 6, y / 6, seed, 4) + noise(x, y, seed + 9, 3);
+            b.setPixel(x, y, Rgba{clamped(v + 4), clamped(v), clamped(v - 8), 255});
+        }
+    return b;
+}
 
 std::map<std::string, std::vector<std::uint8_t>> seedProjects()
 {
@@ -56,6 +97,17 @@ std::map<std::string, std::vector<std::uint8_t>> seedProjects()
     views->Views(vtOcclusar)->Contours(ctImage)->SetIEBitmap(patternPicture(8, 7));
     views->Views(vtOcclusar)->Contours(ctProsthetic)->SetIEBitmap(patternPicture(8, 6, true)); // another size
     seeds["mismatched_sizes.cnt"] = test::saved(*views);
+
+    views->Reset();
+    views->SetPatientName("Realistic");
+    TOrvoCustomView* real = views->Views(vtVestibular);
+    real->SetEnabled(true);
+    real->Contours(ctImage)->SetIEBitmap(noisyPhoto(320, 240));
+    real->Contours(ctInitial)->SetIEBitmap(drawingOnPaper(320, 240, 1));
+    real->Contours(ctLines)->SetIEBitmap(drawingOnPaper(320, 240, 2));
+    real->TeethByIndex(11)->SetEnabled(true);
+    real->TeethByIndex(11)->SetInitialRect(Rect{20, 30, 60, 90});
+    seeds["realistic_size.cnt"] = test::saved(*views);
     return seeds;
 }
 
@@ -70,7 +122,7 @@ TEST(SeedCorpus, EverySeedLoads)
         }
     }
     const QStringList seeds = QDir(kSeedFolder).entryList(QDir::Files);
-    ASSERT_GE(seeds.size(), 4) << "seed files missing in " << kSeedFolder;
+    ASSERT_GE(seeds.size(), 5) << "seed files missing in " << kSeedFolder;
     for (const QString& name : seeds) {
         SCOPED_TRACE(name.toStdString());
         auto views = makeProject();

@@ -22,6 +22,8 @@ struct PlatformRecord {
     std::set<WindowHandle> windows;
     bool installFails = false;
     bool wheelCaptured = false;
+    // The system has a magnifier the zoom keys drive.
+    bool magnifierAvailable = true;
     // Injected mouse events come back through the mouse hook during the injection, as on X.
     bool echoInjectedMouse = false;
     // Runs once inside the next injection: the user acting while the batch is delivered.
@@ -43,6 +45,7 @@ public:
     WindowHandle ForegroundWindow() override { return FRecord.foreground; }
     bool IsWindow(WindowHandle window) override { return FRecord.windows.count(window) != 0; }
     void BringToForeground(WindowHandle window) override;
+    bool MagnifierAvailable() override { return FRecord.magnifierAvailable; }
     void BeforeMagnifierStart() override { FRecord.calls.emplace_back("before magnifier start"); }
     void AfterMagnifierStart() override { FRecord.calls.emplace_back("after magnifier start"); }
     void StopMagnifier() override { FRecord.calls.emplace_back("stop magnifier"); }

@@ -7,6 +7,7 @@
 #include "monitor/input_codes.h"
 #include "monitor/recording_platform.h"
 #include "monitor/sys_monitor_thread.h"
+#include "monitor/x11/desktop_zoom.h"
 
 namespace orvo::test {
 namespace {
@@ -137,18 +138,58 @@ TEST_F(MonitorTest, SwitchingInstallsTheHooksTheServicesNeed)
 TEST_F(MonitorTest, RemovesTheKeyboardHookBeforeTheMouseHook)
 {
     monitor->SetMagActive(true);
+    user.Wheel(120);
     record.calls.clear();
     monitor->SetMagActive(false);
     EXPECT_EQ(record.calls, (std::vector<std::string>{"remove key", "remove mouse", "stop magnifier"}));
 }
 
-TEST_F(MonitorTest, EverySwitchOffStopsTheMagnifierEvenWhenItNeverRan)
+// The reset is the desktop's shortcut: a stray key for the focused program or a dock when
+// nothing was zoomed.
+TEST_F(MonitorTest, TheZoomIsResetOnlyAfterZoomKeysWentOutAndOnlyOnce)
 {
-    monitor->SetMagActive(false);
-    monitor->SetMagActive(false);
-    EXPECT_EQ(record.Count("stop magnifier"), 2);
+    const struct {
+        const char* name;
+        std::vector<int> steps; // 1 on, 0 off, else a wheel delta
+        int resets;
+    } cases[] = {
+        {"off without ever being on", {0, 0}, 0},
+        {"on and off, no wheel", {1, 0}, 0},
+        {"on and off twice, no wheel", {1, 0, 1, 0}, 0},
+        {"a zoom-out before any zoom-in sends nothing", {1, -120, 0}, 0},
+        {"zoomed in", {1, 120, 0}, 1},
+        {"zoomed in and back out", {1, 120, -120, 0}, 1},
+        {"switched off twice", {1, 120, 0, 0}, 1},
+        {"a second session without wheel", {1, 120, 0, 1, 0}, 1},
+        {"two sessions with wheel", {1, 120, 0, 1, 240, 0}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        for (const int step : c.steps) {
+            if (step == 1 || step == 0)
+                monitor->SetMagActive(step == 1);
+            else
+                user.Wheel(step);
+        }
+        EXPECT_EQ(record.Count("stop magnifier"), c.resets);
+    }
+}
+
+TEST_F(MonitorTest, WithoutAMagnifierTheWheelScrollsAndNoKeyIsSent)
+{
+    monitor.reset();
+    record.magnifierAvailable = false;
+    SetUp();
     monitor->SetMagActive(true);
-    EXPECT_EQ(record.Count("stop magnifier"), 2) << "switching on stops nothing";
+    EXPECT_TRUE(monitor->MagActive());
+    EXPECT_FALSE(record.wheelCaptured) << "no grab: the program beneath scrolls";
+    EXPECT_EQ(user.Wheel(120), HookVerdict::PassOn);
+    EXPECT_EQ(user.Wheel(-120), HookVerdict::PassOn);
+    monitor->SetMagActive(false);
+    EXPECT_TRUE(record.batches.empty());
+    EXPECT_EQ(record.Count("stop magnifier"), 0);
+    EXPECT_EQ(record.Count("before magnifier start"), 0);
 }
 
 TEST_F(MonitorTest, AFailedInstallLeavesNoHookAndTheNextSwitchTriesAgain)
@@ -170,6 +211,7 @@ TEST_F(MonitorTest, DestructionSwitchesEverythingOffTwiceAndLeavesNoHook)
 {
     monitor->SetMagActive(true);
     monitor->SetUndoActive(true);
+    user.Wheel(120);
     user.Drag({{1, 1}, {2, 2}});
     record.calls.clear();
     monitor.reset();
@@ -178,7 +220,7 @@ TEST_F(MonitorTest, DestructionSwitchesEverythingOffTwiceAndLeavesNoHook)
     EXPECT_FALSE(record.wheelCaptured);
     EXPECT_EQ(record.Count("remove key"), 1);
     EXPECT_EQ(record.Count("remove mouse"), 1);
-    EXPECT_EQ(record.Count("stop magnifier"), 2) << "once by destruction, once more by the thread body";
+    EXPECT_EQ(record.Count("stop magnifier"), 1) << "switched off twice, the zoom is reset once";
 }
 
 TEST_F(MonitorTest, TerminateOnlyAsksTheMonitorToEnd)
@@ -188,6 +230,23 @@ TEST_F(MonitorTest, TerminateOnlyAsksTheMonitorToEnd)
     EXPECT_TRUE(monitor->Terminated());
     EXPECT_TRUE(monitor->MagActive());
     EXPECT_TRUE(record.mouseHook);
+}
+
+// ---- which desktop zooms ----
+
+TEST(DesktopZoomTest, TheSessionsDesktopPicksItsShortcuts)
+{
+    const std::pair<const char*, const x11::DesktopZoom*> cases[] = {
+        {"KDE", &x11::kPlasmaZoom},          {"kde", &x11::kPlasmaZoom},
+        {"GNOME", &x11::kGnomeZoom},         {"ubuntu:GNOME", &x11::kGnomeZoom},
+        {"GNOME-Flashback:GNOME", &x11::kGnomeZoom}, {"XFCE", nullptr},
+        {"X-Cinnamon", nullptr},             {"", nullptr},
+        {"GNOMEISH", nullptr},               {"LXQt:KDE", &x11::kPlasmaZoom},
+    };
+    for (const auto& [desktop, zoom] : cases) {
+        SCOPED_TRACE(desktop);
+        EXPECT_EQ(x11::DesktopZoomFor(desktop), zoom);
+    }
 }
 
 // ---- the wheel ----

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "monitor/sys_monitor_thread.h"
+#include "monitor/x11/desktop_zoom.h"
 #include "monitor/x11/x11_error_trap.h"
 #include "monitor/x11/x11_input_recorder.h"
 #include "monitor/x11/x11_monitor_platform.h"
@@ -77,7 +78,7 @@ protected:
     void SetUp() override
     {
         user.MoveTo(10, 10); // outside every test window
-        monitor = std::make_unique<TSysMonitorThread>(std::make_unique<X11MonitorPlatform>());
+        monitor = std::make_unique<TSysMonitorThread>(std::make_unique<X11MonitorPlatform>(&x11::kPlasmaZoom));
     }
 
     // Undo on with the keyboard hook, which needs magnifier support to have been on.
@@ -242,6 +243,69 @@ TEST_F(MonitorX11Test, WithMagnifierSupportTheWheelNeverReachesTheWindowAndZooms
     EXPECT_TRUE(WaitUntil([&] { return program.Got(ButtonPress, Button4); })) << "the wheel scrolls again";
 }
 
+TEST_F(MonitorX11Test, SwitchingOnAndOffWithoutAWheelSendsNoKeyAtAll)
+{
+    KeyListener keys;
+    keys.Clear();
+    for (int i = 0; i < 3; ++i) {
+        monitor->SetMagActive(true);
+        Settle(50);
+        monitor->SetMagActive(false);
+    }
+    monitor.reset();
+    Settle();
+    EXPECT_TRUE(keys.Strokes().empty()) << "no stray reset shortcut: " << Describe(keys.Strokes());
+}
+
+TEST_F(MonitorX11Test, OnGnomeTheMagnifierShortcutsAreTypedAndZoomedOutAsFarAsIn)
+{
+    monitor = std::make_unique<TSysMonitorThread>(std::make_unique<X11MonitorPlatform>(&x11::kGnomeZoom));
+    TestClient program(100, 100, 600, 400);
+    KeyListener keys;
+    monitor->SetMagActive(true);
+    Settle();
+    keys.Clear();
+    user.MoveTo(300, 300);
+    user.Wheel(Button4);
+    user.Wheel(Button4);
+    user.Wheel(Button5);
+    ASSERT_TRUE(keys.WaitForStrokes(18)) << Describe(keys.Strokes());
+    auto stroke = [](KeySym key) {
+        return std::vector<Stroke>{{XK_Super_L, true}, {XK_Alt_L, true}, {key, true}, {key, false}, {XK_Alt_L, false},
+                                   {XK_Super_L, false}};
+    };
+    std::vector<Stroke> expected;
+    for (KeySym key : {XK_equal, XK_equal, XK_minus}) {
+        const auto one = stroke(key);
+        expected.insert(expected.end(), one.begin(), one.end());
+    }
+    EXPECT_EQ(keys.Strokes(), expected);
+    EXPECT_FALSE(program.Got(ButtonPress, Button4)) << "the wheel was taken";
+
+    keys.Clear();
+    monitor->SetMagActive(false);
+    ASSERT_TRUE(keys.WaitForStrokes(6)) << Describe(keys.Strokes());
+    Settle();
+    EXPECT_EQ(keys.Strokes(), stroke(XK_minus)) << "one step in is left: one step out";
+}
+
+TEST_F(MonitorX11Test, OnADesktopWithoutAKnownZoomTheWheelScrollsAndNoKeyIsSent)
+{
+    monitor = std::make_unique<TSysMonitorThread>(std::make_unique<X11MonitorPlatform>(nullptr));
+    TestClient program(100, 100, 600, 400);
+    KeyListener keys;
+    monitor->SetMagActive(true);
+    Settle();
+    keys.Clear();
+    program.Clear();
+    user.MoveTo(300, 300);
+    user.Wheel(Button4);
+    EXPECT_TRUE(WaitUntil([&] { return program.Got(ButtonPress, Button4); })) << "no grab was made";
+    monitor->SetMagActive(false);
+    Settle();
+    EXPECT_TRUE(keys.Strokes().empty()) << Describe(keys.Strokes());
+}
+
 // Moves a symbol to the shifted level of its key, as on a layout where it needs Shift (the "=" of a
 // German keyboard); the key gets its own symbols back at the end.
 class SymbolOnlyWithShift {
@@ -275,7 +339,7 @@ TEST_F(MonitorX11Test, AZoomShortcutTheKeyboardCannotTypeIsNotSentAtAll)
     KeyListener keys;
     monitor.reset();
     const SymbolOnlyWithShift equalNeedsShift(user.display(), XK_equal);
-    monitor = std::make_unique<TSysMonitorThread>(std::make_unique<X11MonitorPlatform>()); // reads this keyboard
+    monitor = std::make_unique<TSysMonitorThread>(std::make_unique<X11MonitorPlatform>(&x11::kPlasmaZoom)); // reads this keyboard
     monitor->SetMagActive(true);
     Settle();
     keys.Clear();

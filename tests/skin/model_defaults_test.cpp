@@ -16,7 +16,7 @@ TEST(ModelDefaultsTest, EveryDefaultPictureOfEveryViewComesFromTheArchive)
     const QResource archive(QStringLiteral(":/ZIP/imagini"));
     ASSERT_TRUE(archive.isValid());
     TOrvoImageProvider repository(archive.data(), std::size_t(archive.size()));
-    TOrvoViews views(nullptr, 1920, 1080);
+    TOrvoViews views(1920, 1080);
     views.LoadDefaults(RepositoryPictureSource(repository));
 
     EXPECT_EQ(views.NotAvailable().width(), 165);

@@ -76,5 +76,24 @@ TEST(SurfaceGeometry, PositionKeepingPutsABoxPointOnAWidgetPoint)
     EXPECT_NEAR(corner.y(), 200, 0.5);
 }
 
+TEST(SurfaceGeometry, ASelectionIsCutToThePictureWhenDrawnAndStopsAtItsEdgeWhenMoved)
+{
+    const QSize picture(200, 100);
+    const struct {
+        QRect rect, clipped, moved;
+    } cases[] = {
+        {{10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}},
+        {{180, 20, 30, 40}, {180, 20, 20, 40}, {170, 20, 30, 40}},
+        {{-5, -8, 30, 40}, {0, 0, 25, 32}, {0, 0, 30, 40}},
+        {{-50, 90, 300, 40}, {0, 90, 200, 10}, {0, 60, 200, 40}},
+        {{300, 300, 10, 10}, {}, {190, 90, 10, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rect.x());
+        EXPECT_EQ(clippedToPicture(c.rect, picture), c.clipped);
+        EXPECT_EQ(movedInsidePicture(c.rect, picture), c.moved);
+    }
+}
+
 } // namespace
 } // namespace orvo

@@ -106,6 +106,30 @@ TEST_P(SurfaceObjects, DamagedBytesAreRefusedAndTheObjectsStayAsTheyWere)
     EXPECT_EQ(surface->object(handles[0]).text, "keep me");
 }
 
+TEST_P(SurfaceObjects, AnotherProgramsBlockShowsNoMarkersAndComesBackByteForByte)
+{
+    addMarker(*surface, 10, 20, "from the view before");
+    const std::vector<std::uint8_t> foreign = {0x11, 0x22, 0x00, 0x7F, 0x80, 0xFF, 0x41, 0x42, 0x0D, 0x0A, 0x00};
+    surface->loadObjects(foreign);
+    EXPECT_EQ(surface->objectCount(), 0) << "its markers are not shown";
+    EXPECT_TRUE(surface->holdsForeignObjects());
+    EXPECT_EQ(surface->saveObjects(), foreign);
+
+    // A marker the user adds is saved in our format; removing it again gives the block back.
+    const int h = addMarker(*surface, 5, 5, "mine");
+    EXPECT_EQ(readVectorObjects(surface->saveObjects()).size(), 1u);
+    surface->removeObject(h);
+    EXPECT_EQ(surface->saveObjects(), foreign);
+
+    // The next view's block replaces it; removing every object forgets it.
+    surface->loadObjects({});
+    EXPECT_FALSE(surface->holdsForeignObjects());
+    EXPECT_TRUE(readVectorObjects(surface->saveObjects()).empty());
+    surface->loadObjects(foreign);
+    surface->removeAllObjects();
+    EXPECT_TRUE(readVectorObjects(surface->saveObjects()).empty());
+}
+
 TEST_P(SurfaceObjects, AfterDrawObjectGetsThePainterAndTheWidgetRectangle)
 {
     const int h = addMarker(*surface, 10, 20, "label");

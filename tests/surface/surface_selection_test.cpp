@@ -47,6 +47,26 @@ TEST_P(SurfaceSelection, SelectionIsKeptInsideThePicture)
     EXPECT_EQ(surface->selection(), QRect(150, 50, 50, 50));
 }
 
+TEST_P(SurfaceSelection, SetMovedOrDraggedItStaysInsideThePictureOfItsLayer)
+{
+    const int i = addLayer(100, 100, 200, 100);
+    surface->setMouseInteraction(MouseInteraction::Select);
+    surface->setSelection({150, 50, 100, 80});
+    EXPECT_EQ(surface->selection(), QRect(150, 50, 50, 50)) << "set: cut to the picture";
+
+    surface->setSelection({10, 10, 50, 30});
+    surface->moveSelection(-20, 0);
+    EXPECT_EQ(surface->selection(), QRect(0, 10, 50, 30)) << "a key move stops at the edge, size kept";
+    surface->moveSelection(500, 500);
+    EXPECT_EQ(surface->selection(), QRect(150, 70, 50, 30));
+
+    QSignalSpy changes(surface.get(), &DrawingSurface::selectionChanged);
+    const QPoint inside = pictureToWidgetPos(*surface, i, {170, 80});
+    drag(inside, inside - QPoint(400, 300));
+    EXPECT_EQ(surface->selection(), QRect(0, 0, 50, 30)) << "a drag stops at the edge too";
+    EXPECT_EQ(changes.count(), 1);
+}
+
 TEST_P(SurfaceSelection, DraggingInsideMovesItAndAGripResizesIt)
 {
     const int i = addLayer(100, 100, 300, 200);

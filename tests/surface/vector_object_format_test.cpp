@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvo {
@@ -29,7 +30,7 @@ VectorObject marker(int left, int top, std::string text)
 
 TEST(VectorObjectFormat, RoundTripKeepsEveryValue)
 {
-    VectorObject opaque = marker(-5, 7, "first line\r\nsecond \xE9 line\r\n");
+    VectorObject opaque = marker(-5, 7, "first line\r\nsecond \u00e9 line\r\n");
     opaque.bitmap = Bitmap(2, 2, false);
     opaque.memoHasBitmap = false;
     VectorObject noPicture = marker(0, 0, "");
@@ -72,7 +73,7 @@ TEST(VectorObjectFormat, DamagedFieldsAreRefusedWithAClearMessage)
     };
     const std::vector<Damage> damages = {
         {"magic", 0, {'X'}},
-        {"version", 8, {2, 0}},
+        {"version", 8, {3, 0}},
         {"huge count", 10, {0xFF, 0xFF, 0xFF, 0x7F}},
         {"count beyond the data", 10, {2, 0, 0, 0}},
         {"kind", 14, {7}},
@@ -93,6 +94,105 @@ TEST(VectorObjectFormat, DamagedFieldsAreRefusedWithAClearMessage)
             EXPECT_NE(std::string(e.what()).find("annotation data is damaged"), std::string::npos) << e.what();
         }
     }
+}
+
+// The place of `text` in a stream (its bytes follow their u32 length).
+std::size_t offsetOf(const std::vector<std::uint8_t>& bytes, const std::string& text)
+{
+    const auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end(),
+                                [](std::uint8_t b, char c) { return b == std::uint8_t(c); });
+    EXPECT_NE(at, bytes.end()) << text;
+    return std::size_t(at - bytes.begin());
+}
+
+TEST(VectorObjectFormat, NotesInAnyLanguageSurviveAsUtf8InVersion2)
+{
+    VectorObject note = marker(3, 4, "\u0218tefan \u0141ukasz \u2014 \u00e9\r\n\u021bar\u0103 \U0001F9B7\r\n");
+    note.fontName = "Tahoma \u00e9";
+    const auto bytes = writeVectorObjects(std::vector<VectorObject>{note});
+    EXPECT_EQ(vectorObjectStreamVersion(bytes), 2);
+    EXPECT_EQ(bytes[8], 2) << "the version in the header";
+    EXPECT_LT(offsetOf(bytes, note.text), bytes.size()) << "stored as UTF-8, byte for byte";
+    EXPECT_EQ(readVectorObjects(bytes), std::vector<VectorObject>{note});
+}
+
+TEST(VectorObjectFormat, Version1TextIsReadAsLatin1)
+{
+    // A version-1 stream of the same layout: single-byte text and font name.
+    auto bytes = writeVectorObjects(std::vector<VectorObject>{marker(3, 4, "caf? na?ve")});
+    bytes[8] = 1;
+    bytes[offsetOf(bytes, "caf?") + 3] = 0xE9;
+    bytes[offsetOf(bytes, "na?ve") + 2] = 0xEF;
+    bytes[offsetOf(bytes, "Tahoma") + 5] = 0xE1; // "Tahoma" -> "Tahom\xE1"
+    const auto objects = readVectorObjects(bytes);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].text, "caf\u00e9 na\u00efve");
+    EXPECT_EQ(objects[0].fontName, "Tahom\u00e1");
+    EXPECT_EQ(vectorObjectStreamVersion(bytes), 1);
+
+    const auto again = writeVectorObjects(objects);
+    EXPECT_EQ(again[8], 2) << "written back as version 2";
+    EXPECT_EQ(readVectorObjects(again), objects);
+}
+
+TEST(VectorObjectFormat, Version2TextThatIsNotUtf8IsRefused)
+{
+    auto bytes = writeVectorObjects(std::vector<VectorObject>{marker(3, 4, "cafe")});
+    bytes[offsetOf(bytes, "cafe") + 3] = 0xE9;
+    try {
+        readVectorObjects(bytes);
+        ADD_FAILURE() << "accepted";
+    } catch (const ObjectFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("the text is not UTF-8"), std::string::npos) << e.what();
+    }
+}
+
+TEST(VectorObjectFormat, TextThatIsNotUtf8IsWrittenWithItsStrayBytesAsLatin1)
+{
+    struct Case {
+        std::string given;
+        std::string readBack;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"caf\xE9", "caf\u00e9"},                                  // a single-byte text
+        {"\u20ac ok \xC3", "\u20ac ok \u00c3"},                     // a sequence cut short
+        {"\xC0\xAF", "\u00c0\u00af"},                              // an overlong form
+        {"\xED\xA0\x80", "\u00ed\u00a0\u0080"},                   // a surrogate
+        {"\xF4\x90\x80\x80", "\u00f4\u0090\u0080\u0080"},        // beyond U+10FFFF
+        {"\x80 lone", "\u0080 lone"},                              // a lone continuation byte
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.readBack);
+        const auto objects = readVectorObjects(writeVectorObjects(std::vector<VectorObject>{marker(0, 0, c.given)}));
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_EQ(objects[0].text, c.readBack);
+    }
+}
+
+TEST(VectorObjectFormat, BlocksOfOtherProgramsAreToldApartFromOurs)
+{
+    using Kind = AnnotationBlockKind;
+    const auto ours = writeVectorObjects(std::vector<VectorObject>{marker(1, 2, "x")});
+    auto damaged = ours;
+    damaged.resize(20);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {"no bytes", {}, Kind::Empty},
+        {"ours", ours, Kind::Orvo},
+        {"ours, damaged", damaged, Kind::Orvo},
+        {"another program's", {0x11, 0x22, 0x00, 0x7F, 7, 1, 2}, Kind::Foreign},
+        {"shorter than our header", {'O', 'R', 'V', 'O'}, Kind::Foreign},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ClassifyAnnotationBlock(c.bytes), c.kind);
+    }
+    EXPECT_EQ(vectorObjectStreamVersion(cases[3].bytes), 0);
 }
 
 TEST(VectorObjectFormat, HugePictureSizeIsRefusedBeforeAllocating)

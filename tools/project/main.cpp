@@ -3,7 +3,9 @@
 //   orvo-project info FILE       the loaded project as JSON
 //   orvo-project check FILE      "ok" (exit 0), or the loader's message (exit 1)
 //   orvo-project resave IN OUT   load IN and save it as OUT
+//   orvo-project snapshot-info FILE   what a snapshot JPEG says about itself, as JSON
 #include "project_json.h"
+#include "snapshot_info.h"
 
 #include "model/orvo_views.h"
 #include "model/project_file.h"
@@ -17,12 +19,12 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: orvo-project info FILE | check FILE | resave IN OUT\n";
+constexpr const char* kUsage = "usage: orvo-project info FILE | check FILE | resave IN OUT | snapshot-info FILE\n";
 
 // The project as the tool bar loads it: a fresh project, reset, then read.
 std::unique_ptr<orvo::TOrvoViews> loaded(const QString& fileName)
 {
-    auto views = std::make_unique<orvo::TOrvoViews>(nullptr, 1920, 1080);
+    auto views = std::make_unique<orvo::TOrvoViews>(1920, 1080);
     views->Reset();
     views->LoadProjectFile(fileName);
     return views;
@@ -53,6 +55,10 @@ int run(const QString& command, const QStringList& files)
     }
     if (command == "resave" && files.size() == 2) {
         loaded(files[0])->SaveProjectToFile(files[1]);
+        return 0;
+    }
+    if (command == "snapshot-info" && files.size() == 1) {
+        print(QJsonDocument(orvo::SnapshotInfoJson(files[0])).toJson(QJsonDocument::Indented));
         return 0;
     }
     print(kUsage, stderr);

@@ -2,6 +2,7 @@
 
 #include "model/orvo_views.h"
 #include "image/layer.h"
+#include "platform/surface/vector_object_format.h"
 
 #include <QJsonArray>
 
@@ -46,6 +47,31 @@ QJsonObject toothJson(const TOrvoTooth& tooth)
     };
 }
 
+// Which kind of annotation block the view holds, and for ours what it holds. A damaged block of
+// ours is reported here; loading the project does not read the block, opening the view does.
+QJsonObject annotationJson(std::span<const std::uint8_t> block)
+{
+    QJsonObject json{{"bytes", qint64(block.size())}};
+    switch (ClassifyAnnotationBlock(block)) {
+    case AnnotationBlockKind::Empty:
+        json["kind"] = "none";
+        break;
+    case AnnotationBlockKind::Foreign:
+        json["kind"] = "foreign";
+        break;
+    case AnnotationBlockKind::Orvo:
+        json["kind"] = "orvo";
+        json["version"] = vectorObjectStreamVersion(block);
+        try {
+            json["markers"] = qint64(readVectorObjects(block).size());
+        } catch (const ObjectFormatError& e) {
+            json["damaged"] = QString::fromUtf8(e.what());
+        }
+        break;
+    }
+    return json;
+}
+
 QJsonObject viewJson(const TOrvoCustomView& view)
 {
     QJsonArray contours;
@@ -66,6 +92,7 @@ QJsonObject viewJson(const TOrvoCustomView& view)
         {"contours", contours},
         {"teeth", teeth},
         {"annotationBytes", qint64(view.ObjectStream().size())},
+        {"annotations", annotationJson(view.ObjectStream())},
     };
 }
 

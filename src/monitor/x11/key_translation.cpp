@@ -5,7 +5,6 @@
 #include <array>
 
 #include "monitor/input_codes.h"
-#include "monitor/x11/desktop_zoom.h"
 
 namespace orvo::x11 {
 
@@ -16,11 +15,12 @@ struct KeyPair {
     KeySym symbol;
 };
 
-// The logo key and the plus and minus keys are the zoom shortcut's keys of this desktop.
+// The logo key and the plus and minus keys (the zoom shortcuts' keys; the platform types each
+// desktop's own shortcut for them, desktop_zoom.h).
 constexpr std::array NamedKeys{
-    KeyPair{input::VkLeftWindows, desktop_zoom::ModifierKey},
-    KeyPair{input::VkOemPlus, desktop_zoom::ZoomInKey},
-    KeyPair{input::VkOemMinus, desktop_zoom::ZoomOutKey},
+    KeyPair{input::VkLeftWindows, XK_Super_L},
+    KeyPair{input::VkOemPlus, XK_equal},
+    KeyPair{input::VkOemMinus, XK_minus},
     KeyPair{input::VkShift, XK_Shift_L},
     KeyPair{input::VkShift, XK_Shift_R},
     KeyPair{input::VkControl, XK_Control_L},

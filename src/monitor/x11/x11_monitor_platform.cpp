@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "monitor/input_codes.h"
 #include "monitor/x11/desktop_zoom.h"
@@ -54,7 +55,9 @@ MouseMessage ButtonMessage(unsigned button, bool down)
 
 } // namespace
 
-X11MonitorPlatform::X11MonitorPlatform() : FControl(x11::OpenOwnConnection())
+X11MonitorPlatform::X11MonitorPlatform() : X11MonitorPlatform(x11::SessionDesktopZoom()) {}
+
+X11MonitorPlatform::X11MonitorPlatform(const x11::DesktopZoom* zoom) : FControl(x11::OpenOwnConnection()), FZoom(zoom)
 {
     if (!FControl)
         return;
@@ -140,22 +143,76 @@ void X11MonitorPlatform::CaptureWheel(bool on)
     FWheelGrabbed = on;
 }
 
+std::vector<KeySym> X11MonitorPlatform::ZoomKeysOf(std::uint32_t virtualKey) const
+{
+    if (!FZoom)
+        return {};
+    switch (virtualKey) {
+    case input::VkLeftWindows: {
+        std::vector<KeySym> keys;
+        for (const KeySym modifier : FZoom->modifiers)
+            if (modifier != NoSymbol)
+                keys.push_back(modifier);
+        return keys;
+    }
+    case input::VkOemPlus:
+        return {FZoom->zoomIn};
+    case input::VkOemMinus:
+        return {FZoom->zoomOut};
+    default:
+        return {};
+    }
+}
+
 // A shortcut is sent whole or not at all: without its other key the logo key alone would be a tap
 // of the logo key, which opens the desktop's launcher.
 bool X11MonitorPlatform::CanTypeEveryKey(std::span<const TInput> events)
 {
     return std::ranges::all_of(events, [this](const TInput& event) {
         const auto* key = std::get_if<TKeyEvent>(&event);
-        return key == nullptr || FInjector->KeyCodeOf(key->virtualKey) != 0;
+        if (key == nullptr)
+            return true;
+        if (key->virtualKey == input::VkLeftWindows || key->virtualKey == input::VkOemPlus ||
+            key->virtualKey == input::VkOemMinus) {
+            const std::vector<KeySym> keys = ZoomKeysOf(key->virtualKey);
+            // No known zoom on this desktop: its keys are not sent at all.
+            return !keys.empty() && std::ranges::all_of(keys, [this](KeySym k) { return FInjector->CanType(k); });
+        }
+        return FInjector->KeyCodeOf(key->virtualKey) != 0;
     });
+}
+
+void X11MonitorPlatform::InjectKey(const TKeyEvent& key)
+{
+    const std::vector<KeySym> keys = ZoomKeysOf(key.virtualKey);
+    if (keys.empty()) {
+        FInjector->Inject(key);
+        return;
+    }
+    const bool down = (key.flags & input::KeyEventKeyUp) == 0;
+    if (down) {
+        for (const KeySym k : keys)
+            FInjector->PressKeySym(k, true);
+        if (key.virtualKey == input::VkOemPlus)
+            ++FZoomLevel;
+        else if (key.virtualKey == input::VkOemMinus)
+            FZoomLevel = std::max(0, FZoomLevel - 1);
+    } else {
+        for (auto k = keys.rbegin(); k != keys.rend(); ++k)
+            FInjector->PressKeySym(*k, false);
+    }
 }
 
 bool X11MonitorPlatform::InjectInput(std::span<const TInput> events)
 {
     if (!FInjector || !FInjector->Available() || !CanTypeEveryKey(events))
         return false;
-    for (const TInput& event : events)
-        std::visit([this](const auto& one) { FInjector->Inject(one); }, event);
+    for (const TInput& event : events) {
+        if (const auto* key = std::get_if<TKeyEvent>(&event))
+            InjectKey(*key);
+        else
+            FInjector->Inject(std::get<TMouseSample>(event));
+    }
     SendInjected();
     return true;
 }
@@ -193,13 +250,28 @@ void X11MonitorPlatform::BringToForeground(WindowHandle window)
 
 void X11MonitorPlatform::StopMagnifier()
 {
-    if (!FInjector || !FInjector->Available() || !FInjector->CanType(x11::desktop_zoom::ModifierKey) ||
-        !FInjector->CanType(x11::desktop_zoom::ResetKey))
+    const int level = std::exchange(FZoomLevel, 0);
+    if (!FZoom || !FInjector || !FInjector->Available())
         return;
-    FInjector->PressKeySym(x11::desktop_zoom::ModifierKey, true);
-    FInjector->PressKeySym(x11::desktop_zoom::ResetKey, true);
-    FInjector->PressKeySym(x11::desktop_zoom::ResetKey, false);
-    FInjector->PressKeySym(x11::desktop_zoom::ModifierKey, false);
+    std::vector<KeySym> modifiers;
+    for (const KeySym modifier : FZoom->modifiers)
+        if (modifier != NoSymbol)
+            modifiers.push_back(modifier);
+    const KeySym key = FZoom->reset != NoSymbol ? FZoom->reset : FZoom->zoomOut;
+    // With a reset key one stroke returns to normal size; without one, as many zoom-outs as the
+    // zoom went in.
+    const int strokes = FZoom->reset != NoSymbol ? 1 : level;
+    if (strokes == 0 || !FInjector->CanType(key) ||
+        !std::ranges::all_of(modifiers, [this](KeySym k) { return FInjector->CanType(k); }))
+        return;
+    for (int i = 0; i < strokes; ++i) {
+        for (const KeySym k : modifiers)
+            FInjector->PressKeySym(k, true);
+        FInjector->PressKeySym(key, true);
+        FInjector->PressKeySym(key, false);
+        for (auto k = modifiers.rbegin(); k != modifiers.rend(); ++k)
+            FInjector->PressKeySym(*k, false);
+    }
     SendInjected();
 }
 

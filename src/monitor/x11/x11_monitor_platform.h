@@ -8,6 +8,9 @@
 // XTEST, one batch per call, in root-window pixels. A control connection of our own carries every
 // request, so nothing here depends on the toolkit's connection.
 #include <memory>
+#include <vector>
+
+#include <X11/X.h>
 
 #include "monitor/monitor_platform.h"
 #include "monitor/x11/x11_display.h"
@@ -19,13 +22,17 @@ class X11InputRecorder;
 class X11InputInjector;
 class X11Foreground;
 struct RecordedInput;
+struct DesktopZoom;
 } // namespace orvo::x11
 
 namespace orvo {
 
 class X11MonitorPlatform : public MonitorPlatform {
 public:
+    // With the zoom shortcuts of this session's desktop (XDG_CURRENT_DESKTOP).
     X11MonitorPlatform();
+    // With the zoom shortcuts of that desktop; null: a desktop without a known zoom.
+    explicit X11MonitorPlatform(const x11::DesktopZoom* zoom);
     ~X11MonitorPlatform() override;
     X11MonitorPlatform(const X11MonitorPlatform&) = delete;
     X11MonitorPlatform& operator=(const X11MonitorPlatform&) = delete;
@@ -39,6 +46,7 @@ public:
     WindowHandle ForegroundWindow() override;
     bool IsWindow(WindowHandle window) override;
     void BringToForeground(WindowHandle window) override;
+    bool MagnifierAvailable() override { return FZoom != nullptr; }
     // The desktop's zoom needs no preparation; ending the magnifier returns the zoom to normal.
     void BeforeMagnifierStart() override {}
     void AfterMagnifierStart() override {}
@@ -51,6 +59,10 @@ private:
     void DispatchMouse(const x11::RecordedInput& input);
     void DispatchKey(const x11::RecordedInput& input);
     bool CanTypeEveryKey(std::span<const TInput> events);
+    // The desktop's shortcut keys for the monitor's logo, plus and minus keys (empty: not one of
+    // them); the logo key may stand for several modifiers.
+    std::vector<KeySym> ZoomKeysOf(std::uint32_t virtualKey) const;
+    void InjectKey(const TKeyEvent& key);
     void SendInjected();
     void DrainControlEvents();
 
@@ -62,6 +74,10 @@ private:
     MouseHookProcedure FMouseProcedure;
     KeyHookProcedure FKeyProcedure;
     bool FWheelGrabbed = false;
+    const x11::DesktopZoom* FZoom = nullptr;
+    // Zoom-ins minus zoom-outs sent, never below 0: how far back a desktop without a reset key
+    // must zoom out.
+    int FZoomLevel = 0;
 };
 
 } // namespace orvo

@@ -162,9 +162,15 @@ bool DrawingSurface::hasSelection() const
 QRect DrawingSurface::selection() const { return hasSelection() ? m_selection.rect : QRect(); }
 int DrawingSurface::selectionLayer() const { return hasSelection() ? m_selection.layer : -1; }
 
+QSize DrawingSurface::selectionPictureSize(int index) const
+{
+    const Bitmap& picture = layer(index).bitmap;
+    return QSize(picture.width(), picture.height());
+}
+
 void DrawingSurface::setSelection(const QRect& rect)
 {
-    m_selection = {m_current, rect.normalized()};
+    m_selection = {m_current, clippedToPicture(rect, selectionPictureSize(m_current))};
     updateSurface();
     emit selectionChanged();
 }
@@ -182,7 +188,7 @@ void DrawingSurface::moveSelection(int dx, int dy)
 {
     if (!hasSelection())
         return;
-    m_selection.rect.translate(dx, dy);
+    m_selection.rect = movedInsidePicture(m_selection.rect.translated(dx, dy), selectionPictureSize(m_selection.layer));
     updateSurface();
     emit selectionChanged();
 }
@@ -260,6 +266,7 @@ void DrawingSurface::removeObject(int handle)
 void DrawingSurface::removeAllObjects()
 {
     m_objects.clear();
+    m_foreignObjects.clear();
     updateSurface();
 }
 
@@ -272,6 +279,8 @@ void DrawingSurface::setAllObjectsVisible(bool visible)
 
 std::vector<std::uint8_t> DrawingSurface::saveObjects() const
 {
+    if (m_objects.empty() && !m_foreignObjects.empty())
+        return m_foreignObjects;
     std::vector<VectorObject> objects;
     objects.reserve(m_objects.size());
     for (const ObjectEntry& e : m_objects)
@@ -281,7 +290,13 @@ std::vector<std::uint8_t> DrawingSurface::saveObjects() const
 
 void DrawingSurface::loadObjects(std::span<const std::uint8_t> bytes)
 {
-    std::vector<VectorObject> loaded = readVectorObjects(bytes); // throws before anything changes
+    std::vector<VectorObject> loaded;
+    std::vector<std::uint8_t> foreign;
+    if (ClassifyAnnotationBlock(bytes) == AnnotationBlockKind::Foreign)
+        foreign.assign(bytes.begin(), bytes.end());
+    else
+        loaded = readVectorObjects(bytes); // throws before anything changes
+    m_foreignObjects = std::move(foreign);
     m_objects.clear();
     for (VectorObject& o : loaded)
         m_objects.push_back({m_nextHandle++, std::move(o)});
@@ -319,6 +334,8 @@ void DrawingSurface::requestRepaint(const QRect& widgetRect)
 }
 
 void DrawingSurface::paintInto(Bitmap& destination) const { m_renderer->paintInto(destination); }
+
+QImage DrawingSurface::paintedArea(const QRect& area) const { return m_renderer->paintArea(area); }
 
 Bitmap DrawingSurface::toBitmap() const
 {

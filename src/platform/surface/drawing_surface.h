@@ -25,6 +25,7 @@
 #include "platform/surface/vector_object.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
@@ -134,6 +135,8 @@ public:
     QPointF widgetToLayer(int index, QPointF widgetPos) const;
 
     // ---- selection (layer-picture pixels of the layer it was drawn on) --------------------------
+    // The selection always lies inside the picture of its layer: drawn, resized or set it is cut
+    // to the picture, moved (by the mouse or moveSelection) it stops at the picture's edge.
     bool hasSelection() const;
     QRect selection() const;            // x, y, width, height; empty when there is none
     int selectionLayer() const;         // the layer the selection belongs to, -1 without one
@@ -156,14 +159,20 @@ public:
     // or -1. The topmost wins among objects at the same distance.
     int findObjectAt(QPoint surfacePos) const;
     void removeObject(int handle);
+    // Also forgets a block of another program kept since loadObjects.
     void removeAllObjects();
     // Clears or sets the Visible style of every object.
     void setAllObjectsVisible(bool visible);
 
+    // While the surface holds no object, the block of another program it was last given comes back
+    // byte for byte.
     std::vector<std::uint8_t> saveObjects() const;
-    // Replaces all objects by those in `bytes`. Throws ObjectFormatError for bad bytes and then
-    // leaves the objects as they were.
+    // Replaces all objects by those in `bytes`. A block of another program (not our format) gives
+    // no objects and is kept for saveObjects. Throws ObjectFormatError for a damaged block of our
+    // format and then leaves the objects as they were.
     void loadObjects(std::span<const std::uint8_t> bytes);
+    // The last block given to loadObjects was another program's (and is kept).
+    bool holdsForeignObjects() const { return !m_foreignObjects.empty(); }
 
     // ---- updates and output ---------------------------------------------------------------------
     // Nested: repaints are held back until the last unlock, which repaints what was asked for.
@@ -178,6 +187,10 @@ public:
     // alpha. An empty destination is first allocated at the widget's size.
     void paintInto(Bitmap& destination) const;
     Bitmap toBitmap() const;
+    // The same scene, `area` of the widget only, with its alpha: where the background colour is
+    // transparent and nothing is drawn the picture stays transparent (what a see-through window
+    // shows of the surface). Outside the widget the picture is transparent.
+    QImage paintedArea(const QRect& area) const;
 
 signals:
     // A layer's picture was changed by the surface itself (a rotation baked into it). Pictures
@@ -215,6 +228,7 @@ private:
     friend class SurfaceRenderer;
     void requestRepaint(const QRect& widgetRect);
     void checkIndex(int index) const;
+    QSize selectionPictureSize(int index) const;
 
     // Layers are held by pointer so that a reference from layer(i) survives adds and removes.
     std::vector<std::unique_ptr<SurfaceLayer>> m_layers;
@@ -234,6 +248,8 @@ private:
         VectorObject object;
     };
     std::vector<ObjectEntry> m_objects;
+    // Another program's annotation block, which we cannot show but must not lose.
+    std::vector<std::uint8_t> m_foreignObjects;
     int m_nextHandle = 1;
     VectorObject m_objectDefaults;
 

@@ -76,4 +76,19 @@ QPoint positionKeeping(const Layer& layer, QSize displayed, QPoint margin, QPoin
     return {int(std::lround(shift.x())), int(std::lround(shift.y()))};
 }
 
+QRect clippedToPicture(const QRect& rect, QSize picture)
+{
+    const QRect inside = rect.normalized().intersected(QRect(QPoint(0, 0), picture));
+    return inside.isEmpty() ? QRect() : inside;
+}
+
+QRect movedInsidePicture(const QRect& rect, QSize picture)
+{
+    QRect r = rect.normalized();
+    r.setSize(r.size().boundedTo(picture));
+    r.moveLeft(std::clamp(r.left(), 0, picture.width() - r.width()));
+    r.moveTop(std::clamp(r.top(), 0, picture.height() - r.height()));
+    return r;
+}
+
 } // namespace orvo

@@ -36,4 +36,10 @@ QRect boxBounds(const Layer& layer, QSize displayed, QPoint margin);
 // layer while its opposite grip stays where it is on screen.
 QPoint positionKeeping(const Layer& layer, QSize displayed, QPoint margin, QPointF boxPoint, QPointF widgetPos);
 
+// A selection kept inside a picture of `picture` size. Drawn or resized, whatever lies outside is
+// cut away; moved, it keeps its size and stops at the picture's edge (cut only where it is larger
+// than the picture). A selection outside the picture would mark pixels the layer does not have.
+QRect clippedToPicture(const QRect& rect, QSize picture);
+QRect movedInsidePicture(const QRect& rect, QSize picture);
+
 } // namespace orvo

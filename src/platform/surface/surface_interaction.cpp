@@ -164,8 +164,7 @@ QPointF SurfaceInteraction::toSelectionPicture(QPointF pos) const
 
 QRect SurfaceInteraction::clampedToPicture(const QRect& rect) const
 {
-    const Bitmap& picture = m_surface.layer(m_surface.m_selection.layer).bitmap;
-    return rect.intersected(QRect(0, 0, picture.width(), picture.height()));
+    return clippedToPicture(rect, m_surface.selectionPictureSize(m_surface.m_selection.layer));
 }
 
 void SurfaceInteraction::pressSelect(QPointF pos)
@@ -206,7 +205,8 @@ void SurfaceInteraction::moveSelection(QPointF pos)
                                       std::abs(b.y() - a.y())));
     } else if (m_drag == Drag::MoveSelection) {
         const QPointF d = at - m_anchor;
-        rect = m_startSelection.translated(int(std::lround(d.x())), int(std::lround(d.y())));
+        rect = movedInsidePicture(m_startSelection.translated(int(std::lround(d.x())), int(std::lround(d.y()))),
+                                  m_surface.selectionPictureSize(m_surface.m_selection.layer));
     } else {
         const GripEdges edges = gripEdges(Grip(m_grip));
         int left = m_startSelection.left(), top = m_startSelection.top();

@@ -97,6 +97,20 @@ void SurfaceRenderer::paintInto(Bitmap& destination)
     destination = fromQImage(canvas); // RGB32: without alpha
 }
 
+QImage SurfaceRenderer::paintArea(const QRect& area)
+{
+    // The scene's drawing sets transforms of its own, so it is painted in widget pixels onto a
+    // canvas of the widget's size, clipped to the area.
+    const QRect bounds = area.intersected(m_surface.rect());
+    QImage canvas(std::max(1, m_surface.width()), std::max(1, m_surface.height()), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    if (!bounds.isEmpty()) {
+        QPainter painter(&canvas);
+        paintScene(painter, QRegion(bounds));
+    }
+    return canvas.copy(area);
+}
+
 void SurfaceRenderer::paintScene(QPainter& painter, const QRegion& clip)
 {
     painter.setClipRegion(clip);

@@ -18,6 +18,7 @@ public:
 
     void paintWidget(const QRegion& exposed);
     void paintInto(Bitmap& destination);
+    QImage paintArea(const QRect& area);
 
     // While a resize drag runs, layers are drawn from their last prepared copy, stretched, instead
     // of being scaled anew for each mouse move.

@@ -51,11 +51,11 @@ struct VectorObject {
     int width = 0;
     int height = 0;
 
-    // Single-byte text in the system code page; lines are separated by "\r\n".
+    // UTF-8; lines are separated by "\r\n".
     std::string text;
     LabelPosition labelPosition = LabelPosition::ielBegin;
 
-    std::string fontName = "Arial";
+    std::string fontName = "Arial"; // UTF-8
     std::uint32_t fontStyle = 0;
     int fontHeight = 12; // pixels
 

@@ -7,8 +7,90 @@ namespace orvo {
 
 namespace {
 
-constexpr char kMagic[8] = {'O', 'R', 'V', 'O', 'V', 'O', 'B', 'J'};
-constexpr std::uint16_t kVersion = 1;
+constexpr std::uint16_t kLatin1Version = 1;
+
+// The length of the valid UTF-8 sequence starting at s[i], or 0 when none starts there (stray
+// continuation bytes, overlong forms, surrogates and values beyond U+10FFFF included).
+std::size_t utf8SequenceAt(const std::string& s, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return std::uint8_t(s[k]); };
+    const std::uint8_t lead = byte(i);
+    if (lead < 0x80)
+        return 1;
+    std::size_t n = 0;
+    std::uint8_t low = 0x80, high = 0xBF; // allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF)
+        n = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+    } else
+        return 0;
+    if (i + n > s.size() || byte(i + 1) < low || byte(i + 1) > high)
+        return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+    return n;
+}
+
+bool isValidUtf8(const std::string& s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = utf8SequenceAt(s, i);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+void appendLatin1(std::string& out, std::uint8_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+std::string latin1ToUtf8(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (char c : s)
+        appendLatin1(out, std::uint8_t(c));
+    return out;
+}
+
+// Valid sequences as they are, every other byte as the Latin-1 character it would be.
+std::string asValidUtf8(const std::string& s)
+{
+    if (isValidUtf8(s))
+        return s;
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = utf8SequenceAt(s, i);
+        if (n == 0) {
+            appendLatin1(out, std::uint8_t(s[i]));
+            ++i;
+        } else {
+            out.append(s, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
 
 class ByteWriter {
 public:
@@ -131,8 +213,8 @@ int readCoordinate(ByteReader& in, const char* what, int low)
 std::vector<std::uint8_t> writeVectorObjects(std::span<const VectorObject> objects)
 {
     ByteWriter out;
-    out.raw(kMagic, sizeof kMagic);
-    out.u16(kVersion);
+    out.raw(kAnnotationBlockMagic, sizeof kAnnotationBlockMagic);
+    out.u16(kVectorObjectFormatVersion);
     out.u32(std::uint32_t(objects.size()));
     for (const VectorObject& o : objects) {
         out.u8(std::uint8_t(o.kind));
@@ -147,8 +229,8 @@ std::vector<std::uint8_t> writeVectorObjects(std::span<const VectorObject> objec
         out.u8(std::uint8_t(o.labelPosition));
         out.u32(o.fontStyle);
         out.i32(o.fontHeight);
-        out.string(o.fontName);
-        out.string(o.text);
+        out.string(asValidUtf8(o.fontName));
+        out.string(asValidUtf8(o.text));
         writePicture(out, o.bitmap);
     }
     return out.take();
@@ -159,11 +241,22 @@ std::vector<VectorObject> readVectorObjects(std::span<const std::uint8_t> bytes)
     if (bytes.empty())
         return {};
     ByteReader in(bytes);
-    if (std::memcmp(in.take(sizeof kMagic, "the header"), kMagic, sizeof kMagic) != 0)
+    if (std::memcmp(in.take(sizeof kAnnotationBlockMagic, "the header"), kAnnotationBlockMagic,
+                    sizeof kAnnotationBlockMagic) != 0)
         ByteReader::fail("it does not start with the annotation header");
     const std::uint16_t version = in.u16("the header");
-    if (version != kVersion)
+    if (version != kLatin1Version && version != kVectorObjectFormatVersion)
         ByteReader::fail("unknown version " + std::to_string(version));
+    // Both versions end as UTF-8 in memory. A version-1 text of the longest kind doubles as
+    // UTF-8, and must still be read back once it was written again.
+    const auto text = [&](const char* what, std::uint32_t latin1Limit) {
+        std::string value = in.string(what, version == kLatin1Version ? latin1Limit : 2 * latin1Limit);
+        if (version == kLatin1Version)
+            return latin1ToUtf8(value);
+        if (!isValidUtf8(value))
+            ByteReader::fail(std::string(what) + " is not UTF-8");
+        return value;
+    };
     const std::uint32_t count = in.u32("the object count");
     if (count > kMaxVectorObjects)
         ByteReader::fail("too many objects");
@@ -193,14 +286,22 @@ std::vector<VectorObject> readVectorObjects(std::span<const std::uint8_t> bytes)
         if ((o.fontStyle & ~FontStyle::All) != 0)
             ByteReader::fail("unknown font style");
         o.fontHeight = readCoordinate(in, "font height", -kMaxObjectSide);
-        o.fontName = in.string("the font name", 255);
-        o.text = in.string("the text", kMaxObjectTextBytes);
+        o.fontName = text("the font name", 255);
+        o.text = text("the text", kMaxObjectTextBytes);
         o.bitmap = readPicture(in);
         objects.push_back(std::move(o));
     }
     if (in.left() != 0)
         ByteReader::fail("unexpected bytes after the last object");
     return objects;
+}
+
+std::uint16_t vectorObjectStreamVersion(std::span<const std::uint8_t> bytes)
+{
+    constexpr std::size_t at = sizeof kAnnotationBlockMagic;
+    if (ClassifyAnnotationBlock(bytes) != AnnotationBlockKind::Orvo || bytes.size() < at + 2)
+        return 0;
+    return std::uint16_t(bytes[at] | bytes[at + 1] << 8);
 }
 
 } // namespace orvo

@@ -2,16 +2,21 @@
 // The byte format of the surface's vector objects: what a view keeps as its annotation stream in
 // the project file. Our own compact format:
 //
-//   magic "ORVOVOBJ", u16 version (1), u32 object count, then per object:
+//   magic "ORVOVOBJ", u16 version (2), u32 object count, then per object:
 //   u8 kind, u32 style, u8 memoHasBitmap, u32 memoBorderColor, u8 softShadow,
 //   i32 left, top, width, height, u8 labelPosition, u32 fontStyle, i32 fontHeight,
 //   string fontName, string text, picture
 //   where string = u32 byte count + bytes, picture = i32 width, i32 height, u8 hasAlpha,
 //   then width × height × 4 bytes RGBA. All integers little-endian.
 //
+// Version 2 keeps the text and the font name as UTF-8, so a note in any language survives.
+// Version 1 (the first streams we wrote) kept them in a single-byte code page; it is read as
+// Latin-1. Only version 2 is written.
+//
 // The bytes come from project files that may be damaged: the reader checks every count against
 // the bytes that are left before it allocates anything, and throws ObjectFormatError.
 #include "image/errors.h"
+#include "model/annotation_block.h"
 #include "platform/surface/vector_object.h"
 
 #include <cstddef>
@@ -31,10 +36,18 @@ inline constexpr std::uint32_t kMaxVectorObjects = 100'000;
 inline constexpr std::uint32_t kMaxObjectTextBytes = 1'000'000;
 inline constexpr int kMaxObjectSide = 1'000'000; // of an object's box, in pixels
 
+inline constexpr std::uint16_t kVectorObjectFormatVersion = 2;
+
+// Texts that are not valid UTF-8 are written with each stray byte taken as a Latin-1 character,
+// so whatever was put into an object can be read back.
 std::vector<std::uint8_t> writeVectorObjects(std::span<const VectorObject> objects);
 
 // Reads a whole stream. An empty stream (no bytes at all) holds no objects. Throws
-// ObjectFormatError for anything that is not a complete, valid stream of this format.
+// ObjectFormatError for anything that is not a complete, valid stream of this format (bytes of
+// another program included: ClassifyAnnotationBlock tells those apart first).
 std::vector<VectorObject> readVectorObjects(std::span<const std::uint8_t> bytes);
+
+// The version a stream of our format gives in its header; 0 when it is too short to give one.
+std::uint16_t vectorObjectStreamVersion(std::span<const std::uint8_t> bytes);
 
 } // namespace orvo

@@ -1,0 +1,172 @@
+// What a snapshot costs against libjpeg-turbo encoding the same picture alone.
+//
+// The scene: the real main window over a 1920 x 1080 screen, its surface holding a photo-like
+// desktop capture, a photo layer and twenty rotated, semi-transparent tooth layers, and a
+// translucent tool bar window over it. Three figures, each the median of 25 interleaved runs:
+//   baseline   libjpeg-turbo alone: the composed picture, quality 80, baseline, into memory
+//   snapshot   compose the windows + encode with metadata + write the file (what a snapshot does
+//              from start to end)
+//   ui-wait    what the user interface waits for: compose, then hand the picture to the writer
+// and their ratios to the baseline (the target: snapshot / baseline <= 2).
+//
+// Run (release build, a display: scripts/start-xvfb.sh): build-rel/bin/bench_snapshot
+#include "app/main_window.h"
+#include "bench_pictures.h"
+#include "dialogs/image_library_snapshot.h"
+#include "image/stretch.h"
+#include "platform/surface/drawing_surface.h"
+#include "skin/image_provider.h"
+#include "toolbar/snapshot_compose.h"
+#include "toolbar/snapshot_files.h"
+#include "toolbar/snapshot_writer.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace orvo;
+using Clock = std::chrono::steady_clock;
+
+double ms(const std::function<void()>& work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// libjpeg-turbo as anyone would call it: defaults, quality 80, into memory.
+std::size_t plainLibjpeg(const Bitmap& picture)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(picture.width());
+    cinfo.image_height = JDIMENSION(picture.height());
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_EXT_RGBX;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 80, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(picture.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::free(out);
+    return size;
+}
+
+Bitmap toothPicture(int w, int h, int seed)
+{
+    Bitmap b(w, h, true);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x - w / 2.0) / (w / 2.0), dy = (y - h / 2.0) / (h / 2.0);
+            b.setPixel(x, y, Rgba{std::uint8_t(230 - y / 4), std::uint8_t(220 - x / 5), std::uint8_t(200 + seed),
+                                  std::uint8_t(dx * dx + dy * dy < 1.0 ? 255 : 0)});
+        }
+    return b;
+}
+
+class ToolBarStandIn : public QWidget {
+public:
+    ToolBarStandIn() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) { setAttribute(Qt::WA_TranslucentBackground); }
+    QImage picture;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, picture); }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    RepositoryScope repository;
+    TfmMain main;
+    main.show();
+    QApplication::processEvents();
+
+    DrawingSurface* surface = main.workArea;
+    Bitmap capture = bench::photoLikePicture();
+    resampleFitted(capture, main.width(), main.height());
+    surface->layer(0).bitmap = capture;
+    const int photo = surface->addLayer();
+    surface->layer(photo).bitmap = bench::photoLikePicture();
+    surface->layer(photo).ResizedWidth = 1280;
+    surface->layer(photo).ResizedHeight = 960;
+    surface->layer(photo).PosX = 320;
+    surface->layer(photo).PosY = 60;
+    surface->layer(photo).Transparency = 160;
+    for (int t = 0; t < 20; ++t) {
+        const int i = surface->addLayer();
+        surface->layer(i).bitmap = toothPicture(120, 170, t);
+        surface->layer(i).PosX = 360 + 60 * t;
+        surface->layer(i).PosY = 400 + (t % 2) * 120;
+        surface->layer(i).setRotate(t * 4.5);
+        surface->layer(i).Transparency = 200;
+    }
+    surface->updateSurface();
+
+    ToolBarStandIn toolBar;
+    toolBar.picture = QImage(122, 800, QImage::Format_ARGB32_Premultiplied);
+    toolBar.picture.fill(QColor(40, 60, 90, 230));
+    toolBar.setGeometry(40, 120, 122, 800);
+    toolBar.show();
+    QApplication::processEvents();
+
+    const Bitmap composed = ComposeSnapshot(&main, toolBar.picture, &toolBar);
+    QTemporaryDir dir;
+    const JpegMetadata metadata = SnapshotMetadata("Smith", "Vestibular", QDateTime::currentDateTime());
+    constexpr int kRuns = 25;
+
+    // Interleaved, so that a busy moment of the machine falls on all figures alike.
+    std::vector<double> baseline, snapshot, uiWait, compose;
+    SnapshotWriter writer;
+    for (int run = 0; run < kRuns; ++run) {
+        baseline.push_back(ms([&] { plainLibjpeg(composed); }));
+        snapshot.push_back(ms([&] {
+            const Snapshot shot{"Snapshot", ComposeSnapshot(&main, toolBar.picture, &toolBar), metadata};
+            if (!WriteSnapshotFile(dir.filePath(QStringLiteral("direct_%1.jpg").arg(run)), shot).isEmpty())
+                std::abort();
+        }));
+        uiWait.push_back(ms([&] {
+            const Snapshot shot{"Snapshot", ComposeSnapshot(&main, toolBar.picture, &toolBar), metadata};
+            writer.Save(dir.filePath("queued"), run, shot);
+        }));
+        writer.WaitForAll();
+        compose.push_back(ms([&] { ComposeSnapshot(&main, toolBar.picture, &toolBar); }));
+    }
+    const double base = median(baseline);
+
+    std::printf("snapshot of %d x %d, median of %d runs\n", composed.width(), composed.height(), kRuns);
+    std::printf("  baseline (libjpeg-turbo encode alone)   %8.2f ms\n", base);
+    std::printf("  compose the windows                     %8.2f ms\n", median(compose));
+    std::printf("  snapshot (compose + encode + write)     %8.2f ms   ratio %.2f (target <= 2)\n", median(snapshot),
+                median(snapshot) / base);
+    std::printf("  user interface waits (compose + queue)  %8.2f ms   ratio %.2f\n", median(uiWait),
+                median(uiWait) / base);
+    return 0;
+}

@@ -1,0 +1,78 @@
+// Entering the calibration of a view whose photo has 24 megapixels and whose four drawings are as
+// large: the tool bar builds the calibration layer (InitCurrentLayer) and the surface paints it
+// for the first time, against one composition of the same view (ContoursImages with photo and
+// lines), which any calibration needs. The ratio shows what the layer and the paint add.
+//
+// Run (release build, with a display; ./test.sh's Xvfb or xvfb-run):
+//   build-rel/bin/bench_calibration_entry
+#include "bench_pictures.h"
+
+#include "app/main_window.h"
+#include "model/orvo_views.h"
+#include "platform/surface/drawing_surface.h"
+#include "skin/image_provider.h"
+#include "toolbar/tool_bar.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+using namespace orvo;
+
+namespace {
+
+double bestMilliseconds(int rounds, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int r = 0; r < rounds; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    RepositoryScope repository;
+    TfmMainOptions options;
+    options.startDelay = std::chrono::milliseconds(1);
+    options.arguments = QStringList();
+    TfmMain main(nullptr, options);
+    TfmToolBar toolBar(main);
+    main.SetToolBar(&toolBar);
+    main.show();
+    if (!QTest::qWaitForWindowExposed(&main) || !QTest::qWaitFor([&] { return toolBar.ViewList() != nullptr; }))
+        return 1;
+
+    TOrvoCustomView* view = main.ViewList()->Views(vtVestibular);
+    view->SetEnabled(true);
+    view->Contours(ctImage)->SetIEBitmap(bench::scannedDrawing());
+    for (TOrvoContourType type : {ctInitial, ctOrdtodontic, ctProsthetic, ctLines})
+        view->Contours(type)->SetIEBitmap(bench::scannedDrawing());
+    toolBar.SetCurrentView(view);
+    QApplication::processEvents();
+
+    const int rounds = 5;
+    const double compose = bestMilliseconds(rounds, [&] { (void)view->ContoursImages(true, true); });
+    const double entry = bestMilliseconds(rounds, [&] {
+        toolBar.InitCurrentLayer();
+        main.workArea->repaint(); // the first paint, synchronously
+    });
+    std::printf("view: photo and 4 drawings of %dx%d, calibration layer %dx%d\n", bench::scannedDrawing().width(),
+                bench::scannedDrawing().height(), main.workArea->layer(1).bitmap.width(),
+                main.workArea->layer(1).bitmap.height());
+    std::printf("ContoursImages(true, true)          : %8.2f ms\n", compose);
+    std::printf("InitCurrentLayer through first paint: %8.2f ms\n", entry);
+    std::printf("ratio entry / composition           : %8.2f (target <= 1.5)\n", entry / compose);
+    main.SetToolBar(nullptr);
+    return 0;
+}

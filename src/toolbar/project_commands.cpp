@@ -1,0 +1,132 @@
+#include "toolbar/project_commands.h"
+
+#include "toolbar/project_commands_rules.h"
+#include "model/orvo_views.h"
+#include "platform/desktop/process_end.h"
+#include "platform/desktop/user_dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <memory>
+#include <utility>
+
+namespace orvo {
+namespace {
+
+// A project file of a few hundred megabytes takes a moment to read.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Asks about unsaved work when there is any; what the answer means.
+UnsavedWorkChoice askAboutUnsavedWork(ProjectCommand command, const TOrvoViews& project)
+{
+    const std::optional<UnsavedWorkQuestion> question =
+        unsavedWorkQuestion(command, project.IsLoaded(), project.IsSaved());
+    if (!question)
+        return UnsavedWorkChoice::GoOn;
+    // Centred on the screen, like every confirmation of the program.
+    return choiceAfter(command, confirm(question->text, question->buttons));
+}
+
+} // namespace
+
+ProjectCommands::ProjectCommands(ProjectCommandsHost& host, QString dataFolder)
+    : m_host(host), m_dataFolder(std::move(dataFolder))
+{
+}
+
+void ProjectCommands::New()
+{
+    TOrvoViews* project = m_host.Project();
+    if (!project || askAboutUnsavedWork(ProjectCommand::New, *project) != UnsavedWorkChoice::GoOn)
+        return;
+    m_host.ClearCurrentView();
+    m_host.LeaveOverlayMode();
+    project->Reset();
+    project->SetIsNewProject(true);
+    // What the main window's SetWorkAreaModified does.
+    project->SetIsSaved(false);
+    project->SetPatientName(QStringLiteral("New Patient"));
+    m_host.StartWorkLayout();
+    m_host.ShowPatientPage();
+}
+
+void ProjectCommands::Load()
+{
+    TOrvoViews* project = m_host.Project();
+    if (!project || askAboutUnsavedWork(ProjectCommand::Load, *project) != UnsavedWorkChoice::GoOn)
+        return;
+    const std::optional<QString> fileName = userDialogs().chooseFile(openProjectRequest(m_dataFolder, m_host.DialogOwner()));
+    if (fileName)
+        LoadFromFile(*fileName);
+}
+
+bool ProjectCommands::Save()
+{
+    TOrvoViews* project = m_host.Project();
+    if (!project)
+        return false;
+    FileRequest request = saveProjectRequest(m_dataFolder, project->PatientName(), m_host.DialogOwner());
+    // Made before the dialog, so the dialog opens in it; a folder that cannot be made leaves
+    // the dialog in the data folder, where the user can still choose freely.
+    if (!QDir().mkpath(request.initialFolder))
+        request.initialFolder = m_dataFolder;
+    const std::optional<QString> fileName = userDialogs().chooseFile(request);
+    if (!fileName)
+        return false;
+    SaveToFile(*fileName);
+    m_host.UpdateLayeredWindow();
+    return true;
+}
+
+void ProjectCommands::Close()
+{
+    if (TOrvoViews* project = m_host.Project()) {
+        switch (askAboutUnsavedWork(ProjectCommand::Close, *project)) {
+        case UnsavedWorkChoice::Stop: return;
+        case UnsavedWorkChoice::GoOn: break;
+        case UnsavedWorkChoice::SaveFirst:
+            // A failed save raises its error past this point, so the program goes on then too.
+            if (!Save())
+                return;
+            break;
+        }
+    }
+    m_host.StopSystemMonitor();
+    endProcess(0);
+}
+
+void ProjectCommands::SaveToFile(const QString& fileName)
+{
+    TOrvoViews* project = m_host.Project();
+    if (!project)
+        return;
+    m_host.SaveLayersToView();
+    project->SaveProjectToFile(fileName);
+}
+
+void ProjectCommands::LoadFromFile(const QString& fileName)
+{
+    TOrvoViews* project = m_host.Project();
+    if (!project)
+        return;
+    std::unique_ptr<TOrvoViews> loaded = project->CreateBlank();
+    {
+        BusyCursor busy;
+        loaded->LoadProjectFile(fileName);
+    }
+    m_host.LeaveOverlayMode();
+    m_host.StartWorkLayout();
+    project->TakeOver(*loaded);
+    // The old content goes now, before the new one is put on the surface.
+    loaded.reset();
+    m_host.ShowLoadedProject();
+}
+
+} // namespace orvo

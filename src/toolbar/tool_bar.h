@@ -1,0 +1,371 @@
+#pragma once
+// TfmToolBar — the floating control panel and the controller of the whole workflow.
+//
+// A borderless window in the shape of its picture ("tool-bar" expanded, "tool-bar-small" as the
+// collapsed ball), whose look is composed by the per-pixel-alpha routine of the platform layer on
+// every state change. Two pairs of states shape it: set-up mode versus overlay mode
+// (`TransparentForm`) and expanded versus collapsed (`Collapsed`; collapsing locks the workplace,
+// expanding unlocks it). It owns the system monitor and switches its services with the modes.
+//
+// One class, its implementation split by concern: tool_bar_window.cpp (look, layout, hit test,
+// docking, dragging, double-click), tool_bar_locking.cpp (locking, mode switch),
+// tool_bar_sliders.cpp, tool_bar_monitor.cpp, and one file per workflow concern. Decisions that
+// need no window are plain functions (tool_bar_layout.h).
+#include "app/main_window_host.h"
+#include "app/tool_bar_interface.h"
+#include "dialogs/picker_hosts.h"
+#include "image/layer.h"
+#include "model/orvo_types.h"
+#include "toolbar/wizard_rules.h"
+#include "image/rect.h"
+#include "platform/desktop/user_dialogs.h"
+#include "platform/widgets/form_builder.h"
+#include "skin/data_folder.h"
+#include "toolbar/project_commands.h"
+#include "toolbar/tool_bar_commands_host.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace orvo {
+
+class DrawingSurface;
+class GaugeBar;
+class MonitorPlatform;
+class SnapshotList;
+class SnapshotWriter;
+class TfmImageLibrary;
+class SkinButton;
+class SurfaceLayer;
+class TOrvoContour;
+class TOrvoCustomView;
+class TOrvoTooth;
+class TOrvoViews;
+class WizardPages;
+class TSysMonitorThread;
+class WindowDragger;
+
+struct TfmToolBarOptions {
+    // The system monitor's platform; the one of this system when not given.
+    std::function<std::unique_ptr<MonitorPlatform>()> monitorPlatform;
+};
+
+class TfmToolBar : public QWidget, public ToolBarInterface, public ToothPickerHost, public ColorPickerHost {
+    Q_OBJECT
+
+public:
+    TfmToolBar(MainWindowHost& main, QWidget* owner = nullptr, TfmToolBarOptions options = {});
+    ~TfmToolBar() override;
+
+    // ---- design: the controls, in the form's control order --------------------------------------
+    SkinButton* btnLoad = nullptr;
+    SkinButton* btnSave = nullptr;
+    SkinButton* btnLock = nullptr;
+    SkinButton* btnOk = nullptr;
+    SkinButton* btnUnLock = nullptr;
+    SkinButton* btnApply = nullptr;
+    SkinButton* btnNew = nullptr;
+    SkinButton* btnColor = nullptr;
+    SkinButton* btnAnnotation = nullptr;
+    SkinButton* btnPrint = nullptr;
+    SkinButton* btnMinimize = nullptr;
+    SkinButton* btnFrontal = nullptr;
+    SkinButton* btnProfile = nullptr;
+    SkinButton* btnOcclusal = nullptr;
+    SkinButton* btn12Hour = nullptr;
+    SkinButton* btnClose = nullptr;
+    SkinButton* btnShowPrint = nullptr;
+    SkinButton* btnBack = nullptr;
+    SkinButton* btnNext = nullptr;
+    QWidget* lbSlideCaption = nullptr;
+    QWidget* lbThinckness = nullptr;
+    SkinButton* btnExport = nullptr;
+    SkinButton* btnUnGroup = nullptr;
+    SkinButton* btnGroup = nullptr;
+    GaugeBar* slider = nullptr;
+    GaugeBar* slideThickness = nullptr;
+    // The project dialogs' settings (their initial folder is the data folder).
+    FileRequest openProject;
+    FileRequest saveProject;
+
+    // ---- properties -----------------------------------------------------------------------------
+    TOrvoViews* ViewList() const { return FViewList; }
+    void SetViewList(TOrvoViews* value) override;
+    TOrvoCustomView* CurrentView() const override { return FCurrentView; }
+    void SetCurrentView(TOrvoCustomView* value);
+    // The calibration layer while it is on the surface, null otherwise.
+    SurfaceLayer* CurrentLayer() const;
+    // x, y, width, height of the selection last drawn on the surface.
+    const QRect& LastSelection() const { return FLastSelection; }
+    void SetLastSelection(const QRect& value) { FLastSelection = value; }
+    bool TransparentForm() const override { return FTransparentForm; }
+    void SetTransparentForm(bool value) override;
+    const Rect& CropRect() const { return FCropRect; }
+    void SetCropRect(const Rect& value) { FCropRect = value; }
+    bool IsCropped() const { return FIsCropped; }
+    void SetIsCropped(bool value);
+    bool Collapsed() const { return FCollapsed; }
+    void SetCollapsed(bool value);
+    const QString& BackResName() const { return FBackResName; }
+    void SetBackResName(const QString& value);
+    int CurrentTooth() const override { return FCurrentTooth; }
+    void SetCurrentTooth(int value) override;
+    unsigned ContourColor() const { return FContourColor; }
+    void SetContourColor(unsigned value) override;
+    TSysMonitorThread* SysMonitor() const { return FSysMonitor.get(); }
+
+    // The main window's drawing surface.
+    DrawingSurface* workArea() const;
+
+    // ---- look and layout --------------------------------------------------------------------------
+    void UpdateLayeredWindow();
+    void PrepareProportional();
+    void DockToOriginalPos();
+    bool IsDefaultVisible(const QWidget* AControl) const;
+    bool IsCollapsedControll(const QWidget* AControl) const;
+    void SwitchToGroupButtons();
+    void SwitchToApplyButtons();
+    // How often the look was composed; tests and the benchmark count it.
+    int ComposeCount() const { return m_composeCount; }
+    // The composed look last pushed to the screen.
+    const QImage& LayeredBitmap() const { return FBitMap; }
+
+    // ---- hit testing ------------------------------------------------------------------------------
+    // The first visible, enabled control whose bounds hold the window point (edges included).
+    QWidget* GetControlFromPoint(int X, int Y) const;
+    bool IsInControl(int X, int Y) const { return GetControlFromPoint(X, Y) != nullptr; }
+    bool IsInBila(int X, int Y) const;
+    const QRect& BilaRect() const { return FBilaRect; }
+
+    // ---- handlers of the window -----------------------------------------------------------------
+    void FormShow();
+    void FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
+    // A double-click on a free spot of the panel (window coordinates).
+    void FormDblClick(QPoint windowPos);
+    void btnMinimizeClick();
+
+    // ---- locking and the mode switch ------------------------------------------------------------
+    void btnLockClick();
+    void btnUnLockClick();
+    void StartWindowAlphaBlend();
+    void StopWindowAlphaBlend();
+
+    // ---- sliders ----------------------------------------------------------------------------------
+    void sliderChange();
+    void slideThicknessChange();
+    void UpdateSliders();
+    // -1: the current view's transparency.
+    void ApplyLayersTransparency(int Value);
+
+    // ---- system monitor ---------------------------------------------------------------------------
+    void StartMagnify();
+    void StopMagnify();
+    void StartMonitorUndo();
+    void StopMonitorUndo();
+    void StartWin32Support() override;
+    void StopWin32Support() override;
+    bool SysMonitorMagActive() const override;
+
+    // ---- what the main window asks (ToolBarInterface) -------------------------------------------
+    QWidget* ToolBarWindow() override { return this; }
+    void SelectionDrawn(const QRect& selection) override;
+    bool AnnotationMode() const override;
+
+    // ==== Wizard and view buttons =====================================================================
+    // The wizard keeps no state of its own: its state is derived from what is open, the mode and
+    // the current view each time (wizard_rules.h), and Next and Back run the row their table picks.
+    wizard_rules::WizardState CurrentWizardState() const;
+    bool IsWizardPageVisible() const;
+    // The patient page, the photo page and the library, as the wizard sees them (not owned).
+    void SetWizardPages(WizardPages* pages);
+    void btnBackClick();
+    void btnNextClick();
+    void btnFrontalClick();
+    void btnProfileClick();
+    void btnOcclusalClick();
+    void btn12HourClick();
+    void btnColorClick();
+    void btnAnnotationClick();
+    // The change event of every contour of the project.
+    void ContourChanged(TOrvoContour* Sender);
+    void SetContourActive(TOrvoContourType AContourType, bool AEnabled);
+    void UpdateCurrentContour();
+    void UpdateToothSelection();
+    void StartSelection();
+    void StopSelection();
+    void StartWorkLayout();
+    // The view selector's pictures (the photo thumbnail over the view frame) and the contour
+    // toggles' pictures; ResetViewButton gives a selector the vestibular photo.
+    void SetupViewButton(TOrvoContour* contour, SkinButton* button);
+    void SetupContourButton(TOrvoContour* contour, SkinButton* button, const QString& name);
+    void ResetViewButton(SkinButton* button);
+    QImage ComposeViewPicture(const QString& name, TOrvoContour* contour);
+    // ToothPickerHost and ColorPickerHost.
+    void EnableNext() override;
+    void SetColorButtonPictures(const QImage& normal, const QImage& mouseOver, const QImage& down) override;
+
+    // ==== Tooth layers and calibration ==============================================================
+    bool AllTheetsOk() const;
+    int TeethCount() const;
+    bool AtLeastOneContour() const;
+    bool IsContourContour() const;
+    bool IsImageContour() const;
+    bool IsImageLayerActive();
+    bool IsAxesLayerActive() override;
+    int AddLayerToWork(const Layer& ALayer);
+    int InsertLayerToWork(const Layer& ALayer);
+    void ClearLayers();
+    void InitCurrentLayer();
+    void UpdateCurrentLayer();
+    void RefreshCurrentLayer() override;
+    void AddToothLayers(bool AGrouped, TOrvoTooth* ATooth, bool Axes);
+    void UpdateAllLayers();
+    void FinaliseLayer();
+    void TestAddAxes(bool testSelected) override;
+    void TestRemoveAxes() override;
+    void FixedRotateLayers() override;
+    void SaveLayersToView();
+    void SetGroupedTooth(bool AGrouped);
+    void btnGroupClick();
+    void btnUnGroupClick();
+    void btnApplyClick();
+    void TestFinalization();
+    void btnOkClick();
+    // The surface asks before baking a layer's rotation into its picture: always refused.
+    bool LayerFixRotation(int layerIndex);
+
+    // ==== Project commands ==========================================================================
+    // (the work is ProjectCommands' in project_commands.h; tool_bar_commands.cpp lends it the
+    // tool bar and the windows through ToolBarCommandsHost)
+    void btnNewClick();
+    void btnLoadClick();
+    void btnSaveClick();
+    void btnCloseClick();
+    // The shown view's layers into the project, then the project into the file.
+    void SaveToFile(const QString& AFileName);
+    // Reads the file into a blank project and shows it only when the whole read succeeded.
+    void LoadFromFile(const QString& fileName) override;
+    // "%s.cnt" of the patient name made into one file name.
+    static QString ProjectFileName(const QString& patientName);
+
+    // ==== Snapshots =================================================================================
+    // A snapshot is the main window with its child windows and the tool bar as one picture, kept
+    // in FSnapShotList for the whole run and written at once, off the user-interface thread, to
+    // <data folder>/<patient>/<yyyy-mm-dd>/_ScreenShot_<n>.jpg. The library shows the list; while
+    // it is open with snapshots marked, Export Snapshots takes the place of Preview Snapshots.
+    void btnPrintClick();
+    void btnShowPrintClick();
+    void btnExportClick();
+    // The snapshot list's change handler: Preview Snapshots is enabled once there is a snapshot.
+    void DoSetupImgListButton();
+    const SnapshotList& SnapShotList() const;
+    // The library, made at start-up before the tool bar (not owned).
+    void SetImageLibrary(TfmImageLibrary* library);
+    TfmImageLibrary* ImageLibrary() const;
+    // Now, for the snapshot folders and what the files say: the system clock unless set.
+    void SetSnapshotClock(std::function<QDateTime()> clock);
+    // Blocks until every snapshot taken so far is written or reported (for tests; the program's
+    // end waits by itself).
+    void WaitForSnapshotFiles();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void connectControls();
+    // Runs a handler under the program's error guard.
+    template <typename Handler>
+    void run(Handler&& handler);
+    // The control under the mouse changed (or a control's pressed state did): compose again.
+    void hoverChanged();
+
+    MainWindowHost& m_main;
+
+    // ---- fields of the design ---------------------------------------------------------------------
+    bool IsSelectBackView = false;
+    int FCurrentTooth = 0;
+    bool FIsInButton = false;
+    QImage FBitMap;
+    bool FMakeProportional = false;
+    TOrvoViews* FViewList = nullptr;
+    TOrvoCustomView* FCurrentView = nullptr;
+    TOrvoContour* FCurrentContour = nullptr;
+    SurfaceLayer* FCurrentLayer = nullptr;
+    QRect FLastSelection = QRect(0, 0, 0, 0);
+    bool FTransparentForm = true;
+    Rect FCropRect;
+    bool FIsCropped = false;
+    bool FCollapsed = true;
+    QString FBackResName;
+    QRect FBilaRect;
+    unsigned FContourColor = 0;
+    QImage FBackPicture;
+    std::unique_ptr<TSysMonitorThread> FSysMonitor;
+
+    // ==== Wizard and view buttons (private) ===========================================================
+    void HookContours(TOrvoViews* views);
+    SkinButton* ViewButton(int which) const;
+    void ViewButtonClick(int which);
+    void ShowContourStates();
+    // One member per row action of the Next and Back tables.
+    void NextCloseLibrary();
+    void NextShowPhotoPage();
+    void NextStartViews();
+    void NextFinaliseOverlay();
+    void NextFinaliseCalibration();
+    void NextApplySelection();
+    void NextReportNoTooth();
+    void BackLeaveLibrary();
+    void BackLeavePatientPage();
+    void BackToPatientPage();
+    void BackToCalibration();
+    void BackReopenPhotoPage();
+    WizardPages* m_pages = nullptr;
+
+    // ==== Tooth layers and calibration (private) ====================================================
+    void SetCommonLayerFlags(SurfaceLayer& layer);
+    Layer OverlayLayerOf(Layer record, const Bitmap& picture) const;
+
+    // ==== Project commands (private) ================================================================
+    friend class ToolBarCommandsHost;
+    // Ctrl+N, Ctrl+O, Ctrl+S and Ctrl+Q on the main window and on the tool bar.
+    bool installCommandKeys();
+    ToolBarCommandsHost m_commandsHost{*this};
+    ProjectCommands m_commands{m_commandsHost, QString::fromStdString(DataFolder)};
+    const bool m_commandKeys = installCommandKeys();
+
+    // ==== Snapshots (private) =======================================================================
+    SnapshotList* MakeSnapshotList();
+    SnapshotWriter* MakeSnapshotWriter();
+    // Export Snapshots in place of Preview Snapshots while the library is open with marks.
+    void DoSetupExportButton();
+    void SnapshotNotSaved(const QString& fileName, const QString& reason);
+    // Children of the tool bar: they end with it, the writer after finishing what is queued.
+    SnapshotList* FSnapShotList = MakeSnapshotList();
+    SnapshotWriter* FSnapshotWriter = MakeSnapshotWriter();
+    QPointer<TfmImageLibrary> FImageLibrary;
+    std::function<QDateTime()> FSnapshotClock;
+
+    // ---- our own ----------------------------------------------------------------------------------
+    TfmToolBarOptions m_options;
+    FormControls m_controls;
+    WindowDragger* m_dragger = nullptr;
+    // The control the mouse entered last (left again: null), and the one the look shows hovered.
+    QPointer<QWidget> m_underMouse;
+    QPointer<QWidget> m_hovered;
+    int m_composeCount = 0;
+};
+
+} // namespace orvo

@@ -1,0 +1,93 @@
+// TfmToolBar: locking and unlocking the workplace, the main window's whole-window blending, and
+// the switch between set-up mode and overlay mode.
+#include "toolbar/tool_bar.h"
+
+#include "model/orvo_custom_view.h"
+#include "platform/desktop/window_effects.h"
+#include "platform/surface/drawing_surface.h"
+#include "platform/widgets/skin_button.h"
+
+namespace orvo {
+
+void TfmToolBar::btnLockClick()
+{
+    m_main.SetTransparentWnd(true);
+    StartWindowAlphaBlend();
+    workArea()->setMouseInteraction(MouseInteraction::None);
+    workArea()->deselect();
+    workArea()->setCursor(Qt::ArrowCursor);
+    btnLock->setEnabled(false);
+    btnUnLock->setEnabled(true);
+    SetCollapsed(true);
+    StartMonitorUndo();
+    UpdateLayeredWindow();
+}
+
+void TfmToolBar::btnUnLockClick()
+{
+    SetCollapsed(false);
+    // Only a locked window has anything to undo: the first expand, while the tool bar is made,
+    // would otherwise take a needless desktop capture behind the hidden main window.
+    if (m_main.TransparentWnd())
+        m_main.SetTransparentWnd(false);
+    StopWindowAlphaBlend();
+    workArea()->setMouseInteraction(MouseInteraction::MoveResizeLayers);
+    btnUnLock->setEnabled(false);
+    btnLock->setEnabled(true);
+    if (AllTheetsOk())
+        SwitchToGroupButtons();
+    SetTransparentForm(true);
+    StopMonitorUndo();
+    UpdateLayeredWindow();
+}
+
+void TfmToolBar::StartWindowAlphaBlend()
+{
+    // Locking happens in overlay mode, where there is always a current view.
+    const int transparency = FCurrentView ? FCurrentView->Transparency() : 255;
+    const bool blend = transparency != 255;
+    m_main.SetAlphaBlend(blend);
+    if (blend) {
+        m_main.SetAlphaBlendValue(transparency);
+        // The whole window is blended now; the layers themselves are drawn opaque.
+        ApplyLayersTransparency(255);
+    }
+}
+
+void TfmToolBar::StopWindowAlphaBlend()
+{
+    if (!m_main.AlphaBlend())
+        return;
+    m_main.SetAlphaBlendValue(255);
+    m_main.SetAlphaBlend(false);
+    ApplyLayersTransparency(-1);
+}
+
+void TfmToolBar::SetTransparentForm(bool value)
+{
+    btnGroup->setEnabled(false);
+    btnUnGroup->setEnabled(false);
+    if (value != FTransparentForm) {
+        FTransparentForm = value;
+        m_main.SetTransparentForm(value);
+        if (value) {
+            show();
+            StartWin32Support();
+            btnLock->setEnabled(true);
+            btnUnLock->setEnabled(false);
+            btnGroup->setEnabled(FCurrentView && !FCurrentView->IsAxesSelected());
+            btnUnGroup->setEnabled(false);
+        } else {
+            show();
+            DockToOriginalPos();
+            SetCurrentView(FCurrentView);
+            StopWin32Support();
+            btnLock->setEnabled(false);
+            btnUnLock->setEnabled(false);
+        }
+    }
+    UpdateLayeredWindow();
+    UpdateToothSelection();
+}
+
+} // namespace orvo

@@ -1,0 +1,508 @@
+// TfmToolBar: the wizard (Next and Back), the current view, contour and tooth, and the small
+// commands on the current contour (colour, annotation markers). Next and Back pick their row from
+// the tables of wizard_rules.h; each row's action is one member here.
+#include "toolbar/tool_bar.h"
+
+#include "app/main_window_host.h"
+#include "image/qt/qimage_convert.h"
+#include "model/orvo_custom_view.h"
+#include "model/orvo_views.h"
+#include "platform/desktop/user_dialogs.h"
+#include "platform/surface/drawing_surface.h"
+#include "platform/widgets/skin_button.h"
+#include "platform/widgets/skinning.h"
+#include "toolbar/view_buttons.h"
+#include "toolbar/wizard_pages.h"
+#include "toolbar/wizard_rules.h"
+
+namespace orvo {
+
+using wizard_rules::BackAction;
+using wizard_rules::NextAction;
+using wizard_rules::WizardState;
+
+// ---- wizard state ----------------------------------------------------------------------------------
+
+WizardState TfmToolBar::CurrentWizardState() const
+{
+    wizard_rules::WizardFacts facts;
+    if (m_pages) {
+        facts.libraryVisible = m_pages->LibraryVisible();
+        facts.patientPageVisible = m_pages->PatientPageVisible();
+        facts.photoPageVisible = m_pages->PhotoPageVisible();
+    }
+    facts.overlayMode = TransparentForm();
+    facts.hasCurrentView = FCurrentView != nullptr;
+    return wizard_rules::deriveWizardState(facts);
+}
+
+bool TfmToolBar::IsWizardPageVisible() const { return wizard_rules::isWizardPageVisible(CurrentWizardState()); }
+
+void TfmToolBar::SetWizardPages(WizardPages* pages) { m_pages = pages; }
+
+// ---- Next --------------------------------------------------------------------------------------------
+
+void TfmToolBar::btnNextClick()
+{
+    wizard_rules::NextFacts facts;
+    facts.state = CurrentWizardState();
+    facts.allTeethOk = AllTheetsOk();
+    facts.atLeastOneContour = AtLeastOneContour();
+    const SurfaceLayer* calibration = CurrentLayer();
+    facts.applicableSelection = wizard_rules::isApplicableSelection(
+        workArea()->selection(), calibration ? QSize(calibration->displayWidth(), calibration->displayHeight()) : QSize());
+    facts.imageSelected = FCurrentView && FCurrentView->IsImageSelected();
+    facts.axesSelected = FCurrentView && FCurrentView->IsAxesSelected();
+
+    const wizard_rules::NextRow& row = wizard_rules::chooseNext(facts);
+    switch (row.action) {
+    case NextAction::CloseLibrary: NextCloseLibrary(); break;
+    case NextAction::ShowPhotoPage: NextShowPhotoPage(); break;
+    case NextAction::StartViews: NextStartViews(); break;
+    case NextAction::FinaliseOverlay: NextFinaliseOverlay(); break;
+    case NextAction::FinaliseCalibrated:
+    case NextAction::FinaliseWithPhoto:
+    case NextAction::FinaliseAxesOnly: NextFinaliseCalibration(); break;
+    case NextAction::ApplySelection: NextApplySelection(); break;
+    case NextAction::ReportNoTooth: NextReportNoTooth(); break;
+    }
+    if (row.enablesBack)
+        btnBack->setEnabled(true);
+    UpdateLayeredWindow();
+}
+
+void TfmToolBar::NextCloseLibrary()
+{
+    if (m_pages)
+        m_pages->CloseLibrary();
+    SetCurrentView(FCurrentView);
+}
+
+void TfmToolBar::NextShowPhotoPage()
+{
+    if (m_pages) {
+        m_pages->ClosePatientPage();
+        m_pages->StartPhotoPage();
+    }
+    btnBack->setEnabled(true);
+}
+
+void TfmToolBar::NextStartViews()
+{
+    if (m_pages)
+        m_pages->ClosePhotoPage();
+    StartSelection();
+    FViewList->SetIsLoaded(true);
+    btnBack->setEnabled(true);
+    btnNext->setEnabled(true);
+}
+
+void TfmToolBar::NextFinaliseOverlay()
+{
+    btnNext->setEnabled(false);
+    SaveLayersToView();
+    FinaliseLayer();
+}
+
+void TfmToolBar::NextFinaliseCalibration()
+{
+    FinaliseLayer();
+    btnNext->setEnabled(false);
+}
+
+void TfmToolBar::NextApplySelection()
+{
+    btnApplyClick();
+    btnNext->setEnabled(AllTheetsOk());
+}
+
+void TfmToolBar::NextReportNoTooth()
+{
+    showMessage(QStringLiteral("Please select at least one tooth !"), QStringLiteral("Information"),
+                m_main.MainWindow());
+    btnNext->setEnabled(false);
+}
+
+// ---- Back --------------------------------------------------------------------------------------------
+
+void TfmToolBar::btnBackClick()
+{
+    const wizard_rules::BackRow& row = wizard_rules::chooseBack({CurrentWizardState(), FViewList && FViewList->IsLoaded()});
+    switch (row.action) {
+    case BackAction::LeaveLibrary: BackLeaveLibrary(); break;
+    case BackAction::LeavePatientPage: BackLeavePatientPage(); break;
+    case BackAction::BackToPatientPage: BackToPatientPage(); break;
+    case BackAction::BackToCalibration: BackToCalibration(); break;
+    case BackAction::LeaveView: SetCurrentView(nullptr); break;
+    case BackAction::ReopenPhotoPage: BackReopenPhotoPage(); break;
+    case BackAction::Nothing: break;
+    }
+    UpdateLayeredWindow();
+}
+
+void TfmToolBar::BackLeaveLibrary()
+{
+    btnNext->setEnabled(true);
+    btnBack->setEnabled(false);
+    if (m_pages)
+        m_pages->CloseLibrary();
+    StartSelection();
+}
+
+void TfmToolBar::BackLeavePatientPage()
+{
+    if (m_pages)
+        m_pages->ClosePatientPage();
+    btnBack->setEnabled(FViewList->IsLoaded());
+    btnNext->setEnabled(true);
+}
+
+void TfmToolBar::BackToPatientPage()
+{
+    if (m_pages) {
+        m_pages->ClosePhotoPage();
+        m_pages->StartPatientPage();
+    }
+    btnNext->setEnabled(true);
+    btnBack->setEnabled(true);
+}
+
+void TfmToolBar::BackToCalibration()
+{
+    SaveLayersToView();
+    SwitchToApplyButtons();
+    // Only while coming back may a view whose lines are shown keep its outline contours on.
+    IsSelectBackView = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{IsSelectBackView};
+    SetTransparentForm(false);
+}
+
+void TfmToolBar::BackReopenPhotoPage()
+{
+    StartWorkLayout();
+    if (m_pages)
+        m_pages->StartPhotoPage();
+    btnNext->setEnabled(true);
+}
+
+// ---- the project and its contours ------------------------------------------------------------------
+
+void TfmToolBar::SetViewList(TOrvoViews* value)
+{
+    FViewList = value;
+    if (value)
+        HookContours(value);
+}
+
+void TfmToolBar::HookContours(TOrvoViews* views)
+{
+    for (TOrvoViewType type : kAllViewTypes) {
+        TOrvoCustomView* view = views->Views(type);
+        for (TOrvoContourType contourType : kAllContourTypes) {
+            TOrvoContour* contour = view->Contours(contourType);
+            contour->SetOnChange([this](TOrvoContour* sender) { ContourChanged(sender); });
+            if (contourType == ctImage)
+                ContourChanged(contour);
+        }
+    }
+}
+
+SkinButton* TfmToolBar::ViewButton(int which) const
+{
+    SkinButton* const buttons[] = {btnFrontal, btnProfile, btnOcclusal, btn12Hour};
+    return buttons[which];
+}
+
+void TfmToolBar::ContourChanged(TOrvoContour* Sender)
+{
+    if (!FViewList || FViewList->IsUpdating())
+        return;
+    if (FCurrentView) {
+        if (Sender->View() == FCurrentView)
+            ShowContourStates();
+    } else if (Sender->ContourType() == ctImage) {
+        SetupViewButton(Sender, ViewButton(view_buttons::buttonOfView(Sender->View()->ViewType())));
+    }
+    UpdateCurrentContour();
+    UpdateLayeredWindow();
+}
+
+void TfmToolBar::ShowContourStates()
+{
+    for (int i = 0; i < view_buttons::kViewButtonCount; ++i)
+        ViewButton(i)->setDown(FCurrentView->Contours(view_buttons::kViewButtons[std::size_t(i)].contour)->Active());
+}
+
+QImage TfmToolBar::ComposeViewPicture(const QString& name, TOrvoContour* contour)
+{
+    QImage frame;
+    LoadPicture(frame, name);
+    return toQImage(view_buttons::composeViewPicture(fromQImage(frame), contour->ThumbImage()));
+}
+
+void TfmToolBar::SetupViewButton(TOrvoContour* contour, SkinButton* button)
+{
+    static constexpr SkinButton::Pic kSlots[] = {SkinButton::PicNormal, SkinButton::PicDisabled,
+                                                 SkinButton::PicMouseOver, SkinButton::PicDown};
+    for (std::size_t i = 0; i < view_buttons::kViewFramePictures.size(); ++i)
+        button->setPicture(kSlots[i],
+                           ComposeViewPicture(QString::fromLatin1(view_buttons::kViewFramePictures[i].data(),
+                                                                  qsizetype(view_buttons::kViewFramePictures[i].size())),
+                                              contour));
+    button->setEnabled(contour->Inited());
+    UpdateLayeredWindow();
+}
+
+void TfmToolBar::SetupContourButton(TOrvoContour* contour, SkinButton* button, const QString& name)
+{
+    button->setTag(0);
+    UpdateButton(button, name);
+    button->setTag(1);
+    button->setEnabled(contour->Inited());
+}
+
+void TfmToolBar::ResetViewButton(SkinButton* button)
+{
+    SetupViewButton(FViewList->Views(vtVestibular)->Contours(ctImage), button);
+}
+
+// ---- the current view --------------------------------------------------------------------------------
+
+namespace {
+
+QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+} // namespace
+
+void TfmToolBar::SetCurrentView(TOrvoCustomView* Value)
+{
+    DrawingSurface* surface = workArea();
+    if (FCurrentView && surface->objectCount() > 0)
+        FCurrentView->ObjectStream() = surface->saveObjects();
+    FCurrentView = Value;
+    FCurrentContour = nullptr;
+    FCurrentTooth = -1;
+
+    const bool loaded = FViewList && FViewList->IsLoaded();
+    btnBack->setEnabled(Value || loaded);
+    btnNext->setEnabled(Value != nullptr);
+    btnAnnotation->setEnabled(Value || loaded);
+
+    if (Value) {
+        SetupViewButton(Value->Contours(ctImage), btnFrontal);
+        for (int i = 0; i < view_buttons::kViewButtonCount; ++i) {
+            const auto& roles = view_buttons::kViewButtons[std::size_t(i)];
+            SkinButton* button = ViewButton(i);
+            if (!roles.contourPicture.empty())
+                SetupContourButton(Value->Contours(roles.contour), button, text(roles.contourPicture));
+            button->setToolTip(text(roles.contourHint));
+        }
+        m_main.UpdateTooth();
+        for (int i = 0; i < view_buttons::kViewButtonCount; ++i) {
+            SkinButton* button = ViewButton(i);
+            button->setGroupIndex(view_buttons::kViewButtons[std::size_t(i)].contourGroup);
+            button->setAllowAllUp(true);
+        }
+        if (IsSelectBackView || !Value->Contours(ctLines)->Active()) {
+            ShowContourStates();
+        } else if (Value->IsImageSelected()) {
+            // The lines over the photo: the outlines would hide what the lines are for.
+            btnFrontal->setDown(true);
+            for (TOrvoContourType type : {ctInitial, ctOrdtodontic, ctProsthetic})
+                Value->Contours(type)->SetActive(false);
+        } else {
+            for (TOrvoContourType type : {ctInitial, ctOrdtodontic, ctProsthetic})
+                ViewButton(view_buttons::buttonOfContour(type).value())->setDown(Value->Contours(type)->Active());
+        }
+        InitCurrentLayer();
+        surface->removeAllObjects();
+        if (!Value->ObjectStream().empty())
+            surface->loadObjects(Value->ObjectStream());
+    } else {
+        ClearLayers();
+        for (TOrvoViewType type : kAllViewTypes)
+            SetupViewButton(FViewList->Views(type)->Contours(ctImage), ViewButton(view_buttons::buttonOfView(type)));
+        for (int i = 0; i < view_buttons::kViewButtonCount; ++i) {
+            const auto& roles = view_buttons::kViewButtons[std::size_t(i)];
+            SkinButton* button = ViewButton(i);
+            button->setPicture(SkinButton::PicDown, QImage());
+            button->setAllowAllUp(true);
+            button->setDown(false);
+            button->setToolTip(text(roles.viewHint));
+            button->setGroupIndex(0);
+        }
+    }
+    UpdateCurrentContour();
+    UpdateLayeredWindow();
+}
+
+// ---- view buttons --------------------------------------------------------------------------------------
+
+void TfmToolBar::ViewButtonClick(int which)
+{
+    if (IsWizardPageVisible())
+        return;
+    const auto& roles = view_buttons::kViewButtons[std::size_t(which)];
+    SkinButton* button = ViewButton(which);
+    if (!FCurrentView) {
+        SetCurrentView(FViewList->Views(roles.view));
+    } else if (roles.contour == ctImage) {
+        FCurrentView->Contours(ctImage)->SetActive(button->isDown());
+        UpdateCurrentContour();
+        if (TransparentForm()) {
+            SaveLayersToView();
+            AddToothLayers(false, nullptr, false);
+        } else {
+            InitCurrentLayer();
+        }
+    } else {
+        SetContourActive(roles.contour, button->isDown());
+    }
+    UpdateLayeredWindow();
+}
+
+void TfmToolBar::btnFrontalClick() { ViewButtonClick(view_buttons::btnFrontal); }
+void TfmToolBar::btnProfileClick() { ViewButtonClick(view_buttons::btnProfile); }
+void TfmToolBar::btnOcclusalClick() { ViewButtonClick(view_buttons::btnOcclusal); }
+void TfmToolBar::btn12HourClick() { ViewButtonClick(view_buttons::btn12Hour); }
+
+void TfmToolBar::SetContourActive(TOrvoContourType AContourType, bool AEnabled)
+{
+    const bool overlay = TransparentForm();
+    FCurrentView->Contours(AContourType)->SetActive(AEnabled);
+    if (overlay) {
+        SaveLayersToView();
+        AddToothLayers(false, nullptr, false);
+    } else {
+        UpdateCurrentContour();
+    }
+    RefreshCurrentLayer();
+}
+
+void TfmToolBar::UpdateCurrentContour()
+{
+    FCurrentContour = FCurrentView ? FCurrentView->GetSelectedContour() : nullptr;
+    workArea()->deselect();
+    m_main.UpdateTooth();
+    btnColor->setEnabled(IsContourContour());
+    if (btnColor->isEnabled())
+        if (const auto picture = view_buttons::colorPictureName(FCurrentContour->Color()))
+            UpdateButton(btnColor, text(*picture));
+    UpdateToothSelection();
+    UpdateSliders();
+    if (FCurrentView && FCurrentView->IsAxesSelected() && !btnNext->isEnabled())
+        btnNext->setEnabled(true);
+}
+
+// ---- contour colour, markers, tooth ----------------------------------------------------------------------
+
+void TfmToolBar::SetContourColor(Color Value)
+{
+    FContourColor = Value;
+    if (IsContourContour()) {
+        FCurrentContour->SetColor(Value);
+        RefreshCurrentLayer();
+    }
+    UpdateLayeredWindow();
+}
+
+void TfmToolBar::SetColorButtonPictures(const QImage& normal, const QImage& mouseOver, const QImage& down)
+{
+    btnColor->setPicture(SkinButton::PicNormal, normal);
+    btnColor->setPicture(SkinButton::PicMouseOver, mouseOver);
+    btnColor->setPicture(SkinButton::PicDown, down);
+    UpdateLayeredWindow();
+}
+
+void TfmToolBar::btnColorClick()
+{
+    m_main.SelectColor();
+    UpdateLayeredWindow();
+}
+
+void TfmToolBar::btnAnnotationClick()
+{
+    const bool down = btnAnnotation->isDown();
+    workArea()->setAllObjectsVisible(down);
+    if (!down)
+        m_main.CloseAnnotationWindow();
+    UpdateLayeredWindow();
+}
+
+void TfmToolBar::SetCurrentTooth(int Value)
+{
+    FCurrentTooth = Value;
+    FLastSelection = QRect(0, 0, 0, 0);
+    DrawingSurface* surface = workArea();
+    if (FCurrentView && FCurrentView->GetTeethByIndex(Value)) {
+        surface->setMouseInteraction(MouseInteraction::Select);
+        // The box is drawn on the calibration picture, whatever a click made current before.
+        if (CurrentLayer())
+            surface->setCurrentLayer(1);
+    } else {
+        surface->setMouseInteraction(MouseInteraction::MoveResizeLayers);
+    }
+    UpdateLayeredWindow();
+}
+
+void TfmToolBar::EnableNext()
+{
+    btnNext->setEnabled(true);
+    UpdateLayeredWindow();
+}
+
+void TfmToolBar::UpdateToothSelection()
+{
+    const bool pageOpen = m_pages && (m_pages->PatientPageVisible() || m_pages->PhotoPageVisible());
+    if (!pageOpen) {
+        if (TransparentForm() || !AtLeastOneContour())
+            m_main.CloseSelectTooth();
+        else
+            m_main.SelectTooth();
+    }
+    UpdateLayeredWindow();
+}
+
+// ---- selection of views and the work layout -------------------------------------------------------------
+
+void TfmToolBar::StartSelection()
+{
+    btnSave->setEnabled(true);
+    for (int i = 0; i < view_buttons::kViewButtonCount; ++i)
+        ViewButton(i)->setEnabled(FViewList->Views(view_buttons::kViewButtons[std::size_t(i)].view)->Enabled());
+    for (view_buttons::ViewButton which : view_buttons::kStartOrder) {
+        SkinButton* button = ViewButton(which);
+        if (button->isEnabled()) {
+            button->click();
+            break;
+        }
+    }
+    UpdateLayeredWindow();
+}
+
+void TfmToolBar::StopSelection()
+{
+    for (int i = 0; i < view_buttons::kViewButtonCount; ++i)
+        ViewButton(i)->setEnabled(false);
+}
+
+void TfmToolBar::StartWorkLayout()
+{
+    ClearLayers();
+    if (m_pages) {
+        m_pages->ClosePatientPage();
+        m_pages->ClosePhotoPage();
+    }
+    m_main.CloseSelectTooth();
+    m_main.CloseSelectColor();
+    FCurrentContour = nullptr;
+    FCurrentView = nullptr;
+    FCurrentLayer = nullptr;
+    if (m_main.BackImage() != QLatin1String("workForm"))
+        m_main.SetBackImage(QStringLiteral("workForm"));
+}
+
+} // namespace orvo

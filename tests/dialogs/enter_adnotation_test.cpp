@@ -1,0 +1,216 @@
+// The annotation window on the real main window: opened by a real double click on a marker,
+// OK and DELETE by real clicks; the note's text through the project file.
+#include "pickers_fixture.h"
+
+#include "model/orvo_views.h"
+#include "platform/surface/drawing_surface.h"
+#include "platform/surface/vector_object_format.h"
+
+#include <QFile>
+#include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+namespace orvo::testing {
+namespace {
+
+class AnnotationWindow : public PickersTest {
+protected:
+    void SetUp() override
+    {
+        PickersTest::SetUp();
+        showMain();
+        // Overlay mode: the capture fills the window, so surface and window pixels agree.
+        enterOverlayMode();
+        toolBar.setAnnotationMode(true);
+        main->ViewList()->SetIsSaved(true);
+    }
+
+    // Double-clicks the marker in its middle.
+    void open(int handle)
+    {
+        const VectorObject& marker = main->workArea->object(handle);
+        const QPoint surfacePos(marker.left + marker.width / 2, marker.top + marker.height / 2);
+        doubleClickSurface(main->workArea->surfaceToWidget(surfacePos));
+        ASSERT_TRUE(annotation->isVisible());
+        ASSERT_EQ(annotation->fObj(), handle);
+    }
+
+    // The view's markers saved into the project file and loaded again, as Save and Load do it.
+    void saveAndLoadProject(const QString& fileName)
+    {
+        TOrvoCustomView* view = main->ViewList()->Views(vtVestibular);
+        view->ObjectStream() = main->workArea->saveObjects();
+        main->ViewList()->SaveProjectToFile(fileName);
+        main->workArea->removeAllObjects();
+        main->ViewList()->Reset();
+        main->ViewList()->LoadProjectFile(fileName);
+        main->workArea->loadObjects(view->ObjectStream());
+    }
+
+    static QByteArray fileBytes(const QString& fileName)
+    {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(AnnotationWindow, OpensCentredAboveItsMarkerNeverAboveTheTop)
+{
+    EXPECT_EQ(annotation->parentWidget(), main.get());
+    EXPECT_EQ(annotation->size(), QSize(211, 107)) << "not scaled";
+    EXPECT_FALSE(annotation->btnCancel->isVisible());
+
+    open(addMarker(QPoint(100, 30), "near the top"));
+    EXPECT_EQ(annotation->pos(), QPoint(-5, 0));
+    EXPECT_EQ(annotation->memAdnotation->toPlainText(), QString("near the top"));
+    EXPECT_TRUE(annotation->memAdnotation->hasFocus());
+    EXPECT_EQ(annotation->btnOk->text(), QString("OK"));
+    EXPECT_EQ(annotation->btnDelete->text(), QString("DELETE"));
+
+    annotation->CloseWindow();
+    open(addMarker(QPoint(600, 500), ""));
+    EXPECT_EQ(annotation->pos(), QPoint(600 - 105, 500 - 107));
+
+    click(main->workArea, QPoint(1200, 300));
+    EXPECT_FALSE(annotation->isVisible()) << "a click on empty surface closes it";
+}
+
+// In set-up mode the background is centred when the screen is not of the design's shape: the
+// window still opens over its marker.
+TEST_F(AnnotationWindow, OpensOverItsMarkerWhereverTheSurfacesPictureSits)
+{
+    main->SetTransparentForm(false);
+    QTest::qWait(50);
+    const QPoint margin = main->workArea->margin();
+    open(addMarker(QPoint(400, 500), ""));
+    EXPECT_EQ(annotation->pos(), QPoint(400 + margin.x() - 105, 500 + margin.y() - 107));
+}
+
+TEST_F(AnnotationWindow, OkStoresEachLineWithCrLfAndReopensWithTheSameLines)
+{
+    const int handle = addMarker(QPoint(400, 400), "");
+    open(handle);
+    QTest::keyClicks(annotation->memAdnotation, "line one");
+    QTest::keyClick(annotation->memAdnotation, Qt::Key_Return);
+    QTest::keyClicks(annotation->memAdnotation, "line two");
+    click(annotation->btnOk);
+    EXPECT_FALSE(annotation->isVisible());
+    EXPECT_EQ(main->workArea->object(handle).text, "line one\r\nline two\r\n");
+    EXPECT_FALSE(main->ViewList()->IsSaved());
+
+    annotation->memAdnotation->clear();
+    open(handle);
+    EXPECT_EQ(annotation->memAdnotation->toPlainText(), QString("line one\nline two"));
+    EXPECT_EQ(annotation->memAdnotation->document()->lineCount(), 2);
+}
+
+TEST_F(AnnotationWindow, KeysTypedIntoTheNoteStayInTheNote)
+{
+    const int index = main->workArea->addLayer();
+    SurfaceLayer& layer = main->workArea->layer(index);
+    layer.bitmap = Bitmap(20, 20);
+    layer.PosX = 700;
+    open(addMarker(QPoint(400, 400), "note"));
+    main->workArea->setCurrentLayer(index);
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Space, Qt::Key_A, Qt::Key_R})
+        QTest::keyClick(annotation->memAdnotation, key);
+    EXPECT_EQ(main->workArea->layer(index).PosX, 700) << "an arrow in the note moves no layer";
+    EXPECT_EQ(main->LayerState(), 0) << "Space in the note changes no layer state";
+    EXPECT_EQ(toolBar.calls.filter("Axes").size() + toolBar.calls.filter("Rotate").size(), 0);
+}
+
+TEST_F(AnnotationWindow, DeleteRemovesTheMarkerAndMarksTheProjectUnsaved)
+{
+    const int keep = addMarker(QPoint(100, 400), "keep");
+    const int handle = addMarker(QPoint(400, 400), "remove me");
+    open(handle);
+    click(annotation->btnDelete);
+    EXPECT_FALSE(annotation->isVisible());
+    EXPECT_FALSE(main->workArea->hasObject(handle));
+    EXPECT_EQ(main->workArea->objectHandles(), std::vector<int>{keep});
+    EXPECT_FALSE(main->ViewList()->IsSaved());
+}
+
+TEST_F(AnnotationWindow, ANoteInAnyLanguageSurvivesSaveAndLoad)
+{
+    main->ViewList()->Views(vtVestibular)->SetEnabled(true);
+    const QString note = QString::fromUtf8("\u0218tefan \u0141ukasz \u2014 \u00e9");
+    open(addMarker(QPoint(400, 400), ""));
+    annotation->memAdnotation->insertPlainText(note); // as an input method types it
+    click(annotation->btnOk);
+
+    saveAndLoadProject(dir.filePath("note.cnt"));
+    ASSERT_EQ(main->workArea->objectCount(), 1);
+    open(main->workArea->objectHandles().front());
+    EXPECT_EQ(annotation->memAdnotation->toPlainText(), note);
+}
+
+TEST_F(AnnotationWindow, AVersion1NoteIsReadAsLatin1)
+{
+    TOrvoCustomView* view = main->ViewList()->Views(vtVestibular);
+    view->SetEnabled(true);
+    VectorObject marker = main->workArea->objectDefaults();
+    marker.left = 400;
+    marker.top = 400;
+    marker.text = "caf? au lait\r\n";
+    std::vector<std::uint8_t> block = writeVectorObjects(std::vector<VectorObject>{marker});
+    block[8] = 1; // the version of the first streams
+    const std::string cafe = "caf?";
+    *(std::search(block.begin(), block.end(), cafe.begin(), cafe.end(),
+                  [](std::uint8_t b, char c) { return b == std::uint8_t(c); }) + 3) = 0xE9;
+    view->ObjectStream() = block;
+    main->ViewList()->SaveProjectToFile(dir.filePath("old.cnt"));
+    main->ViewList()->Reset();
+    main->ViewList()->LoadProjectFile(dir.filePath("old.cnt"));
+
+    main->workArea->loadObjects(view->ObjectStream());
+    ASSERT_EQ(main->workArea->objectCount(), 1);
+    open(main->workArea->objectHandles().front());
+    EXPECT_EQ(annotation->memAdnotation->toPlainText(), QString::fromUtf8("caf\u00e9 au lait"));
+}
+
+TEST_F(AnnotationWindow, AnotherProgramsBlockOpensWithNoMarkersAndIsWrittenBackUnchanged)
+{
+    TOrvoCustomView* view = main->ViewList()->Views(vtVestibular);
+    view->SetEnabled(true);
+    const std::vector<std::uint8_t> foreign = {0x11, 0x22, 0x00, 0x7F, 0x80, 0xFF, 0x41, 0x42, 0x0D, 0x0A, 0x00};
+    view->ObjectStream() = foreign;
+    const QString written = dir.filePath("foreign.cnt");
+    main->ViewList()->SaveProjectToFile(written);
+    main->ViewList()->Reset();
+    main->ViewList()->LoadProjectFile(written);
+    ASSERT_EQ(view->ObjectStreamKind(), AnnotationBlockKind::Foreign);
+    // What saving the loaded project gives when its view was never opened.
+    const QString unopened = dir.filePath("unopened.cnt");
+    main->ViewList()->SaveProjectToFile(unopened);
+
+    addMarker(QPoint(10, 10), "of the view shown before");
+    ASSERT_NO_THROW(main->workArea->loadObjects(view->ObjectStream())) << "the view opens";
+    EXPECT_EQ(main->workArea->objectCount(), 0) << "its markers are not shown";
+
+    const QString opened = dir.filePath("opened.cnt");
+    saveAndLoadProject(opened);
+    EXPECT_EQ(view->ObjectStream(), foreign) << "written back byte for byte";
+    EXPECT_EQ(fileBytes(opened), fileBytes(unopened));
+}
+
+TEST_F(AnnotationWindow, ADamagedBlockOfOursIsStillRefused)
+{
+    std::vector<std::uint8_t> block = writeVectorObjects(std::vector<VectorObject>{main->workArea->objectDefaults()});
+    block.resize(block.size() - 1);
+    try {
+        main->workArea->loadObjects(block);
+        ADD_FAILURE() << "accepted";
+    } catch (const ObjectFormatError& e) {
+        EXPECT_STREQ(e.what(), "The annotation data is damaged: the stream ends inside a picture.");
+    }
+}
+
+} // namespace
+} // namespace orvo::testing
