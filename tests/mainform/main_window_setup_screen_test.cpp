@@ -10,10 +10,12 @@
 #include "image/png_codec.h"
 #include "image/stretch.h"
 #include "platform/desktop/desktop_capture.h"
+#include "platform/desktop/testing/x11_session.h"
 #include "platform/widgets/skin_button.h"
 #include "skin/edge_sharpness.h"
 #include "skin/geometry.h"
 #include "skin/image_provider.h"
+#include "toolbar/tool_bar.h"
 
 #include <QResource>
 #include <QTest>
@@ -94,6 +96,34 @@ TEST_F(MainWindowSetUpScreen, ThePlaceOfTheBackgroundAndOfTheLayersIsUntouched)
     EXPECT_EQ(screenColorAt(global(onScreen.bottomRight())), QColor(0, 200, 0));
     const QPoint beside(onScreen.right() + 3, std::max(0, margin.y() - 1));
     EXPECT_EQ(screenColorAt(global(beside)), nearestBackgroundColor(*main, beside));
+}
+
+// The real tool bar docks at its home position of this screen (the design's (95, 50) scaled and
+// moved by the margins) and shows its panel there, over the filled set-up screen.
+TEST_F(MainWindowSetUpScreen, TheToolBarSitsAtItsHomePosition)
+{
+    auto toolBar = std::make_unique<TfmToolBar>(*main);
+    main->SetToolBar(toolBar.get());
+    showMain();
+    ASSERT_TRUE(waitUntil([&] { return toolBar->isVisible() && !toolBar->TransparentForm(); }));
+    settle(300);
+    EXPECT_EQ(toolBar->pos(), QPoint(ScaleValue(95) + MarginX, ScaleValue(50) + MarginY));
+    EXPECT_EQ(toolBar->width(), ScaleValue(178));
+    EXPECT_FALSE(toolBar->Collapsed());
+
+    // The panel's own pixels are on the screen where it says it is: the middle of its logo ball
+    // and a point on its body beside the plates.
+    const QImage& look = toolBar->LayeredBitmap();
+    for (const QPoint design : {QPoint(73, 97), QPoint(6, 333)}) {
+        SCOPED_TRACE(::testing::Message() << "design point " << design.x() << ", " << design.y());
+        const QPoint at(ScaleValue(design.x()), ScaleValue(design.y()));
+        const QColor expected = look.pixelColor(at);
+        ASSERT_EQ(expected.alpha(), 255);
+        EXPECT_EQ(screenColorAt(toolBar->pos() + at), QColor(expected.red(), expected.green(), expected.blue()));
+    }
+    EXPECT_EQ(countColor(captureScreenRect(main_window_support::workAreaRect()), kButtonFace), 0);
+    main->SetToolBar(nullptr);
+    toolBar.reset();
 }
 
 // Paint only, in set-up mode only: locked, the window colour is still the see-through key.
