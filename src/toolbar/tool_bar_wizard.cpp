@@ -323,8 +323,11 @@ void TfmToolBar::SetCurrentView(TOrvoCustomView* Value)
             surface->loadObjects(Value->ObjectStream());
     } else {
         ClearLayers();
-        for (TOrvoViewType type : kAllViewTypes)
-            SetupViewButton(FViewList->Views(type)->Contours(ctImage), ViewButton(view_buttons::buttonOfView(type)));
+        // Before the main window hands over the project there are no views to show.
+        if (FViewList) {
+            for (TOrvoViewType type : kAllViewTypes)
+                SetupViewButton(FViewList->Views(type)->Contours(ctImage), ViewButton(view_buttons::buttonOfView(type)));
+        }
         for (int i = 0; i < view_buttons::kViewButtonCount; ++i) {
             const auto& roles = view_buttons::kViewButtons[std::size_t(i)];
             SkinButton* button = ViewButton(i);
