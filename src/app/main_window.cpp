@@ -5,6 +5,7 @@
 #include "app/main_window_help.h"
 #include "app/main_window_see_through.h"
 #include "app/main_window_support.h"
+#include "app/setup_backdrop.h"
 #include "model/orvo_views.h"
 #include "platform/desktop/desktop_open.h"
 #include "platform/desktop/user_dialogs.h"
@@ -58,6 +59,7 @@ TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
     workArea->setObjectName(QStringLiteral("workArea"));
     workArea->setProperty("tag", 1);
     workArea->setBackgroundColor(palette.color(QPalette::Window));
+    workArea->setBackdrop([this](QPainter& painter) { PaintSetUpBackdrop(painter, *this); });
 
     // Scaled once and skinned here; the window itself always covers the work area.
     const FormControls controls = BuildForm(workArea, MainWindowDesign());
