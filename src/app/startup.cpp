@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
 #include "app/main_window.h"
-#include "app/program_wizard_pages.h"
 #include "app/main_window_picker_host.h"
+#include "app/program_wizard_pages.h"
 #include "dialogs/enter_adnotation.h"
 #include "dialogs/image_library.h"
 #include "dialogs/load_patient_image.h"
@@ -83,6 +83,8 @@ ProgramWindows StartProgram(const StartupOptions& options)
     toolBar->SetImageLibrary(fmImageLibrary);
     toolBar->SetWizardPages(new orvo::ProgramWizardPages(*mainWindow, *fmNewPatient, *fmLoadPatientImage, fmImageLibrary,
                                                          *toolBar)); // a child of the tool bar
+    // The colour and tooth pickers, owned by the main window, ask the tool bar.
+    orvo::CreatePickers(*mainWindow, *toolBar, *toolBar);
     QObject::connect(toolBar.get(), &QObject::destroyed, mainWindow, [mainWindow] { mainWindow->SetToolBar(nullptr); });
     program.windows.push_back(std::move(toolBar));
     return program;
