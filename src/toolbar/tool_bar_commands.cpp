@@ -47,20 +47,29 @@ void ToolBarCommandsHost::StartWorkLayout() { m_toolBar.StartWorkLayout(); }
 
 void ToolBarCommandsHost::ShowPatientPage()
 {
-    m_toolBar.btnBack->setEnabled(true);
-    m_toolBar.btnNext->setEnabled(true);
-    if (m_toolBar.m_pages)
-        m_toolBar.m_pages->StartPatientPage();
-    m_toolBar.m_main.UpdateTooth();
-    m_toolBar.UpdateLayeredWindow();
-    // The four view buttons as selectors again; a new project has no photo, so all are disabled.
-    for (SkinButton* button : {m_toolBar.btnFrontal, m_toolBar.btnOcclusal, m_toolBar.btnProfile, m_toolBar.btn12Hour})
+    TfmToolBar& bar = m_toolBar;
+    bar.btnBack->setEnabled(true);
+    bar.btnNext->setEnabled(true);
+    if (bar.m_pages)
+        bar.m_pages->StartPatientPage();
+    bar.m_main.UpdateTooth();
+    bar.UpdateLayeredWindow();
+    // Selectors again; after the reset no view has a photo, so all four end up disabled.
+    for (SkinButton* button : {bar.btnFrontal, bar.btnOcclusal, bar.btnProfile, bar.btn12Hour})
         button->setDown(false);
-    for (SkinButton* button : {m_toolBar.btnFrontal, m_toolBar.btnProfile, m_toolBar.btnOcclusal, m_toolBar.btn12Hour})
-        m_toolBar.ResetViewButton(button);
+    for (SkinButton* button : {bar.btnFrontal, bar.btnProfile, bar.btnOcclusal, bar.btn12Hour})
+        bar.ResetViewButton(button);
 }
 
-void ToolBarCommandsHost::ShowLoadedProject() { m_toolBar.StartSelection(); }
+void ToolBarCommandsHost::ShowLoadedProject()
+{
+    // The patient page fills its name edit from the project each time it starts, so it shows
+    // the loaded name whenever it is opened again.
+    m_toolBar.StartSelection();
+    m_toolBar.UpdateCurrentContour();
+    m_toolBar.UpdateToothSelection();
+    m_toolBar.UpdateLayeredWindow();
+}
 
 void ToolBarCommandsHost::SaveLayersToView() { m_toolBar.SaveLayersToView(); }
 

@@ -280,7 +280,9 @@ QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetyp
 void TfmToolBar::SetCurrentView(TOrvoCustomView* Value)
 {
     DrawingSurface* surface = workArea();
-    if (FCurrentView && surface->objectCount() > 0)
+    // The surface holds the current view's markers: none (also after the last was deleted), ours,
+    // or another program's block, which comes back as it was.
+    if (FCurrentView)
         FCurrentView->ObjectStream() = surface->saveObjects();
     FCurrentView = Value;
     FCurrentContour = nullptr;
