@@ -1,10 +1,10 @@
 // The wizard with the program's own pages: Next and Back open and close the real patient page and
-// photo page, which the tool bar reaches only through DialogWizardPages.
+// photo page, which the tool bar reaches only through ProgramWizardPages.
 #include "workflow_fixture.h"
 
 #include "dialogs/load_patient_image.h"
 #include "dialogs/new_patient.h"
-#include "toolbar/wizard_dialogs.h"
+#include "app/program_wizard_pages.h"
 #include "toolbar/wizard_rules.h"
 
 #include <QTest>
@@ -18,10 +18,11 @@ TEST_F(WorkflowTest, NextAndBackOpenAndCloseTheRealPages)
 {
     TfmNewPatient patientPage(*views(), main.get());
     TfmLoadPatientImage photoPage(*views(), main.get());
-    DialogWizardPages real(patientPage, photoPage, [] { return nullptr; });
-    toolBar->SetWizardPages(&real);
+    // Gone before the pages it points to.
+    auto real = std::make_unique<ProgramWizardPages>(*main, patientPage, photoPage, nullptr, *toolBar);
+    toolBar->SetWizardPages(real.get());
 
-    real.StartPatientPage();
+    real->StartPatientPage();
     ASSERT_TRUE(patientPage.isVisible());
     EXPECT_EQ(toolBar->CurrentWizardState(), WizardState::PatientPage);
     toolBar->btnNextClick();
@@ -39,6 +40,7 @@ TEST_F(WorkflowTest, NextAndBackOpenAndCloseTheRealPages)
     EXPECT_TRUE(views()->IsLoaded());
     EXPECT_EQ(toolBar->CurrentWizardState(), WizardState::NoView);
     toolBar->SetWizardPages(&pages);
+    real.reset();
 }
 
 } // namespace
