@@ -38,7 +38,7 @@ double bestMilliseconds(int rounds, const std::function<void()>& work)
 
 int main()
 {
-    TOrvoViews views(nullptr, 1920, 1080);
+    TOrvoViews views(1920, 1080);
     TOrvoCustomView* view = views.Views(vtVestibular);
     view->SetEnabled(true);
     view->Contours(ctImage)->SetIEBitmap(bench::photoLikePicture());

@@ -129,6 +129,12 @@ void DrawingSurface::setBackgroundColor(const QColor& color)
     updateSurface();
 }
 
+void DrawingSurface::setBackdrop(Backdrop backdrop)
+{
+    m_backdrop = std::move(backdrop);
+    updateSurface();
+}
+
 // ---- coordinate spaces ------------------------------------------------------------------------
 
 QPoint DrawingSurface::margin() const
