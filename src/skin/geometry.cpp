@@ -18,6 +18,7 @@ int ScaledWidth = DesignWidth;
 int ScaledHeight = DesignHeight;
 int MarginX = 0;
 int MarginY = 0;
+double DevicePixelRatio = 1.0;
 
 int ScaleProduct(int value, double scale)
 {
@@ -39,6 +40,7 @@ void SetupAreaBox(const WorkArea& area)
     ScaledHeight = ScaleProduct(DesignHeight, ScreenScale);
     MarginX = (WorkAreaWidth - ScaledWidth) / 2;
     MarginY = (WorkAreaHeight - ScaledHeight) / 2;
+    DevicePixelRatio = area.pixelRatio > 0 ? area.pixelRatio : 1.0;
 }
 
 void ResetAreaBox()

@@ -20,6 +20,10 @@ extern int ScaledWidth;    // Trunc(1920 × ScreenScale)
 extern int ScaledHeight;   // Trunc(1080 × ScreenScale)
 extern int MarginX;        // centres the scaled design area in the work area
 extern int MarginY;
+// Device pixels per device-independent pixel of the first screen (Qt's high-DPI scaling:
+// QT_SCALE_FACTOR, Xft.dpi 192). Every value above is in device-independent pixels; pictures are
+// drawn with this many times as many pixels each way, so they stay sharp.
+extern double DevicePixelRatio;
 
 // A work area in screen pixels.
 struct WorkArea {
@@ -27,6 +31,7 @@ struct WorkArea {
     int top = 0;
     int width = DesignWidth;
     int height = DesignHeight;
+    double pixelRatio = 1.0; // device pixels per device-independent pixel
 };
 
 // Computes every value above from the given work area. (The repository's SetupAreaBox reads the

@@ -8,6 +8,7 @@
 #include "skin/data_folder.h"
 #include "skin/geometry.h"
 #include "skin/picture_names.h"
+#include "skin/picture_scale.h"
 #include "skin/screen_work_area.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@ namespace {
 
 const char* const kOverrideFolder = "Elemente";
 const char* const kArchiveResource = ":/ZIP/imagini";
+const char* const kDoubleArchiveResource = ":/ZIP/imagini-2x";
 const QString kModulePictures = QStringLiteral(":/IMAGINI");
 
 // No override file may be larger than this.
@@ -77,6 +79,21 @@ QString modulePicturePath(std::string_view name)
     return {};
 }
 
+// The archive compiled into the program under that resource name; null when it carries none.
+std::unique_ptr<PictureArchive> builtinArchive(const char* resourceName)
+{
+    const QResource archive(QString::fromLatin1(resourceName));
+    // The archives are stored uncompressed (see resources/), so they are read in place.
+    if (archive.isValid() && archive.compressionAlgorithm() == QResource::NoCompression && archive.size() > 0)
+        return std::make_unique<PictureArchive>(archive.data(), std::size_t(archive.size()));
+    return nullptr;
+}
+
+std::unique_ptr<PictureArchive> archiveOver(const void* bytes, std::size_t size)
+{
+    return bytes ? std::make_unique<PictureArchive>(bytes, size) : nullptr;
+}
+
 std::vector<std::uint8_t> readModulePicture(const QString& path)
 {
     QFile file(path);
@@ -95,16 +112,31 @@ TOrvoImage::TOrvoImage(TOrvoImageProvider* owner, std::string resName)
 {
 }
 
+Bitmap TOrvoImage::scaledPicture(double scale) const
+{
+    const ImageSource source = FOwner->OpenImageSource(FResourceName, scale);
+    Bitmap picture = decodePng(source.png);
+    const Size design = DesignSizeOf(picture.width(), picture.height(), source.factor);
+    const Size wanted = ScaledPictureSize(design.width, design.height, scale);
+    // From the double-size drawing this makes the picture smaller up to a scale of 2; only
+    // beyond that (a work area over 3840 × 2160) is it enlarged.
+    if (wanted.width != picture.width() || wanted.height != picture.height())
+        resampleFitted(picture, wanted.width, wanted.height);
+    return picture;
+}
+
 void TOrvoImage::UpdateImage()
 {
     FIEBitmap = Bitmap();
-    Bitmap picture = decodePng(FOwner->OpenImageStream(FResourceName));
-    const int width = ScaleProduct(picture.width(), ScreenScale);
-    const int height = ScaleProduct(picture.height(), ScreenScale);
-    if (width != picture.width() || height != picture.height())
-        // Never below one pixel: a picture that vanished would look like a missing one.
-        resampleFitted(picture, std::max(1, width), std::max(1, height));
-    FIEBitmap = std::move(picture);
+    FScreenBitmap = Bitmap();
+    FScreenPixelRatio = 1.0;
+    FIEBitmap = scaledPicture(ScreenScale);
+    if (DevicePixelRatio != 1.0) {
+        FScreenBitmap = scaledPicture(ScreenScale * DevicePixelRatio);
+        FScreenPixelRatio = DevicePixelRatio;
+    } else {
+        FScreenBitmap = FIEBitmap; // shares the pixels
+    }
 }
 
 // ---- TOrvoImageProvider ----
@@ -114,18 +146,16 @@ TOrvoImageProvider::TOrvoImageProvider()
     DataFolder = LocalDataFolder();
     EnsureFolderExists(DataFolder);
     initBuiltinResources();
-    const QResource archive(QString::fromLatin1(kArchiveResource));
-    // The archive is stored uncompressed (see resources/), so it is read in place.
-    if (archive.isValid() && archive.compressionAlgorithm() == QResource::NoCompression && archive.size() > 0)
-        FZipFile = std::make_unique<PictureArchive>(archive.data(), std::size_t(archive.size()));
+    FZipFile = builtinArchive(kArchiveResource);
+    FDoubleZipFile = builtinArchive(kDoubleArchiveResource);
     SetupAreaBox();
 }
 
-TOrvoImageProvider::TOrvoImageProvider(const void* archive, std::size_t archiveSize)
+TOrvoImageProvider::TOrvoImageProvider(const void* archive, std::size_t archiveSize, const void* doubleArchive,
+                                       std::size_t doubleArchiveSize)
+    : FZipFile(archiveOver(archive, archiveSize)), FDoubleZipFile(archiveOver(doubleArchive, doubleArchiveSize))
 {
     initBuiltinResources();
-    if (archive)
-        FZipFile = std::make_unique<PictureArchive>(archive, archiveSize);
 }
 
 TOrvoImageProvider::~TOrvoImageProvider() = default;
@@ -161,6 +191,17 @@ std::vector<std::uint8_t> TOrvoImageProvider::OpenImageStream(std::string_view n
             return readModulePicture(resource);
     }
     throw EOrvoError(MissingResourceMessage(name));
+}
+
+ImageSource TOrvoImageProvider::OpenImageSource(std::string_view name, double scale) const
+{
+    if (IsPlainName(name) && ArchiveForScale(scale) == ArtworkArchive::DoubleSize && !overrideExists(name)) {
+        const std::string entry = LowerName(name) + ".png";
+        // Only a picture the design-size archive carries: the two archives are one artwork.
+        if (archiveHas(entry) && FDoubleZipFile && FDoubleZipFile->contains(entry))
+            return ImageSource{FDoubleZipFile->read(entry), 2};
+    }
+    return ImageSource{OpenImageStream(name), 1};
 }
 
 TOrvoImage* TOrvoImageProvider::GetImageRes(std::string_view resName)

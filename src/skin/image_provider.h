@@ -10,6 +10,11 @@
 //   3. the program's own resource :/IMAGINI/<name>.
 // It is decoded from PNG, scaled by ScreenScale and kept for the rest of the run: later requests
 // for the same name, however spelled, return the same picture.
+//
+// Above a scale of 1 the built-in pictures come from the second archive "imagini-2x", the same
+// pictures drawn at twice their size, and are made smaller from there rather than enlarged from
+// the design size (see picture_scale.h). The picture has the same size either way; it is sharper.
+// An override file is used as it is given, whatever the scale.
 #include "image/bitmap.h"
 #include "skin/picture_archive.h"
 
@@ -24,6 +29,12 @@ namespace orvo {
 
 class TOrvoImageProvider;
 
+// The PNG bytes of a picture and how many times its design size it is drawn at.
+struct ImageSource {
+    std::vector<std::uint8_t> png;
+    int factor = 1;
+};
+
 // One cached picture.
 class TOrvoImage {
 public:
@@ -34,13 +45,24 @@ public:
     const std::string& ResourceName() const { return FResourceName; }
     // The decoded, scaled picture (empty when loading it failed).
     const Bitmap& IEBitmap() const { return FIEBitmap; }
+    // The same picture in device pixels: DevicePixelRatio times the size of IEBitmap each way
+    // (made from the double-size artwork when that is above the design size). With a device
+    // pixel ratio of 1 it is IEBitmap.
+    const Bitmap& ScreenBitmap() const { return FScreenBitmap; }
+    // The device pixel ratio ScreenBitmap was made for.
+    double ScreenPixelRatio() const { return FScreenPixelRatio; }
 
-    // (Re)loads the picture from its source and scales it by ScreenScale. Throws the error of the
-    // file, archive or decoder; the picture is then empty.
+    // (Re)loads the picture from its source and scales it by ScreenScale (and, for ScreenBitmap,
+    // by DevicePixelRatio too). Throws the error of the file, archive or decoder; the picture is
+    // then empty.
     void UpdateImage();
 
 private:
+    Bitmap scaledPicture(double scale) const;
+
     Bitmap FIEBitmap;
+    Bitmap FScreenBitmap;
+    double FScreenPixelRatio = 1.0;
     std::string FResourceName;
     TOrvoImageProvider* FOwner;
 };
@@ -51,8 +73,11 @@ public:
     // archive and computes the screen geometry from the first screen.
     TOrvoImageProvider();
     // A repository over other archive bytes (null for none), for tests and tools: DataFolder and
-    // the geometry are left as they are. The bytes must outlive the repository.
-    TOrvoImageProvider(const void* archive, std::size_t archiveSize);
+    // the geometry are left as they are. The bytes must outlive the repository. The double-size
+    // archive holds the same entries drawn at twice their size (null for none: the design-size
+    // pictures are then scaled at every scale).
+    TOrvoImageProvider(const void* archive, std::size_t archiveSize, const void* doubleArchive = nullptr,
+                       std::size_t doubleArchiveSize = 0);
     ~TOrvoImageProvider();
     TOrvoImageProvider(const TOrvoImageProvider&) = delete;
     TOrvoImageProvider& operator=(const TOrvoImageProvider&) = delete;
@@ -75,6 +100,9 @@ public:
     // The PNG bytes of the name from the first place that has it. Throws when none has it or it
     // cannot be read.
     std::vector<std::uint8_t> OpenImageStream(std::string_view name) const;
+    // The picture to make the name's picture from at `scale`: as OpenImageStream, except that
+    // above a scale of 1 a built-in picture comes from the double-size archive when it has it.
+    ImageSource OpenImageSource(std::string_view name, double scale) const;
 
     // The process-wide repository; created on first use when no RepositoryScope made it.
     static TOrvoImageProvider& Instance();
@@ -84,6 +112,7 @@ private:
 
     std::vector<std::unique_ptr<TOrvoImage>> FImages;
     std::unique_ptr<PictureArchive> FZipFile; // null when there is no archive
+    std::unique_ptr<PictureArchive> FDoubleZipFile; // the double-size archive; null without one
 };
 
 // Gives the process-wide repository a lifetime: created here (after the QApplication, so that

@@ -13,7 +13,7 @@ std::optional<WorkArea> FirstScreenWorkArea()
     if (screens.isEmpty())
         return std::nullopt;
     const QRect area = screens.first()->availableGeometry();
-    return WorkArea{area.left(), area.top(), area.width(), area.height()};
+    return WorkArea{area.left(), area.top(), area.width(), area.height(), screens.first()->devicePixelRatio()};
 }
 
 } // namespace orvo

@@ -280,7 +280,9 @@ QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetyp
 void TfmToolBar::SetCurrentView(TOrvoCustomView* Value)
 {
     DrawingSurface* surface = workArea();
-    if (FCurrentView && surface->objectCount() > 0)
+    // The surface holds the current view's markers: none (also after the last was deleted), ours,
+    // or another program's block, which comes back as it was.
+    if (FCurrentView)
         FCurrentView->ObjectStream() = surface->saveObjects();
     FCurrentView = Value;
     FCurrentContour = nullptr;
@@ -323,8 +325,11 @@ void TfmToolBar::SetCurrentView(TOrvoCustomView* Value)
             surface->loadObjects(Value->ObjectStream());
     } else {
         ClearLayers();
-        for (TOrvoViewType type : kAllViewTypes)
-            SetupViewButton(FViewList->Views(type)->Contours(ctImage), ViewButton(view_buttons::buttonOfView(type)));
+        // Before the main window hands over the project there are no views to show.
+        if (FViewList) {
+            for (TOrvoViewType type : kAllViewTypes)
+                SetupViewButton(FViewList->Views(type)->Contours(ctImage), ViewButton(view_buttons::buttonOfView(type)));
+        }
         for (int i = 0; i < view_buttons::kViewButtonCount; ++i) {
             const auto& roles = view_buttons::kViewButtons[std::size_t(i)];
             SkinButton* button = ViewButton(i);
@@ -343,7 +348,7 @@ void TfmToolBar::SetCurrentView(TOrvoCustomView* Value)
 
 void TfmToolBar::ViewButtonClick(int which)
 {
-    if (IsWizardPageVisible())
+    if (IsWizardPageVisible() || !FViewList)
         return;
     const auto& roles = view_buttons::kViewButtons[std::size_t(which)];
     SkinButton* button = ViewButton(which);
@@ -470,6 +475,8 @@ void TfmToolBar::UpdateToothSelection()
 
 void TfmToolBar::StartSelection()
 {
+    if (!FViewList)
+        return;
     btnSave->setEnabled(true);
     for (int i = 0; i < view_buttons::kViewButtonCount; ++i)
         ViewButton(i)->setEnabled(FViewList->Views(view_buttons::kViewButtons[std::size_t(i)].view)->Enabled());

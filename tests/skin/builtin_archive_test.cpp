@@ -1,6 +1,8 @@
 // The pictures the program carries: the archive "imagini" with its 228 entries (names, sizes,
-// channel layouts, every entry deflated, no folders), the splash frames and the form pictures.
+// channel layouts, every entry deflated, no folders), the same pictures at twice their size in
+// "imagini-2x", the splash frames and the form pictures.
 #include "image/png_codec.h"
+#include "image/stretch.h"
 #include "resources/builtin_resources.h"
 
 #include <QFile>
@@ -116,16 +118,25 @@ std::vector<std::uint8_t> resourceBytes(const QString& path)
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-class BuiltinArchiveTest : public ::testing::Test {
-protected:
-    void SetUp() override
+// One of the archives the program carries, opened in place over its resource memory.
+class CarriedArchive {
+public:
+    explicit CarriedArchive(const QString& resourceName) : m_resource(resourceName) {}
+    ~CarriedArchive()
     {
-        const QResource resource(QStringLiteral(":/ZIP/imagini"));
-        ASSERT_TRUE(resource.isValid()) << "the program carries no picture archive";
-        ASSERT_EQ(resource.compressionAlgorithm(), QResource::NoCompression) << "the archive must be readable in place";
+        if (m_zip)
+            zip_discard(m_zip);
+    }
+    CarriedArchive(const CarriedArchive&) = delete;
+    CarriedArchive& operator=(const CarriedArchive&) = delete;
+
+    void open()
+    {
+        ASSERT_TRUE(m_resource.isValid()) << "the program carries no archive " << m_resource.fileName().toStdString();
+        ASSERT_EQ(m_resource.compressionAlgorithm(), QResource::NoCompression) << "the archive must be readable in place";
         zip_error_t error;
         zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(resource.data(), zip_uint64_t(resource.size()), 0, &error);
+        zip_source_t* source = zip_source_buffer_create(m_resource.data(), zip_uint64_t(m_resource.size()), 0, &error);
         ASSERT_NE(source, nullptr);
         m_zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
         if (!m_zip)
@@ -133,13 +144,10 @@ protected:
         ASSERT_NE(m_zip, nullptr) << zip_error_strerror(&error);
         zip_error_fini(&error);
     }
-    void TearDown() override
-    {
-        if (m_zip)
-            zip_discard(m_zip);
-    }
 
-    std::vector<std::uint8_t> entryBytes(zip_uint64_t index)
+    zip_t* zip() const { return m_zip; }
+
+    std::vector<std::uint8_t> entryBytes(zip_uint64_t index) const
     {
         zip_stat_t st;
         zip_stat_index(m_zip, index, 0, &st);
@@ -152,7 +160,30 @@ protected:
         zip_fclose(file);
         return bytes;
     }
+    // The bytes of the named entry; empty when there is none.
+    std::vector<std::uint8_t> entryBytes(const std::string& name) const
+    {
+        const zip_int64_t index = zip_name_locate(m_zip, name.c_str(), 0);
+        return index < 0 ? std::vector<std::uint8_t>{} : entryBytes(zip_uint64_t(index));
+    }
 
+private:
+    QResource m_resource;
+    zip_t* m_zip = nullptr;
+};
+
+class BuiltinArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        orvo::initBuiltinResources();
+        m_archive.open();
+        m_zip = m_archive.zip();
+    }
+
+    std::vector<std::uint8_t> entryBytes(zip_uint64_t index) { return m_archive.entryBytes(index); }
+
+    CarriedArchive m_archive{QStringLiteral(":/ZIP/imagini")};
     zip_t* m_zip = nullptr;
 };
 
@@ -235,6 +266,69 @@ TEST_F(BuiltinArchiveTest, MirroredTeethAreMirrorImages)
                 difference += std::abs(int(a.pixel(x, y).a) - int(b.pixel(a.width() - 1 - x, y).a));
         // Antialiasing of a mirrored path is not bit-identical; the shapes must match closely.
         EXPECT_LT(difference, 255LL * a.width() * a.height() / 50);
+    }
+}
+
+// The double-size archive: the same 228 pictures in the same order, each exactly twice its
+// design size, of the same channel layout, deflated, and the same artwork.
+TEST(DoubleSizeArchiveTest, HoldsEveryPictureAtTwiceItsDesignSize)
+{
+    orvo::initBuiltinResources();
+    CarriedArchive design(QStringLiteral(":/ZIP/imagini"));
+    CarriedArchive twice(QStringLiteral(":/ZIP/imagini-2x"));
+    ASSERT_NO_FATAL_FAILURE(design.open());
+    ASSERT_NO_FATAL_FAILURE(twice.open());
+    ASSERT_EQ(zip_get_num_entries(twice.zip(), 0), 228);
+    for (zip_uint64_t i = 0; i < 228; ++i) {
+        zip_stat_t d;
+        zip_stat_t t;
+        ASSERT_EQ(zip_stat_index(design.zip(), i, 0, &d), 0);
+        ASSERT_EQ(zip_stat_index(twice.zip(), i, 0, &t), 0);
+        SCOPED_TRACE(t.name);
+        ASSERT_STREQ(t.name, d.name);
+        EXPECT_EQ(t.comp_method, ZIP_CM_DEFLATE);
+        const PngHeader small = readHeader(design.entryBytes(i));
+        const PngHeader large = readHeader(twice.entryBytes(i));
+        EXPECT_EQ(large.width, 2 * small.width);
+        EXPECT_EQ(large.height, 2 * small.height);
+        EXPECT_EQ(large.bitDepth, 8);
+        EXPECT_EQ(large.colorType, small.colorType);
+    }
+}
+
+// Each double-size picture is the design-size picture drawn finer, not another picture: made
+// down to the design size it matches closely, for every kind of artwork (buttons, teeth, views,
+// contour drawings, the backgrounds with their gradients, pictures without alpha).
+TEST(DoubleSizeArchiveTest, IsTheSameArtworkDrawnFiner)
+{
+    orvo::initBuiltinResources();
+    CarriedArchive design(QStringLiteral(":/ZIP/imagini"));
+    CarriedArchive twice(QStringLiteral(":/ZIP/imagini-2x"));
+    ASSERT_NO_FATAL_FAILURE(design.open());
+    ASSERT_NO_FATAL_FAILURE(twice.open());
+    for (const char* name : {"next", "close-move", "help", "tooth13-down", "tooth41-disabled", "select-on", "i-view",
+                             "frontal", "profil_4", "main-background", "workform", "tool-bar", "uploadbackground",
+                             "load-view-a", "markerpoint", "notavailable"}) {
+        SCOPED_TRACE(name);
+        const orvo::Bitmap small = orvo::decodePng(design.entryBytes(std::string(name) + ".png"));
+        const orvo::Bitmap large = orvo::decodePng(twice.entryBytes(std::string(name) + ".png"));
+        ASSERT_FALSE(small.isEmpty());
+        ASSERT_FALSE(large.isEmpty());
+        const orvo::Bitmap shrunk = orvo::stretchedBicubic(large, small.width(), small.height());
+        // Mean difference over the colour channels weighted by coverage, and over alpha.
+        double colour = 0;
+        double alpha = 0;
+        for (int y = 0; y < small.height(); ++y)
+            for (int x = 0; x < small.width(); ++x) {
+                const orvo::Rgba a = small.pixel(x, y);
+                const orvo::Rgba b = shrunk.pixel(x, y);
+                const double cover = std::min(a.a, b.a) / 255.0;
+                colour += cover * (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) / 3.0;
+                alpha += std::abs(a.a - b.a);
+            }
+        const double pixels = double(small.width()) * small.height();
+        EXPECT_LT(colour / pixels, 4.0);
+        EXPECT_LT(alpha / pixels, 6.0);
     }
 }
 

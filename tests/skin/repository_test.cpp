@@ -42,10 +42,13 @@ protected:
         setenv("XDG_DATA_HOME", fs::absolute("xdg-data").c_str(), 1);
         initBuiltinResources();
         m_archive = std::make_unique<QResource>(QStringLiteral(":/ZIP/imagini"));
+        m_doubleArchive = std::make_unique<QResource>(QStringLiteral(":/ZIP/imagini-2x"));
         ASSERT_TRUE(m_archive->isValid());
+        ASSERT_TRUE(m_doubleArchive->isValid());
         fs::remove_all("Elemente");
         fs::create_directory("Elemente");
-        m_repository = std::make_unique<TOrvoImageProvider>(m_archive->data(), std::size_t(m_archive->size()));
+        m_repository = std::make_unique<TOrvoImageProvider>(m_archive->data(), std::size_t(m_archive->size()),
+                                                            m_doubleArchive->data(), std::size_t(m_doubleArchive->size()));
     }
     void TearDown() override
     {
@@ -55,6 +58,7 @@ protected:
     }
 
     std::unique_ptr<QResource> m_archive;
+    std::unique_ptr<QResource> m_doubleArchive;
     std::unique_ptr<TOrvoImageProvider> m_repository;
 };
 
@@ -174,6 +178,14 @@ TEST_F(RepositoryTest, ModuleResourcesAreTheLastPlace)
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(module->IEBitmap().width(), 9);
     EXPECT_EQ(m_repository->GetImageRes("next")->IEBitmap().width(), 47) << "the archive comes before the module";
+}
+
+TEST_F(RepositoryTest, ModuleResourcesAreDesignSizePicturesAtEveryScale)
+{
+    SetupAreaBox(WorkArea{0, 0, 3840, 2160}); // 2
+    const Bitmap& module = m_repository->GetImageRes("OnlyInModule")->IEBitmap();
+    EXPECT_EQ(module.width(), 18);
+    EXPECT_EQ(module.height(), 14);
 }
 
 TEST_F(RepositoryTest, LoadPictureRaisesTheRepositoryErrorUnlessOptional)

@@ -92,13 +92,14 @@ void paintLogoBall(QPainter& p, const QPointF& centre, double radius)
 
 QImage mainBackground()
 {
+    const QRectF area(0, 0, 1920, 1040);
     const QImage image = paintPicture(1920, 1040, palette::inkDeep, [&](QPainter& p) {
-        paintDeepGround(p, image.rect());
+        paintDeepGround(p, area);
         for (int i = 0; i < 3; ++i) {
             QRadialGradient halo(QPointF(1250 + 260 * i, 300 + 220 * i), 520 - 110 * i);
             halo.setColorAt(0, QColor(palette::accent.red(), palette::accent.green(), palette::accent.blue(), 34));
             halo.setColorAt(1, QColor(0, 0, 0, 0));
-            p.fillRect(image.rect(), halo);
+            p.fillRect(area, halo);
         }
         paintView(p, View::Frontal, QRectF(820, 560, 760, 380), Ink{false, QColor(255, 255, 255, 46)});
         paintLogoBall(p, QPointF(900, 330), 120);
@@ -117,7 +118,7 @@ QImage workForm()
         QLinearGradient ground(0, 0, 1920, 1040);
         ground.setColorAt(0, palette::paper);
         ground.setColorAt(1, palette::mist);
-        p.fillRect(image.rect(), ground);
+        p.fillRect(QRectF(0, 0, 1920, 1040), ground);
         p.setPen(QPen(QColor(palette::slate.red(), palette::slate.green(), palette::slate.blue(), 22), 1.0));
         for (int x = 340; x < 1920; x += 40)
             p.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, 1040));
@@ -223,7 +224,7 @@ QImage uploadBackground()
 QImage logoIntro()
 {
     const QImage image = paintPicture(480, 270, palette::inkDeep, [&](QPainter& p) {
-        paintDeepGround(p, image.rect());
+        paintDeepGround(p, QRectF(0, 0, 480, 270));
         paintLogoBall(p, QPointF(110, 135), 70);
         paintTitle(p, QPointF(198, 140), 34, palette::white, kProduct);
         paintTitle(p, QPointF(200, 170), 13, palette::accentPale, kTagline, false);

@@ -7,9 +7,23 @@
 
 namespace artgen {
 
+namespace {
+int g_drawingScale = 1;
+} // namespace
+
+int drawingScale() { return g_drawingScale; }
+
+DrawingScale::DrawingScale(int factor) : m_previous(g_drawingScale) { g_drawingScale = factor; }
+
+DrawingScale::~DrawingScale() { g_drawingScale = m_previous; }
+
 QImage newPicture(int width, int height, const QColor& fill)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    const int scale = g_drawingScale;
+    QImage image(width * scale, height * scale, QImage::Format_ARGB32_Premultiplied);
+    // A painter on the picture works in design pixels; the real pixels are `scale` times finer.
+    if (scale != 1)
+        image.setDevicePixelRatio(scale);
     image.fill(fill);
     return image;
 }

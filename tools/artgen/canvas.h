@@ -13,7 +13,24 @@ namespace artgen {
 // drawing function with this parameter, so the variants stay systematic.
 enum class State { Normal, Disabled, Move, Down };
 
-// A transparent (or, with opaque, a filled) picture ready to draw on.
+// Every picture is drawn in design pixels (the 1920 × 1080 screen). The drawing scale makes each
+// picture that many times larger in real pixels while its painter still works in design pixels,
+// so one drawing gives the design-size artwork and the sharp double-size artwork of large screens.
+int drawingScale();
+// Sets the drawing scale for its lifetime.
+class DrawingScale {
+public:
+    explicit DrawingScale(int factor);
+    ~DrawingScale();
+    DrawingScale(const DrawingScale&) = delete;
+    DrawingScale& operator=(const DrawingScale&) = delete;
+
+private:
+    int m_previous;
+};
+
+// A transparent (or, with opaque, a filled) picture ready to draw on: width × height design
+// pixels, drawingScale() times as many real pixels each way.
 QImage newPicture(int width, int height, const QColor& fill = Qt::transparent);
 
 // A painter with antialiasing and smooth transforms switched on.

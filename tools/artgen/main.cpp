@@ -2,9 +2,11 @@
 //
 //   orvo-artgen OUTPUT_DIR [--contact-sheet SHEET_DIR]
 //
-// Writes OUTPUT_DIR/imagini.zip (the picture archive), the loose pictures (Load0..Load8.png,
+// Writes OUTPUT_DIR/imagini.zip (the picture archive), imagini-2x.zip (the same pictures drawn at
+// twice their size, for screens above the design size), the loose pictures (Load0..Load8.png,
 // splash.png, information.png) and builtin.qrc, the resource list that carries them all inside
 // the program. With --contact-sheet it also renders contact sheets to look at the artwork.
+#include "canvas.h"
 #include "catalogue.h"
 #include "contact_sheet.h"
 #include "zip_writer.h"
@@ -52,7 +54,10 @@ void checkNames(const std::vector<artgen::NamedPicture>& pictures)
 QByteArray resourceList(const std::vector<artgen::NamedPicture>& loose)
 {
     QByteArray qrc = "<!DOCTYPE RCC><RCC version=\"1.0\">\n"
-                     "<qresource prefix=\"/ZIP\"><file alias=\"imagini\">imagini.zip</file></qresource>\n"
+                     "<qresource prefix=\"/ZIP\">\n"
+                     "  <file alias=\"imagini\">imagini.zip</file>\n"
+                     "  <file alias=\"imagini-2x\">imagini-2x.zip</file>\n"
+                     "</qresource>\n"
                      "<qresource prefix=\"/RCDATA\">\n";
     for (const auto& picture : loose)
         if (picture.name.startsWith(QLatin1String("Load")))
@@ -81,6 +86,19 @@ void writeContactSheets(const QString& dir, const std::vector<artgen::NamedPictu
     }
 }
 
+// Draws the archive's pictures at the current drawing scale and writes them as a ZIP archive.
+std::vector<artgen::NamedPicture> writeArchive(const QString& path)
+{
+    auto archive = artgen::archivePictures();
+    checkNames(archive);
+    std::vector<std::pair<QString, QByteArray>> entries;
+    entries.reserve(archive.size());
+    for (const auto& picture : archive)
+        entries.emplace_back(picture.name + QStringLiteral(".png"), encodePng(picture.image));
+    artgen::writeZip(path, entries);
+    return archive;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,13 +115,11 @@ int main(int argc, char** argv)
         const QString out = args[1];
         if (!QDir().mkpath(out))
             throw std::runtime_error("cannot create " + out.toStdString());
-        const auto archive = artgen::archivePictures();
-        checkNames(archive);
-        std::vector<std::pair<QString, QByteArray>> entries;
-        entries.reserve(archive.size());
-        for (const auto& picture : archive)
-            entries.emplace_back(picture.name + QStringLiteral(".png"), encodePng(picture.image));
-        artgen::writeZip(out + QStringLiteral("/imagini.zip"), entries);
+        const auto archive = writeArchive(out + QStringLiteral("/imagini.zip"));
+        {
+            const artgen::DrawingScale twice(2);
+            writeArchive(out + QStringLiteral("/imagini-2x.zip"));
+        }
 
         const auto loose = artgen::loosePictures();
         for (const auto& picture : loose)

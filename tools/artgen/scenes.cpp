@@ -209,7 +209,7 @@ QImage viewPicture(View view)
         QRadialGradient glow(35, 35, 35);
         glow.setColorAt(0, palette::white);
         glow.setColorAt(1, palette::mist);
-        p.fillRect(image.rect(), glow);
+        p.fillRect(QRectF(0, 0, 70, 70), glow);
         // The thumbnail is the middle disc of this picture, so the drawing stays inside it.
         // The profile runs off the picture's top, left and bottom, as a cropped photograph does.
     const QRectF box = view == View::Profile ? QRectF(-8, -6, 70, 82) : QRectF(9, 16, 52, 38);

@@ -33,6 +33,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -118,6 +119,12 @@ public:
     // transparent (for a translucent window).
     QColor backgroundColor() const { return m_background; }
     void setBackgroundColor(const QColor& color);
+    // Paints, over the background colour and under every layer, what shows where no layer covers
+    // the widget (the main window's set-up screen carries its background out to the window's
+    // edges). Called at every paint, into the widget or paintInto's bitmap, in widget pixels and
+    // clipped to what is painted. Empty for the background colour alone.
+    using Backdrop = std::function<void(QPainter& painter)>;
+    void setBackdrop(Backdrop backdrop);
 
     // ---- coordinate spaces ---------------------------------------------------------------------
     // Offset of layer 0's picture inside the widget (0 where it fills or exceeds it).
@@ -157,8 +164,8 @@ public:
     // Clears or sets the Visible style of every object.
     void setAllObjectsVisible(bool visible);
 
-    // While the surface holds no object, the block of another program it was last given comes back
-    // byte for byte.
+    // While the surface holds no object: the block of another program it was last given, byte for
+    // byte, or no bytes at all. So a view's stream can always be set to what this returns.
     std::vector<std::uint8_t> saveObjects() const;
     // Replaces all objects by those in `bytes`. A block of another program (not our format) gives
     // no objects and is kept for saveObjects. Throws ObjectFormatError for a damaged block of our
@@ -229,6 +236,7 @@ private:
     MouseInteraction m_interaction = MouseInteraction::None;
     bool m_grouping = false;
     QColor m_background = QColor(240, 240, 240);
+    Backdrop m_backdrop;
 
     struct Selection {
         int layer = -1;

@@ -120,6 +120,11 @@ void SurfaceRenderer::paintScene(QPainter& painter, const QRegion& clip)
     for (const QRect& r : clip)
         painter.fillRect(r, m_surface.m_background);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (m_surface.m_backdrop) {
+        painter.save();
+        m_surface.m_backdrop(painter);
+        painter.restore();
+    }
     for (int i = 0; i < m_surface.layerCount(); ++i) {
         const SurfaceLayer& layer = m_surface.layer(i);
         if (layer.Visible && !layer.bitmap.isEmpty() && clip.intersects(layerPaintBounds(i)))

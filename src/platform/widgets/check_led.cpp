@@ -45,7 +45,7 @@ const QImage& CheckLed::shownPicture() const
 
 QSize CheckLed::sizeHint() const
 {
-    return m_off.isNull() ? QSize(25, 25) : m_off.size();
+    return m_off.isNull() ? QSize(25, 25) : m_off.deviceIndependentSize().toSize();
 }
 
 void CheckLed::click()

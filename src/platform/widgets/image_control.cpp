@@ -21,7 +21,7 @@ void ImageControl::setStretch(bool on)
 
 QSize ImageControl::sizeHint() const
 {
-    return m_picture.isNull() ? QSize(100, 100) : m_picture.size();
+    return m_picture.isNull() ? QSize(100, 100) : m_picture.deviceIndependentSize().toSize();
 }
 
 void ImageControl::paintEvent(QPaintEvent*)

@@ -98,7 +98,8 @@ const QImage& SkinButton::shownPicture() const
 QSize SkinButton::sizeHint() const
 {
     const QImage& normal = m_pictures[PicNormal];
-    return normal.isNull() ? QSize(24, 24) : normal.size();
+    // A picture of a device pixel ratio above 1 has more pixels than its size on the screen.
+    return normal.isNull() ? QSize(24, 24) : normal.deviceIndependentSize().toSize();
 }
 
 void SkinButton::click()

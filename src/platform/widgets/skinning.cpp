@@ -6,6 +6,7 @@
 #include "platform/widgets/skin_button.h"
 #include "skin/geometry.h"
 #include "skin/image_provider.h"
+#include "skin/picture_qt.h"
 
 #include <QFont>
 #include <QImage>
@@ -56,6 +57,12 @@ void skinEach(std::span<Control* const> controls, Skin skin)
 QString nameOr(const QString& explicitName, const QWidget* control)
 {
     return explicitName.isEmpty() ? SkinNameOf(control) : explicitName;
+}
+
+// A control's picture as the screen shows it: in device pixels at a device pixel ratio above 1.
+bool loadControlPicture(QImage& picture, const QString& name, bool optional = false)
+{
+    return LoadScreenPicture(picture, name.toStdString(), optional);
 }
 
 } // namespace
@@ -129,7 +136,7 @@ void UpdateButton(SkinButton* button, const QString& buttonName)
         };
         for (const auto& p : pictures) {
             QImage picture;
-            if (LoadPicture(picture, n + QLatin1String(p.suffix), p.optional))
+            if (loadControlPicture(picture, n + QLatin1String(p.suffix), p.optional))
                 button->setPicture(p.slot, picture);
         }
     }
@@ -142,7 +149,7 @@ void UpdateImage(ImageControl* image, const QString& imageName)
         return;
     image->setStretch(false);
     QImage picture;
-    LoadPicture(picture, nameOr(imageName, image));
+    loadControlPicture(picture, nameOr(imageName, image));
     image->setPicture(picture);
     UpdateControlRect(image);
 }
@@ -150,11 +157,11 @@ void UpdateImage(ImageControl* image, const QString& imageName)
 void UpdateLed(CheckLed* led)
 {
     QImage on, off, disabled;
-    LoadPicture(on, QStringLiteral("select-on"));
+    loadControlPicture(on, QStringLiteral("select-on"));
     led->setPictureOn(on);
-    LoadPicture(off, QStringLiteral("select-off"));
+    loadControlPicture(off, QStringLiteral("select-off"));
     led->setPictureOff(off);
-    LoadPicture(disabled, QStringLiteral("select-disabled"));
+    loadControlPicture(disabled, QStringLiteral("select-disabled"));
     led->setPictureDisabled(disabled);
     UpdateControlRect(led);
 }
