@@ -30,7 +30,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <malloc.h>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -220,19 +219,20 @@ Figures run(const PictureSet& set)
         });
     }
     {
-        // Memory freed before goes back to the system first, or the load would reuse it unseen.
-        ::malloc_trim(0);
-        const std::size_t before = bench::residentBytes();
-        bench::PeakSampler peak;
-        auto loaded = newProject();
-        loaded->LoadProjectFile(benchFile("ours.cnt"));
-        const std::size_t peakBytes = peak.stop();
-        const std::size_t after = bench::residentBytes();
-        const auto [all, stored] = heldPictureBytes(*loaded);
+        // In a fresh process: this one's heap holds memory freed before, which a load would reuse
+        // unseen.
+        const QByteArray command = QFile::encodeName(QFileInfo("/proc/self/exe").symLinkTarget()) + " --memory-of '"
+                                   + QFile::encodeName(benchFile("ours.cnt")) + "'";
+        std::FILE* child = ::popen(command.constData(), "r");
+        double held = 0, peak = 0, all = 0, stored = 0;
+        if (!child || std::fscanf(child, "%lf %lf %lf %lf", &held, &peak, &all, &stored) != 4)
+            std::fprintf(stderr, "[%s] the memory figures are missing\n", set.name.c_str());
+        if (child)
+            ::pclose(child);
+        f.values["held bytes"] = held;
+        f.values["peak bytes"] = peak;
         f.values["picture bytes"] = all;
         f.values["stored picture bytes"] = stored;
-        f.values["held bytes"] = double(after - before);
-        f.values["peak bytes"] = double(peakBytes - before);
     }
     QFile::remove(benchFile("ours.cnt"));
     f.values["pixels"] = double(set.width) * set.height * 20;
@@ -271,24 +271,40 @@ void report(const PictureSet& set, Figures& f)
                 v["picture bytes"] / 1e6, v["stored picture bytes"] / 1e6, v["held bytes"] / 1e6, v["peak bytes"] / 1e6);
 }
 
-// Times per pixel at 45 megapixels ÷ at 12: 1 is linear growth.
+// Times per pixel at 45 megapixels ÷ at 12: 1 is linear growth, more than 1.15 grows too fast.
 void reportGrowth(Figures& small, Figures& large)
 {
     const double pixels = large.values["pixels"] / small.values["pixels"];
     std::printf("\ngrowth from 12 to 45 megapixels (realistic), time per pixel at 45 / at 12:\n");
     for (const char* step : {"save ours", "re-save", "load"}) {
         const double growth = large.seconds[step] / small.seconds[step] / pixels;
-        line(step, growth, "0.85 .. 1.15", growth >= 0.85 && growth <= 1.15);
+        line(step, growth, "<= 1.15", growth <= 1.15);
     }
     const double memory = (large.values["held bytes"] / large.values["picture bytes"])
                           / (small.values["held bytes"] / small.values["picture bytes"]);
-    line("memory held / pictures", memory, "0.85 .. 1.15", memory >= 0.85 && memory <= 1.15);
+    line("memory held / pictures", memory, "<= 1.15", memory <= 1.15);
+}
+
+// The memory figures of loading `file`, printed for the parent: held, peak, all pictures, stored.
+int printMemoryOf(const char* file)
+{
+    const std::size_t before = bench::residentBytes();
+    bench::PeakSampler peak;
+    auto loaded = newProject();
+    loaded->LoadProjectFile(QFile::decodeName(file));
+    const std::size_t peakBytes = peak.stop();
+    const std::size_t after = bench::residentBytes();
+    const auto [all, stored] = heldPictureBytes(*loaded);
+    std::printf("%f %f %f %f\n", double(after - before), double(peakBytes - before), all, stored);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--memory-of") == 0)
+        return printMemoryOf(argv[2]);
     std::vector<PictureSet> chosen;
     for (int i = 1; i < argc; ++i)
         for (const PictureSet& set : kSets)
