@@ -24,6 +24,11 @@ if [ $up -ne 1 ]; then
   echo "The main window of the program did not appear within 30 seconds." >&2
   exit 1
 fi
+# The tool bar follows the main window's start timer.
+for _i in $(seq 1 50); do
+  xdotool search --all --onlyvisible --pid "$pid" --name '^Orvo Divuvev$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
 sleep "${ORVO_SCREENSHOT_DELAY:-1}"
 "$(dirname "$program")/orvo-screenshot" "$shot"
 echo "The program's main window is up; screenshot saved to $shot"

@@ -74,3 +74,22 @@ xdotool mousemove $((X + 286)) $((Y + 533)) click 1
 info=$(wait_for_window fmInformation)
 sleep 1
 shoot_window "$info" information.png
+
+# The tool bar, docked and expanded over the set-up background.
+xdotool mousemove 960 700
+sleep 0.5
+toolbar=$(wait_for_window "Orvo Divuvev")
+shoot_window "$toolbar" tool-bar.png
+
+# Expanded and collapsed in overlay mode: the tool bar's own window test double-clicks the ball and
+# keeps what the screen shows (it needs the test build, ./test.sh or build-asan).
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+tests="${ORVO_TEST_BUILD:-build-asan}/bin/toolbar_window_test"
+if [ -x "$tests" ]; then
+  ORVO_DOCS_SCREENSHOTS="$out" ASAN_OPTIONS=detect_leaks=0 "$tests" \
+    --gtest_filter='ToolBarWindow.ADoubleClickOnTheBallLocksIntoTheBallAndAnotherUnlocks' >/dev/null
+  echo "saved $out/tool-bar-expanded.png and $out/tool-bar-collapsed.png"
+else
+  echo "no $tests: build the tests for the collapsed tool bar's picture" >&2
+fi

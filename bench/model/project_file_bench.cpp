@@ -1,67 +1,66 @@
-// The project file at full size: four views, each with a 12-megapixel photo and four 12-megapixel
-// drawings. Every figure is measured here in one run against its baseline and printed as a ratio:
+// The project file at full size: four views, each with a photo and four drawings, in three sets of
+// pictures: "clean" (a web JPEG tiled mirror-wise and strokes on pure white, which compress
+// unusually well), "realistic" (camera noise, drawings scanned on textured paper) at 12
+// megapixels, and the realistic pictures at 45 megapixels. Every figure is measured in one run
+// against its baseline and printed as a ratio:
 //   save:    a plain save (libpng defaults, one thread, the same layout) ÷ ours, and the file sizes;
 //   re-save: saving the unchanged, just-loaded project ÷ copying its file;
 //   load:    loading ÷ decoding its picture blocks alone with libpng on all cores;
-//   memory:  what the loaded project holds (and its peak while loading) ÷ the raw bytes of its
-//            distinct pictures.
+//   memory:  what the loaded project holds ÷ the bytes of every picture the model holds (and ÷
+//            the stored pictures alone), and its peak while loading;
+//   growth:  the 45-megapixel times ÷ the 12-megapixel ones, per pixel.
+//
+//   bench_model [clean|realistic|realistic45]...     (default: all three)
 #include "bench_pictures.h"
 #include "libpng_plain.h"
 #include "memory_probe.h"
+#include "realistic_pictures.h"
 
 #include "model/orvo_views.h"
 #include "model/parallel.h"
 #include "image/png_codec.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <chrono>
-#include <cstring>
-#include <functional>
-#include <thread>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <malloc.h>
 #include <map>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 using namespace orvo;
 
 namespace {
 
-constexpr int kSide = 4000, kOtherSide = 3000;
+struct PictureSet {
+    std::string name;
+    int width, height;
+    bool realistic;
+    int runs; // of each timed step; the mean is taken
+};
 
-// Seconds per run of each benchmark, for the ratios.
-std::map<std::string, double> g_seconds;
-std::map<std::string, double> g_values;
+const std::vector<PictureSet> kSets = {
+    {"clean", 4000, 3000, false, 3},
+    {"realistic", 4000, 3000, true, 3},
+    {"realistic45", 8192, 5504, true, 1},
+};
 
-// A copy that owns its pixels (no shared buffer, no cached encoding), shifted so that no two
-// pictures of the project are alike.
-Bitmap shiftedCopy(const Bitmap& source, int dx, int dy, bool onWhite)
+struct Figures {
+    std::map<std::string, double> seconds;
+    std::map<std::string, double> values;
+};
+
+QString benchFile(const char* name)
 {
-    Bitmap out(source.width(), source.height(), source.hasAlpha() && !onWhite, Bitmap::Init::Uninitialized);
-    const int w = source.width(), h = source.height();
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* from = source.constScanLine((y + dy) % h);
-        std::uint8_t* to = out.scanLine(y);
-        for (int x = 0; x < w; ++x) {
-            const std::uint8_t* p = from + std::size_t((x + dx) % w) * 4;
-            std::uint8_t* q = to + std::size_t(x) * 4;
-            if (onWhite) { // a drawing as a scanner gives it: ink on white, no alpha
-                for (int c = 0; c < 3; ++c)
-                    q[c] = std::uint8_t(255 - (255 - p[c]) * p[3] / 255);
-                q[3] = 255;
-            } else {
-                std::memcpy(q, p, 4);
-            }
-        }
-    }
-    return out;
+    return QDir::current().absoluteFilePath(QString("model-bench-") + name);
 }
 
 std::unique_ptr<TOrvoViews> newProject()
@@ -71,20 +70,26 @@ std::unique_ptr<TOrvoViews> newProject()
     return views;
 }
 
-// Gives every contour of every view a fresh picture of its own.
-void fillProject(TOrvoViews& views)
+// Every contour of every view gets a picture of its own: shifted and with noise of its own, so
+// that no two pictures of the project are alike.
+std::unique_ptr<TOrvoViews> makeProject(const PictureSet& set)
 {
-    views.SetPatientName("Benchmark");
+    auto views = newProject();
+    views->SetPatientName("Benchmark");
     for (TOrvoViewType type : kAllViewTypes) {
-        TOrvoCustomView* view = views.Views(type);
+        TOrvoCustomView* view = views->Views(type);
         view->SetEnabled(true);
-        view->Contours(ctImage)->SetIEBitmap(shiftedCopy(bench::photoLikePicture(), 97 * type, 61 * type, false));
+        const auto seed = std::uint32_t(type * 8);
+        view->Contours(ctImage)->SetIEBitmap(bench::photoPicture(bench::photoLikePicture(), set.width, set.height,
+                                                                 97 * type, 61 * type, set.realistic, seed));
         for (TOrvoContourType ct : {ctInitial, ctOrdtodontic, ctProsthetic, ctLines})
-            view->Contours(ct)->SetIEBitmap(
-                shiftedCopy(bench::lineDrawingWithAlpha(), 211 * type + 37 * ct, 101 * type + 53 * ct, ct != ctLines));
+            view->Contours(ct)->SetIEBitmap(bench::drawingPicture(bench::lineDrawingWithAlpha(), set.width, set.height,
+                                                                  211 * type + 37 * ct, 101 * type + 53 * ct,
+                                                                  ct != ctLines, set.realistic, seed + ct));
         for (int i = 0; i < view->ToothCount(); ++i)
             view->Teeth(i)->SetEnabled(true);
     }
+    return views;
 }
 
 // Drops every cached encoding by giving each loaded picture a buffer of its own.
@@ -99,21 +104,6 @@ void forgetEncodings(TOrvoViews& views)
         }
 }
 
-QString benchFile(const char* name)
-{
-    return QDir::current().absoluteFilePath(QString("model-bench-") + name);
-}
-
-TOrvoViews& project()
-{
-    static std::unique_ptr<TOrvoViews> views = [] {
-        auto v = newProject();
-        fillProject(*v);
-        return v;
-    }();
-    return *views;
-}
-
 double secondsOf(const std::function<void()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -121,197 +111,198 @@ double secondsOf(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Runs `work` once per iteration with `prepare` outside the clock; records the mean.
-void measure(benchmark::State& state, const std::string& name, const std::function<void()>& prepare,
-             const std::function<void()>& work)
+// The mean of `runs` runs of `work`, each after `prepare` (not timed).
+double measure(int runs, const std::function<void()>& prepare, const std::function<void()>& work)
 {
     double total = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    for (int i = 0; i < runs; ++i) {
         prepare();
-        state.ResumeTiming();
-        const double s = secondsOf(work);
-        state.SetIterationTime(s);
-        total += s;
-        ++runs;
+        total += secondsOf(work);
     }
-    g_seconds[name] = total / runs;
+    return total / runs;
 }
 
-void BM_SaveLibpngDefaultsOneThread(benchmark::State& state)
+void copyFile(bool sync)
 {
-    TOrvoViews& views = project();
-    measure(state, "save plain", [&] { forgetEncodings(views); }, [&] {
-        for (TOrvoViewType type : kAllViewTypes)
-            for (TOrvoContourType ct : kAllContourTypes) {
-                const Bitmap& picture = views.Views(type)->Contours(ct)->IniBitmap();
-                picture.setCachedEncoding(
-                    std::make_shared<const std::vector<std::uint8_t>>(bench::encodeWithLibpngDefaults(picture)));
-            }
-        views.SaveProjectToFile(benchFile("plain.cnt"));
-    });
-    g_values["plain file bytes"] = double(QFileInfo(benchFile("plain.cnt")).size());
-}
-
-void BM_SaveOurs(benchmark::State& state)
-{
-    TOrvoViews& views = project();
-    measure(state, "save ours", [&] { forgetEncodings(views); }, [&] { views.SaveProjectToFile(benchFile("ours.cnt")); });
-    g_values["our file bytes"] = double(QFileInfo(benchFile("ours.cnt")).size());
-}
-
-// Save pressed on a project just loaded and not changed: it goes back to the file it came from.
-void BM_ResaveJustLoaded(benchmark::State& state)
-{
-    std::unique_ptr<TOrvoViews> loaded;
-    measure(state, "re-save", [&] {
-        loaded.reset();
-        loaded = newProject();
-        loaded->LoadProjectFile(benchFile("ours.cnt"));
-    }, [&] { loaded->SaveProjectToFile(benchFile("ours.cnt")); });
-}
-
-// The same project saved under a new name: every byte is written and forced to disk, but no
-// picture is encoded again.
-void BM_ResaveToANewFile(benchmark::State& state)
-{
-    std::unique_ptr<TOrvoViews> loaded;
-    measure(state, "re-save to a new file", [&] {
-        QFile::remove(benchFile("resaved.cnt"));
-        loaded.reset();
-        loaded = newProject();
-        loaded->LoadProjectFile(benchFile("ours.cnt"));
-    }, [&] { loaded->SaveProjectToFile(benchFile("resaved.cnt")); });
-}
-
-void BM_CopyFile(benchmark::State& state)
-{
-    measure(state, "copy", [] {}, [] {
-        std::filesystem::copy_file(benchFile("ours.cnt").toStdString(), benchFile("copy.cnt").toStdString(),
-                                   std::filesystem::copy_options::overwrite_existing);
-    });
-}
-
-// The same copy, then forced to disk as our save forces its file.
-void BM_CopyFileAndSync(benchmark::State& state)
-{
-    measure(state, "copy+sync", [] {}, [] {
-        std::filesystem::copy_file(benchFile("ours.cnt").toStdString(), benchFile("copy.cnt").toStdString(),
-                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(benchFile("ours.cnt").toStdString(), benchFile("copy.cnt").toStdString(),
+                               std::filesystem::copy_options::overwrite_existing);
+    if (sync) {
         const int fd = ::open(QFile::encodeName(benchFile("copy.cnt")).constData(), O_RDONLY);
         ::fsync(fd);
         ::close(fd);
-    });
+    }
 }
 
-void BM_Load(benchmark::State& state)
+// The pictures the loaded model holds (each buffer once): all, and the stored (loaded) ones alone.
+std::pair<double, double> heldPictureBytes(TOrvoViews& views)
 {
-    std::unique_ptr<TOrvoViews> loaded;
-    measure(state, "load", [&] { loaded.reset(); }, [&] {
-        loaded = newProject();
-        loaded->LoadProjectFile(benchFile("ours.cnt"));
-    });
-}
-
-void BM_DecodeBlocksLibpngAllCores(benchmark::State& state)
-{
-    // The picture blocks of the file, as bytes in memory.
-    auto views = newProject();
-    views->LoadProjectFile(benchFile("ours.cnt"));
-    std::vector<EncodedBytes> blocks;
+    std::vector<Bitmap> distinct;
+    double all = 0, stored = 0;
+    auto count = [&](const Bitmap& b, bool isStored) {
+        if (b.isEmpty())
+            return;
+        for (const Bitmap& seen : distinct)
+            if (seen.sharesBufferWith(b))
+                return;
+        distinct.push_back(b);
+        all += double(b.byteCount());
+        if (isStored)
+            stored += double(b.byteCount());
+    };
     for (TOrvoViewType type : kAllViewTypes)
-        for (TOrvoContourType ct : kAllContourTypes)
-            blocks.push_back(views->Views(type)->Contours(ct)->IniBitmap().cachedEncoding());
-    views.reset();
-    std::vector<std::unique_ptr<std::uint8_t[]>> pixels(blocks.size());
-    measure(state, "decode blocks", [&] { for (auto& p : pixels) p.reset(); }, [&] {
-        ParallelFor(blocks.size(), [&](std::size_t i) { pixels[i] = bench::decodeWithLibpng(*blocks[i]); });
-    });
+        for (TOrvoContourType ct : kAllContourTypes) {
+            count(views.Views(type)->Contours(ct)->IniBitmap(), true);
+            count(views.Views(type)->Contours(ct)->ShownBitmap(), false);
+        }
+    return {all, stored};
 }
 
-void BM_LoadedMemory(benchmark::State& state)
+Figures run(const PictureSet& set)
 {
-    for (auto _ : state) {
+    Figures f;
+    std::fprintf(stderr, "[%s] making the pictures\n", set.name.c_str());
+    {
+        std::unique_ptr<TOrvoViews> views = makeProject(set);
+        std::fprintf(stderr, "[%s] plain save\n", set.name.c_str());
+        f.seconds["save plain"] = measure(1, [&] { forgetEncodings(*views); }, [&] {
+            for (TOrvoViewType type : kAllViewTypes)
+                for (TOrvoContourType ct : kAllContourTypes) {
+                    const Bitmap& picture = views->Views(type)->Contours(ct)->IniBitmap();
+                    picture.setCachedEncoding(std::make_shared<const std::vector<std::uint8_t>>(
+                        bench::encodeWithLibpngDefaults(picture)));
+                }
+            views->SaveProjectToFile(benchFile("plain.cnt"));
+        });
+        f.values["plain file bytes"] = double(QFileInfo(benchFile("plain.cnt")).size());
+        QFile::remove(benchFile("plain.cnt"));
+        std::fprintf(stderr, "[%s] our save\n", set.name.c_str());
+        f.seconds["save ours"] = measure(set.runs, [&] {
+            forgetEncodings(*views);
+            QFile::remove(benchFile("ours.cnt"));
+        }, [&] { views->SaveProjectToFile(benchFile("ours.cnt")); });
+        f.values["our file bytes"] = double(QFileInfo(benchFile("ours.cnt")).size());
+    }
+    std::fprintf(stderr, "[%s] copies and re-saves\n", set.name.c_str());
+    f.seconds["copy"] = measure(set.runs + 2, [] {}, [] { copyFile(false); });
+    f.seconds["copy+sync"] = measure(set.runs + 2, [] {}, [] { copyFile(true); });
+    QFile::remove(benchFile("copy.cnt"));
+    {
+        std::unique_ptr<TOrvoViews> loaded;
+        f.seconds["re-save"] = measure(set.runs, [&] {
+            loaded.reset();
+            loaded = newProject();
+            loaded->LoadProjectFile(benchFile("ours.cnt"));
+        }, [&] { loaded->SaveProjectToFile(benchFile("ours.cnt")); });
+        f.seconds["re-save to a new file"] = measure(set.runs, [&] { QFile::remove(benchFile("resaved.cnt")); },
+                                                     [&] { loaded->SaveProjectToFile(benchFile("resaved.cnt")); });
+        QFile::remove(benchFile("resaved.cnt"));
+    }
+    std::fprintf(stderr, "[%s] decoding and loading\n", set.name.c_str());
+    {
+        std::vector<EncodedBytes> blocks;
+        {
+            auto views = newProject();
+            views->LoadProjectFile(benchFile("ours.cnt"));
+            for (TOrvoViewType type : kAllViewTypes)
+                for (TOrvoContourType ct : kAllContourTypes)
+                    blocks.push_back(views->Views(type)->Contours(ct)->IniBitmap().cachedEncoding());
+        }
+        std::vector<std::unique_ptr<std::uint8_t[]>> pixels(blocks.size());
+        f.seconds["decode blocks"] = measure(set.runs, [&] { for (auto& p : pixels) p.reset(); }, [&] {
+            ParallelFor(blocks.size(), [&](std::size_t i) { pixels[i] = bench::decodeWithLibpng(*blocks[i]); });
+        });
+    }
+    {
+        std::unique_ptr<TOrvoViews> loaded;
+        f.seconds["load"] = measure(set.runs, [&] { loaded.reset(); }, [&] {
+            loaded = newProject();
+            loaded->LoadProjectFile(benchFile("ours.cnt"));
+        });
+    }
+    {
+        // Memory freed before goes back to the system first, or the load would reuse it unseen.
+        ::malloc_trim(0);
         const std::size_t before = bench::residentBytes();
         bench::PeakSampler peak;
         auto loaded = newProject();
         loaded->LoadProjectFile(benchFile("ours.cnt"));
         const std::size_t peakBytes = peak.stop();
         const std::size_t after = bench::residentBytes();
-        std::vector<Bitmap> distinct;
-        auto count = [&](const Bitmap& b) {
-            if (b.isEmpty())
-                return;
-            for (const Bitmap& seen : distinct)
-                if (seen.sharesBufferWith(b))
-                    return;
-            distinct.push_back(b);
-        };
-        for (TOrvoViewType type : kAllViewTypes)
-            for (TOrvoContourType ct : kAllContourTypes) {
-                count(loaded->Views(type)->Contours(ct)->IniBitmap());
-                count(loaded->Views(type)->Contours(ct)->ShownBitmap());
-            }
-        double raw = 0;
-        for (const Bitmap& b : distinct)
-            raw += double(b.byteCount());
-        g_values["distinct pictures"] = double(distinct.size());
-        g_values["raw picture bytes"] = raw;
-        g_values["held bytes"] = double(after - before);
-        g_values["peak bytes"] = double(peakBytes - before);
+        const auto [all, stored] = heldPictureBytes(*loaded);
+        f.values["picture bytes"] = all;
+        f.values["stored picture bytes"] = stored;
+        f.values["held bytes"] = double(after - before);
+        f.values["peak bytes"] = double(peakBytes - before);
     }
+    QFile::remove(benchFile("ours.cnt"));
+    f.values["pixels"] = double(set.width) * set.height * 20;
+    return f;
 }
 
-void report()
+void line(const char* what, double value, const char* rule, bool ok)
 {
-    auto ratio = [](const char* what, double value, const char* rule, bool ok) {
-        std::printf("%-58s %8.2f   %s %s\n", what, value, rule, ok ? "ok" : "MISSED");
-    };
-    const double save = g_seconds["save plain"] / g_seconds["save ours"];
-    const double size = g_values["our file bytes"] / g_values["plain file bytes"];
-    const double resave = g_seconds["re-save"] / g_seconds["copy"];
-    const double resaveNew = g_seconds["re-save to a new file"] / g_seconds["copy+sync"];
-    const double load = g_seconds["load"] / g_seconds["decode blocks"];
-    const double held = g_values["held bytes"] / g_values["raw picture bytes"];
-    const double peak = g_values["peak bytes"] / g_values["raw picture bytes"];
-    std::printf("\nProject of 4 views x (photo + 4 drawings), 12 megapixels each; %u threads\n",
-                std::thread::hardware_concurrency());
-    ratio("save: plain (libpng defaults, 1 thread) / ours", save, ">= 4", save >= 4);
-    ratio("file size: ours / plain", size, "<= 1.1", size <= 1.1);
-    ratio("re-save of the loaded project / copy of its file", resave, "<= 2", resave <= 2);
-    ratio("re-save to a new file / copy forced to disk", resaveNew, "(info)", true);
-    ratio("load / decoding its picture blocks with libpng, all cores", load, "<= 1.3", load <= 1.3);
-    ratio("memory held by the loaded project / raw distinct pictures", held, "<= 1.3", held <= 1.3);
-    ratio("peak memory while loading / raw distinct pictures", peak, "(info)", true);
-    std::printf("(save %.2f s vs %.2f s; files %.1f MB vs %.1f MB; re-save %.3f s, to a new file %.3f s, vs copy %.3f s, synced %.3f s; load %.3f s vs "
-                "decode %.3f s; %.0f distinct pictures, %.0f MB raw)\n",
-                g_seconds["save ours"], g_seconds["save plain"], g_values["our file bytes"] / 1e6,
-                g_values["plain file bytes"] / 1e6, g_seconds["re-save"], g_seconds["re-save to a new file"], g_seconds["copy"], g_seconds["copy+sync"], g_seconds["load"],
-                g_seconds["decode blocks"], g_values["distinct pictures"], g_values["raw picture bytes"] / 1e6);
+    std::printf("  %-62s %8.2f   %s %s\n", what, value, rule, ok ? "ok" : "MISSED");
+}
+
+void report(const PictureSet& set, Figures& f)
+{
+    auto& s = f.seconds;
+    auto& v = f.values;
+    const double save = s["save plain"] / s["save ours"];
+    const double size = v["our file bytes"] / v["plain file bytes"];
+    const double resave = s["re-save"] / s["copy"];
+    const double load = s["load"] / s["decode blocks"];
+    const double held = v["held bytes"] / v["picture bytes"];
+    std::printf("\n%s: 4 views x (photo + 4 drawings), %d x %d (%.1f megapixels each); %u threads\n",
+                set.name.c_str(), set.width, set.height, set.width * double(set.height) / 1e6, ParallelThreadCount());
+    line("save: plain (libpng defaults, 1 thread) / ours", save, ">= 20", save >= 20);
+    line("file size: ours / plain", size, "<= 1.05", size <= 1.05);
+    line("re-save of the loaded, unchanged project / copy of its file", resave, "<= 1.3", resave <= 1.3);
+    line("re-save to a new file / copy forced to disk", s["re-save to a new file"] / s["copy+sync"], "(info)", true);
+    line("load / decoding its picture blocks with libpng, all cores", load, "<= 1.15", load <= 1.15);
+    line("memory held by the loaded project / every picture it holds", held, "<= 1.1", held <= 1.1);
+    line("memory held by the loaded project / its stored pictures", v["held bytes"] / v["stored picture bytes"], "(info)", true);
+    line("peak memory while loading / every picture it holds", v["peak bytes"] / v["picture bytes"], "(info)", true);
+    std::printf("  (save %.2f s vs plain %.2f s; files %.1f MB vs plain %.1f MB; re-save %.3f s, to a new file %.3f s; "
+                "copy %.3f s, synced %.3f s; load %.3f s vs decode %.3f s; pictures %.0f MB, stored %.0f MB, held %.0f MB, "
+                "peak %.0f MB)\n",
+                s["save ours"], s["save plain"], v["our file bytes"] / 1e6, v["plain file bytes"] / 1e6, s["re-save"],
+                s["re-save to a new file"], s["copy"], s["copy+sync"], s["load"], s["decode blocks"],
+                v["picture bytes"] / 1e6, v["stored picture bytes"] / 1e6, v["held bytes"] / 1e6, v["peak bytes"] / 1e6);
+}
+
+// Times per pixel at 45 megapixels ÷ at 12: 1 is linear growth.
+void reportGrowth(Figures& small, Figures& large)
+{
+    const double pixels = large.values["pixels"] / small.values["pixels"];
+    std::printf("\ngrowth from 12 to 45 megapixels (realistic), time per pixel at 45 / at 12:\n");
+    for (const char* step : {"save ours", "re-save", "load"}) {
+        const double growth = large.seconds[step] / small.seconds[step] / pixels;
+        line(step, growth, "0.85 .. 1.15", growth >= 0.85 && growth <= 1.15);
+    }
+    const double memory = (large.values["held bytes"] / large.values["picture bytes"])
+                          / (small.values["held bytes"] / small.values["picture bytes"]);
+    line("memory held / pictures", memory, "0.85 .. 1.15", memory >= 0.85 && memory <= 1.15);
 }
 
 } // namespace
 
-// Order matters: the save writes the file the others read, and memory is measured first thing
-// after the big project is gone... it is measured on a fresh load either way.
-BENCHMARK(BM_SaveLibpngDefaultsOneThread)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-BENCHMARK(BM_SaveOurs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_CopyFileAndSync)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_ResaveJustLoaded)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_ResaveToANewFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_DecodeBlocksLibpngAllCores)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_LoadedMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    report();
-    for (const char* name : {"plain.cnt", "ours.cnt", "resaved.cnt", "copy.cnt"})
-        QFile::remove(benchFile(name));
+    std::vector<PictureSet> chosen;
+    for (int i = 1; i < argc; ++i)
+        for (const PictureSet& set : kSets)
+            if (set.name == argv[i])
+                chosen.push_back(set);
+    if (chosen.empty())
+        chosen = kSets;
+    std::map<std::string, Figures> figures;
+    for (const PictureSet& set : chosen) {
+        figures[set.name] = run(set);
+        report(set, figures[set.name]);
+        std::fflush(stdout);
+    }
+    if (figures.count("realistic") && figures.count("realistic45"))
+        reportGrowth(figures["realistic"], figures["realistic45"]);
     return 0;
 }

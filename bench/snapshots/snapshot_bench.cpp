@@ -1,28 +1,28 @@
 // What a snapshot costs against libjpeg-turbo encoding the same picture alone.
 //
 // The scene: the real main window over a 1920 x 1080 screen, its surface holding a photo-like
-// desktop capture, a photo layer and twenty rotated, semi-transparent tooth layers, and a
-// translucent tool bar window over it. Three figures, each the median of 25 interleaved runs:
-//   baseline   libjpeg-turbo alone: the composed picture, quality 80, baseline, into memory
-//   snapshot   compose the windows + encode with metadata + write the file (what a snapshot does
-//              from start to end)
-//   ui-wait    what the user interface waits for: compose, then hand the picture to the writer
+// desktop capture, a photo layer and twenty rotated, semi-transparent tooth layers, and the real
+// tool bar over it. Three figures, each the median of 25 interleaved runs:
+//   baseline   libjpeg-turbo alone: the snapshot's picture, quality 80, baseline, into memory
+//   snapshot   Take Screen Snapshot until its file is on disk: compose the windows, encode with
+//              metadata (in strips on all cores), write
+//   ui-wait    what the user interface waits for: Take Screen Snapshot returning (the file is
+//              written on the writer's thread meanwhile)
 // and their ratios to the baseline (the target: snapshot / baseline <= 2).
 //
 // Run (release build, a display: scripts/start-xvfb.sh): build-rel/bin/bench_snapshot
 #include "app/main_window.h"
 #include "bench_pictures.h"
-#include "dialogs/image_library_snapshot.h"
 #include "image/stretch.h"
 #include "platform/surface/drawing_surface.h"
 #include "skin/image_provider.h"
-#include "toolbar/snapshot_compose.h"
-#include "toolbar/snapshot_files.h"
-#include "toolbar/snapshot_writer.h"
+#include "model/orvo_views.h"
+#include "skin/data_folder.h"
+#include "toolbar/snapshot_list.h"
+#include "toolbar/tool_bar.h"
 
 #include <QApplication>
-#include <QDateTime>
-#include <QPainter>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -90,15 +90,6 @@ Bitmap toothPicture(int w, int h, int seed)
     return b;
 }
 
-class ToolBarStandIn : public QWidget {
-public:
-    ToolBarStandIn() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) { setAttribute(Qt::WA_TranslucentBackground); }
-    QImage picture;
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, picture); }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,43 +121,42 @@ int main(int argc, char** argv)
     }
     surface->updateSurface();
 
-    ToolBarStandIn toolBar;
-    toolBar.picture = QImage(122, 800, QImage::Format_ARGB32_Premultiplied);
-    toolBar.picture.fill(QColor(40, 60, 90, 230));
-    toolBar.setGeometry(40, 120, 122, 800);
+    TfmToolBar toolBar(main);
+    main.SetToolBar(&toolBar);
+    toolBar.SetViewList(main.ViewList());
+    main.ViewList()->SetPatientName("Smith");
     toolBar.show();
     QApplication::processEvents();
-
-    const Bitmap composed = ComposeSnapshot(&main, toolBar.picture, &toolBar);
     QTemporaryDir dir;
-    const JpegMetadata metadata = SnapshotMetadata("Smith", "Vestibular", QDateTime::currentDateTime());
+    DataFolder = QFile::encodeName(dir.path()).toStdString();
+
+    // The snapshot's own picture, for the baseline.
+    toolBar.btnPrintClick();
+    toolBar.WaitForSnapshotFiles();
+    const Bitmap composed = toolBar.SnapShotList().At(0).picture;
     constexpr int kRuns = 25;
 
     // Interleaved, so that a busy moment of the machine falls on all figures alike.
-    std::vector<double> baseline, snapshot, uiWait, compose;
-    SnapshotWriter writer;
+    std::vector<double> baseline, snapshot, uiWait, redraw;
     for (int run = 0; run < kRuns; ++run) {
         baseline.push_back(ms([&] { plainLibjpeg(composed); }));
         snapshot.push_back(ms([&] {
-            const Snapshot shot{"Snapshot", ComposeSnapshot(&main, toolBar.picture, &toolBar), metadata};
-            if (!WriteSnapshotFile(dir.filePath(QStringLiteral("direct_%1.jpg").arg(run)), shot).isEmpty())
-                std::abort();
+            toolBar.btnPrintClick();
+            toolBar.WaitForSnapshotFiles();
         }));
-        uiWait.push_back(ms([&] {
-            const Snapshot shot{"Snapshot", ComposeSnapshot(&main, toolBar.picture, &toolBar), metadata};
-            writer.Save(dir.filePath("queued"), run, shot);
-        }));
-        writer.WaitForAll();
-        compose.push_back(ms([&] { ComposeSnapshot(&main, toolBar.picture, &toolBar); }));
+        uiWait.push_back(ms([&] { toolBar.btnPrintClick(); }));
+        toolBar.WaitForSnapshotFiles();
+        redraw.push_back(ms([&] { toolBar.UpdateLayeredWindow(); }));
     }
     const double base = median(baseline);
 
     std::printf("snapshot of %d x %d, median of %d runs\n", composed.width(), composed.height(), kRuns);
     std::printf("  baseline (libjpeg-turbo encode alone)   %8.2f ms\n", base);
-    std::printf("  compose the windows                     %8.2f ms\n", median(compose));
     std::printf("  snapshot (compose + encode + write)     %8.2f ms   ratio %.2f (target <= 2)\n", median(snapshot),
                 median(snapshot) / base);
+    std::printf("  of which the tool bar's redraw          %8.2f ms\n", median(redraw));
     std::printf("  user interface waits (compose + queue)  %8.2f ms   ratio %.2f\n", median(uiWait),
                 median(uiWait) / base);
+    main.SetToolBar(nullptr);
     return 0;
 }

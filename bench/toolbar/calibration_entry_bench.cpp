@@ -67,6 +67,10 @@ int main(int argc, char** argv)
         toolBar.InitCurrentLayer();
         main.workArea->repaint(); // the first paint, synchronously
     });
+    const double layerOnly = bestMilliseconds(rounds, [&] { toolBar.InitCurrentLayer(); QApplication::processEvents(); });
+    const double paintOnly = bestMilliseconds(rounds, [&] { main.workArea->repaint(); });
+    std::printf("  of which InitCurrentLayer          : %8.2f ms\n", layerOnly);
+    std::printf("  a repaint of the same surface      : %8.2f ms\n", paintOnly);
     std::printf("view: photo and 4 drawings of %dx%d, calibration layer %dx%d\n", bench::scannedDrawing().width(),
                 bench::scannedDrawing().height(), main.workArea->layer(1).bitmap.width(),
                 main.workArea->layer(1).bitmap.height());

@@ -1,5 +1,6 @@
 #include "app/information_window.h"
 
+#include "app/form_designs.h"
 #include "platform/desktop/desktop_open.h"
 #include "platform/desktop/window_effects.h"
 
@@ -53,14 +54,16 @@ TfmInformation::TfmInformation(const QImage& picture, const InformationAddresses
     imgInfo->setGeometry(0, 0, picture.width(), picture.height());
     imgInfo->setAttribute(Qt::WA_TransparentForMouseEvents); // its releases are the form's
 
-    brellAddr = new TInfoClickArea(QStringLiteral("brellAddr"), QRect(269, 310, 113, 19),
-                                   QStringLiteral("Brell Dentistry products"), this);
-    orvoAddr = new TInfoClickArea(QStringLiteral("orvoAddr"), QRect(0, 52, 369, 141),
-                                  QStringLiteral("Official Orvo Web Site"), this);
-    brellWeb = new TInfoClickArea(QStringLiteral("brellWeb"), QRect(46, 310, 182, 19),
-                                  QStringLiteral("Brell Dentistry web site"), this);
-    orvoWeb = new TInfoClickArea(QStringLiteral("orvoWeb"), QRect(424, 310, 145, 19),
-                                 QStringLiteral("Orvo Divuvev web site"), this);
+    // The information window keeps its size on every screen and is not skinned.
+    const orvo::FormControls controls = orvo::BuildForm(
+        this, orvo::InformationWindowDesign(),
+        {.scale = false, .skin = false, .custom = [](const orvo::ControlRow&, QWidget* parent) -> QWidget* {
+             return new TInfoClickArea(QString(), QRect(), QString(), parent);
+         }});
+    brellAddr = static_cast<TInfoClickArea*>(controls.get("brellAddr"));
+    orvoAddr = static_cast<TInfoClickArea*>(controls.get("orvoAddr"));
+    brellWeb = static_cast<TInfoClickArea*>(controls.get("brellWeb"));
+    orvoWeb = static_cast<TInfoClickArea*>(controls.get("orvoWeb"));
     brellAddr->OnMouseUp = [this] { brellAddrMouseUp(); };
     orvoAddr->OnMouseUp = [this] { orvoAddrMouseUp(); };
     brellWeb->OnMouseUp = [this] { orvoAddrMouseUp(); };

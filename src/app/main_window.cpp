@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/form_designs.h"
 #include "app/information_window.h"
 #include "app/main_window_help.h"
 #include "app/main_window_see_through.h"
@@ -12,6 +13,7 @@
 #include "image/errors.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/skin_button.h"
+#include "platform/widgets/form_builder.h"
 #include "platform/widgets/skinning.h"
 #include "skin/geometry.h"
 #include "skin/image_provider.h"
@@ -51,7 +53,7 @@ TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(kWindowColorKey.r, kWindowColorKey.g, kWindowColorKey.b));
     setPalette(palette);
-    resize(876, 601);
+    resize(FormSize(kMainFormWidth, kMainFormHeight));
 
     workArea = new DrawingSurface(this);
     workArea->setObjectName(QStringLiteral("workArea"));
@@ -59,16 +61,10 @@ TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
     workArea->setBackgroundColor(palette.color(QPalette::Window));
     workArea->setBackdrop([this](QPainter& painter) { PaintSetUpBackdrop(painter, *this); });
 
-    btnHelp = new SkinButton(workArea);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnHelp->setGeometry(272, 550, 29, 29);
-    btnHelp->setToolTip(QStringLiteral("Application Help"));
-    btnHelp->hide();
-    btnInfo = new SkinButton(workArea);
-    btnInfo->setObjectName(QStringLiteral("btnInfo"));
-    btnInfo->setGeometry(272, 519, 29, 28);
-    btnInfo->setToolTip(QStringLiteral("Application Information"));
-    btnInfo->hide();
+    // Scaled once and skinned here; the window itself always covers the work area.
+    const FormControls controls = BuildForm(workArea, MainWindowDesign());
+    btnHelp = controls.get<SkinButton>("btnHelp");
+    btnInfo = controls.get<SkinButton>("btnInfo");
 
     startApp = new QTimer(this);
     startApp->setObjectName(QStringLiteral("startApp"));
@@ -105,7 +101,6 @@ TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
 
     m_seeThrough = std::make_unique<MainWindowSeeThrough>(this, workArea, m_alphaVisual);
 
-    SkinForm(this);
     startApp->setInterval(int(m_options.startDelay.count()));
 
     connectSurface();

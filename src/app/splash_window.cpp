@@ -1,28 +1,13 @@
 #include "app/splash_window.h"
 
+#include "app/form_designs.h"
 #include "platform/desktop/window_drag.h"
 #include "platform/desktop/window_effects.h"
 
 #include <QGuiApplication>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
-
-namespace {
-
-// Tahoma of 11 pixels; where Tahoma is missing its stand-in may run wider, so it is narrowed
-// until the caption fits the label's designed width.
-QFont fittingFont(const QString& caption, int width)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    for (int stretch = 100; stretch > 60 && QFontMetrics(font).horizontalAdvance(caption) > width; stretch -= 5)
-        font.setStretch(stretch - 5);
-    return font;
-}
-
-} // namespace
 
 TfmSplah::TfmSplah(QWidget* owner) : TfmSplah(loadSplashPictures(), owner) {}
 
@@ -50,15 +35,10 @@ void TfmSplah::buildForm(const QImage& background)
     fundalImagine->setPixmap(QPixmap::fromImage(background));
     fundalImagine->setGeometry(0, 0, background.width(), background.height());
 
-    lbLoading = new QLabel(QStringLiteral("Loading"), this);
-    lbLoading->setObjectName(QStringLiteral("lbLoading"));
-    lbLoading->setGeometry(534, 27, 37, 13);
-    lbLoading->setFont(fittingFont(QStringLiteral("Loading"), lbLoading->width()));
-    QPalette palette = lbLoading->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xab, 0xab, 0xab)); // the application-workspace grey
-    palette.setColor(QPalette::Window, Qt::black);
-    lbLoading->setPalette(palette);
-    lbLoading->setAutoFillBackground(true);
+    // The splash is neither scaled nor skinned.
+    const orvo::FormControls controls = orvo::BuildForm(this, orvo::SplashWindowDesign(), {.scale = false, .skin = false});
+    // Tahoma's stand-in may run wider: the builder narrows the caption to its designed width.
+    lbLoading = controls.get<QLabel>("lbLoading");
 
     orvo::updateLayeredFromPicture(this, background, FBitMap);
     centreOnScreen();

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/main_window_picker_host.h"
+#include "app/program_wizard_pages.h"
 #include "dialogs/enter_adnotation.h"
 #include "dialogs/image_library.h"
 #include "dialogs/load_patient_image.h"
@@ -63,8 +64,12 @@ ProgramWindows StartProgram(const StartupOptions& options)
     main->show();
     program.windows.push_back(std::move(main));
     // The wizard pages: children of the main window, hidden until the tool bar opens them.
-    program.windows.push_back(std::make_unique<orvo::TfmNewPatient>(*mainWindow->ViewList(), mainWindow));
-    program.windows.push_back(std::make_unique<orvo::TfmLoadPatientImage>(*mainWindow->ViewList(), mainWindow));
+    auto newPatient = std::make_unique<orvo::TfmNewPatient>(*mainWindow->ViewList(), mainWindow);
+    auto loadPatientImage = std::make_unique<orvo::TfmLoadPatientImage>(*mainWindow->ViewList(), mainWindow);
+    orvo::TfmNewPatient* fmNewPatient = newPatient.get();
+    orvo::TfmLoadPatientImage* fmLoadPatientImage = loadPatientImage.get();
+    program.windows.push_back(std::move(newPatient));
+    program.windows.push_back(std::move(loadPatientImage));
     // The snapshot library, hidden until Preview Snapshots opens it over the main window.
     auto imageLibrary = std::make_unique<orvo::TfmImageLibrary>(mainWindow);
     orvo::TfmImageLibrary* fmImageLibrary = imageLibrary.get();
@@ -76,6 +81,10 @@ ProgramWindows StartProgram(const StartupOptions& options)
     auto toolBar = std::make_unique<orvo::TfmToolBar>(*mainWindow);
     mainWindow->SetToolBar(toolBar.get());
     toolBar->SetImageLibrary(fmImageLibrary);
+    toolBar->SetWizardPages(new orvo::ProgramWizardPages(*mainWindow, *fmNewPatient, *fmLoadPatientImage, fmImageLibrary,
+                                                         *toolBar)); // a child of the tool bar
+    // The colour and tooth pickers, owned by the main window, ask the tool bar.
+    orvo::CreatePickers(*mainWindow, *toolBar, *toolBar);
     QObject::connect(toolBar.get(), &QObject::destroyed, mainWindow, [mainWindow] { mainWindow->SetToolBar(nullptr); });
     program.windows.push_back(std::move(toolBar));
     return program;

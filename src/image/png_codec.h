@@ -7,8 +7,10 @@
 //
 // Reading never trusts the file: pictures over the Bitmap limits (kMaxBitmapSide,
 // kMaxBitmapPixels) are refused before any pixel memory is taken, libpng's own chunk limits are
-// set, and data that ends early or fails its checksums is an error. Every failure throws
-// ImageError with a message that says what was wrong.
+// set, and data that ends early or fails its checksums is an error. A problem in an ancillary
+// chunk (out of place, duplicated, invalid) only costs that chunk, as libpng ships it; damage to a
+// critical chunk or the image data is an error. Every failure throws ImageError with a message
+// that says what was wrong.
 #include "image/bitmap.h"
 
 #include <cstddef>

@@ -134,6 +134,9 @@ AtomicFileWriter::AtomicFileWriter(const QString& fileName) : m_fileName(fileNam
 void AtomicFileWriter::createTemporary()
 {
     int error = injectedError(FileOperation::CreateUnnamed);
+    // The unnamed file gets its name through /proc; without it, it is named from the start.
+    if (error == 0 && ::access("/proc/self/fd", X_OK) != 0)
+        error = EOPNOTSUPP;
     if (error == 0) {
         m_fd = ::open(folderOf(m_target).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         if (m_fd < 0)

@@ -7,6 +7,7 @@
 #include "platform/widgets/skin_button.h"
 #include "toolbar/project_commands_rules.h"
 #include "toolbar/project_commands_shortcuts.h"
+#include "toolbar/wizard_pages.h"
 
 #include <QPointer>
 
@@ -42,46 +43,35 @@ void ToolBarCommandsHost::ClearCurrentView() { m_toolBar.SetCurrentView(nullptr)
 
 void ToolBarCommandsHost::LeaveOverlayMode() { m_toolBar.SetTransparentForm(false); }
 
-void ToolBarCommandsHost::StartWorkLayout()
-{
-    MainWindowHost& main = m_toolBar.m_main;
-    main.ClearLayers();
-    main.CloseSelectTooth();
-    main.CloseSelectColor();
-    m_toolBar.FCurrentContour = nullptr;
-    m_toolBar.FCurrentView = nullptr;
-    m_toolBar.FCurrentLayer = nullptr;
-    if (main.BackImage() != QLatin1String("workForm"))
-        main.SetBackImage(QStringLiteral("workForm"));
-}
+void ToolBarCommandsHost::StartWorkLayout() { m_toolBar.StartWorkLayout(); }
 
 void ToolBarCommandsHost::ShowPatientPage()
 {
-    m_toolBar.btnBack->setEnabled(true);
-    m_toolBar.btnNext->setEnabled(true);
-    m_toolBar.m_main.UpdateTooth();
-    m_toolBar.UpdateLayeredWindow();
-    // The four view buttons as selectors again; a new project has no photo, so all are disabled.
-    for (SkinButton* button : {m_toolBar.btnFrontal, m_toolBar.btnOcclusal, m_toolBar.btnProfile, m_toolBar.btn12Hour}) {
+    TfmToolBar& bar = m_toolBar;
+    bar.btnBack->setEnabled(true);
+    bar.btnNext->setEnabled(true);
+    if (bar.m_pages)
+        bar.m_pages->StartPatientPage();
+    bar.m_main.UpdateTooth();
+    bar.UpdateLayeredWindow();
+    // Selectors again; after the reset no view has a photo, so all four end up disabled.
+    for (SkinButton* button : {bar.btnFrontal, bar.btnOcclusal, bar.btnProfile, bar.btn12Hour})
         button->setDown(false);
-        button->setEnabled(false);
-    }
+    for (SkinButton* button : {bar.btnFrontal, bar.btnProfile, bar.btnOcclusal, bar.btn12Hour})
+        bar.ResetViewButton(button);
 }
 
 void ToolBarCommandsHost::ShowLoadedProject()
 {
-    TOrvoViews* project = m_toolBar.FViewList;
-    // StartSelection's share: Save enabled, each view button enabled with its view.
-    m_toolBar.btnSave->setEnabled(true);
-    m_toolBar.btnFrontal->setEnabled(project->Views(vtVestibular)->Enabled());
-    m_toolBar.btnOcclusal->setEnabled(project->Views(vtOcclusar)->Enabled());
-    m_toolBar.btnProfile->setEnabled(project->Views(vtProfile)->Enabled());
-    m_toolBar.btn12Hour->setEnabled(project->Views(vt12Hour)->Enabled());
+    // The patient page fills its name edit from the project each time it starts, so it shows
+    // the loaded name whenever it is opened again.
+    m_toolBar.StartSelection();
+    m_toolBar.UpdateCurrentContour();
     m_toolBar.UpdateToothSelection();
     m_toolBar.UpdateLayeredWindow();
 }
 
-void ToolBarCommandsHost::SaveLayersToView() {}
+void ToolBarCommandsHost::SaveLayersToView() { m_toolBar.SaveLayersToView(); }
 
 void ToolBarCommandsHost::UpdateLayeredWindow() { m_toolBar.UpdateLayeredWindow(); }
 

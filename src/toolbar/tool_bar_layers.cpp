@@ -330,9 +330,8 @@ void TfmToolBar::SaveLayersToView()
         case layer_stack::LayerOwner::None: break;
         }
     }
-    view->ObjectStream().clear();
-    if (surface->objectCount() > 0)
-        view->ObjectStream() = surface->saveObjects();
+    // No bytes without markers; another program's block as it came.
+    view->ObjectStream() = surface->saveObjects();
     FViewList->SetIsSaved(false);
 }
 

@@ -64,6 +64,27 @@ void TfmToolBar::btnPrintClick()
     UpdateLayeredWindow();
 }
 
+void TfmToolBar::btnShowPrintClick()
+{
+    if (FTransparentForm)
+        SetTransparentForm(false);
+    StartWorkLayout();
+    if (FImageLibrary && !FImageLibrary->isHidden()) {
+        FImageLibrary->close();
+        StartSelection();
+    } else if (FImageLibrary) {
+        if (FImageLibrary->parentWidget() != m_main.MainWindow())
+            FImageLibrary->setParent(m_main.MainWindow());
+        FImageLibrary->SetImageList(FSnapShotList->Entries());
+        FImageLibrary->StartToolBar();
+        StopSelection();
+        btnNext->setEnabled(true);
+        btnBack->setEnabled(true);
+        DoSetupExportButton();
+    }
+    UpdateLayeredWindow();
+}
+
 void TfmToolBar::DoSetupImgListButton()
 {
     const bool enabled = FSnapShotList->Count() > 0;

@@ -280,7 +280,9 @@ QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetyp
 void TfmToolBar::SetCurrentView(TOrvoCustomView* Value)
 {
     DrawingSurface* surface = workArea();
-    if (FCurrentView && surface->objectCount() > 0)
+    // The surface holds the current view's markers: none (also after the last was deleted), ours,
+    // or another program's block, which comes back as it was.
+    if (FCurrentView)
         FCurrentView->ObjectStream() = surface->saveObjects();
     FCurrentView = Value;
     FCurrentContour = nullptr;
@@ -346,7 +348,7 @@ void TfmToolBar::SetCurrentView(TOrvoCustomView* Value)
 
 void TfmToolBar::ViewButtonClick(int which)
 {
-    if (IsWizardPageVisible())
+    if (IsWizardPageVisible() || !FViewList)
         return;
     const auto& roles = view_buttons::kViewButtons[std::size_t(which)];
     SkinButton* button = ViewButton(which);
@@ -473,6 +475,8 @@ void TfmToolBar::UpdateToothSelection()
 
 void TfmToolBar::StartSelection()
 {
+    if (!FViewList)
+        return;
     btnSave->setEnabled(true);
     for (int i = 0; i < view_buttons::kViewButtonCount; ++i)
         ViewButton(i)->setEnabled(FViewList->Views(view_buttons::kViewButtons[std::size_t(i)].view)->Enabled());

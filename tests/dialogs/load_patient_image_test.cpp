@@ -7,6 +7,7 @@
 #include "dialogs/load_patient_image_rules.h"
 #include "image/adjust.h"
 #include "image/fill.h"
+#include "image/jpeg_codec.h"
 #include "image/qt/qimage_convert.h"
 #include "platform/desktop/testing/x11_session.h"
 #include "skin/geometry.h"
@@ -368,6 +369,37 @@ TEST_F(PhotoPage, CameraPhotosComeOutUprightInTheirTiles)
         EXPECT_LT(difference, 8.0);
         EXPECT_LT(difference * 3, coarseDifference(tile(v, ctImage)->fittedPicture(), upsideDown));
     }
+}
+
+TEST_F(PhotoPage, AFortyFiveMegapixelCameraPhotoLoads)
+{
+    // 8192 × 5504 on a flat border, as a large camera writes it.
+    Bitmap big(8192, 5504, false);
+    for (int y = 0; y < big.height(); ++y) {
+        std::uint8_t* row = big.scanLine(y);
+        const bool border = y < 100 || y >= 5404;
+        for (int x = 0; x < big.width(); ++x, row += 4) {
+            const bool inside = !border && x >= 64 && x < 8128;
+            row[0] = inside ? std::uint8_t(x >> 5) : 250;
+            row[1] = inside ? std::uint8_t(y >> 5) : 250;
+            row[2] = inside ? 40 : 250;
+            row[3] = 255;
+        }
+    }
+    const std::vector<std::uint8_t> jpeg = encodeJpeg(big, 85);
+    big.clear();
+    const QString path = writeBytes("big.jpg", QByteArray(reinterpret_cast<const char*>(jpeg.data()), qsizetype(jpeg.size())));
+    load(vtVestibular, ctImage, path);
+    EXPECT_TRUE(dialogs.messageTexts().isEmpty()) << dialogs.messageTexts().join(' ').toStdString();
+    // JPEG blurs the border's edge by a pixel or two.
+    const Rect crop = views().Views(vtVestibular)->CropRect();
+    EXPECT_NEAR(crop.left, 64, 2);
+    EXPECT_NEAR(crop.top, 100, 2);
+    EXPECT_NEAR(crop.right, 8127, 2);
+    EXPECT_NEAR(crop.bottom, 5403, 2);
+    EXPECT_EQ(contour(vtVestibular, ctImage).IEBitmap().width(), crop.width() + 1);
+    EXPECT_EQ(contour(vtVestibular, ctImage).IEBitmap().height(), crop.height() + 1);
+    EXPECT_FALSE(tile(vtVestibular, ctImage)->fittedPicture().isNull());
 }
 
 TEST_F(PhotoPage, FittedPicturesAreMadeOncePerPictureChangeNotPerPaintOrShowing)

@@ -129,8 +129,8 @@ TEST_F(MainWindowBounds, HelpAndInfoButtonsAreSkinnedAndPlaced)
         EXPECT_FALSE(button->picture(SkinButton::PicMouseOver).isNull());
         EXPECT_EQ(button->parentWidget(), main->workArea);
     }
-    const int w = WorkAreaWidth;
-    auto scaled = [w](int v) { return (v * w + 960) / 1920; };
+    // Scaled as the pictures are, by ScreenScale.
+    auto scaled = [](int v) { return ScaleValue(v); };
     EXPECT_EQ(main->btnHelp->geometry(), QRect(scaled(272), scaled(550), scaled(29), scaled(29)));
     EXPECT_EQ(main->btnInfo->geometry(), QRect(scaled(272), scaled(519), scaled(29), scaled(28)));
     EXPECT_EQ(main->btnHelp->toolTip(), QString("Application Help"));

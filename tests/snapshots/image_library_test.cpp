@@ -12,6 +12,7 @@
 #include "platform/widgets/check_led.h"
 #include "platform/widgets/form_builder.h"
 #include "skin/data_folder.h"
+#include "skin/geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
     void SetUp() override
     {
         main.setWindowFlag(Qt::FramelessWindowHint);
-        main.setGeometry(0, 0, 1920, 1080);
+        main.setGeometry(WorkAreaLeft, WorkAreaTop, WorkAreaWidth, WorkAreaHeight);
         ASSERT_TRUE(testing::showAndWait(&main));
         library = std::make_unique<TfmImageLibrary>();
         library->setParent(&main);

@@ -124,10 +124,10 @@ TEST_P(SurfaceObjects, AnotherProgramsBlockShowsNoMarkersAndComesBackByteForByte
     // The next view's block replaces it; removing every object forgets it.
     surface->loadObjects({});
     EXPECT_FALSE(surface->holdsForeignObjects());
-    EXPECT_TRUE(readVectorObjects(surface->saveObjects()).empty());
+    EXPECT_TRUE(surface->saveObjects().empty()) << "no markers, no bytes";
     surface->loadObjects(foreign);
     surface->removeAllObjects();
-    EXPECT_TRUE(readVectorObjects(surface->saveObjects()).empty());
+    EXPECT_TRUE(surface->saveObjects().empty());
 }
 
 TEST_P(SurfaceObjects, AfterDrawObjectGetsThePainterAndTheWidgetRectangle)

@@ -1,6 +1,7 @@
 // The project commands in the real main window and tool bar: the command line at start, the
 // buttons and their keys, Close ending the process, and a failed load that leaves the screen.
 #include "app/main_window.h"
+#include "model/orvo_custom_view.h"
 #include "model/orvo_views.h"
 #include "platform/desktop/process_end.h"
 #include "platform/desktop/testing/scripted_user_dialogs.h"
@@ -80,9 +81,8 @@ TEST_F(ToolBarCommands, AProjectNamedOnTheCommandLineOpensAtStartWithSaveEnabled
     EXPECT_TRUE(project().IsSaved());
     EXPECT_TRUE(toolBar->btnSave->isEnabled());
     EXPECT_FALSE(toolBar->TransparentForm()) << "set-up mode";
-    EXPECT_FALSE(toolBar->btnFrontal->isEnabled()) << "the vestibular view is not enabled";
-    EXPECT_TRUE(toolBar->btnOcclusal->isEnabled());
-    EXPECT_TRUE(toolBar->btnProfile->isEnabled());
+    EXPECT_EQ(toolBar->CurrentView(), project().Views(vtOcclusar))
+        << "Calibration of the first enabled view (vestibular is not enabled, occlusal comes next)";
 }
 
 TEST_F(ToolBarCommands, ACommandLineFileThatDoesNotLoadShowsTheLoadersMessageAndTheProgramGoesOn)

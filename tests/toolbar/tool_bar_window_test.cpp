@@ -1,6 +1,8 @@
 // The tool bar window for real: a main window and its tool bar under Xvfb, driven by XTest input
 // that travels through the X server like a user's.
 #include "app/main_window.h"
+#include "image/qt/qimage_convert.h"
+#include "platform/desktop/desktop_capture.h"
 #include "model/orvo_custom_view.h"
 #include "model/orvo_views.h"
 #include "monitor/sys_monitor_thread.h"
@@ -104,6 +106,16 @@ bool wheelGrabbedByAnother()
     XSetErrorHandler(previous);
     XCloseDisplay(probe);
     return refused;
+}
+
+// scripts/screenshots.sh runs the double-click test with ORVO_DOCS_SCREENSHOTS set to keep the
+// panel's looks for the documentation.
+void keepForDocs(const char* file, const QRect& screenRect)
+{
+    const QString folder = qEnvironmentVariable("ORVO_DOCS_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    toQImage(captureScreenRect(screenRect)).save(folder + "/" + file);
 }
 
 // A frameless window beneath the main window that records the presses it gets.
@@ -266,6 +278,7 @@ TEST_F(ToolBarWindow, ADoubleClickOnTheBallLocksIntoTheBallAndAnotherUnlocks)
 {
     enterOverlay();
     const QSize expanded = toolBar->size();
+    keepForDocs("tool-bar-expanded.png", toolBar->geometry().adjusted(-20, -20, 20, 20));
     // Elsewhere on the expanded panel: nothing.
     doubleClickAt(onPanel(kFreeSpot.x(), kFreeSpot.y()));
     EXPECT_FALSE(toolBar->Collapsed());
@@ -279,6 +292,8 @@ TEST_F(ToolBarWindow, ADoubleClickOnTheBallLocksIntoTheBallAndAnotherUnlocks)
     EXPECT_TRUE(toolBar->SysMonitor()->UndoActive()) << "gesture undo while locked";
     EXPECT_TRUE(toolBar->SysMonitorMagActive()) << "still in overlay mode";
     EXPECT_EQ(visibleControls(), (QList<QString>{"btnMinimize", "btnClose"}));
+    settle(300);
+    keepForDocs("tool-bar-collapsed.png", toolBar->geometry().adjusted(-20, -20, 20, 20));
     EXPECT_EQ(main->workArea->mouseInteraction(), MouseInteraction::None);
 
     // A real click on the main window's place lands in the window beneath.
@@ -385,6 +400,7 @@ TEST_F(ToolBarWindow, OnADesktopWithoutAKnownZoomOverlayModeGrabsNothing)
     main->SetToolBar(nullptr);
     toolBar = makeToolBar(nullptr);
     main->SetToolBar(toolBar.get());
+    toolBar->SetViewList(main->ViewList());
     toolBar->SetTransparentForm(false);
     enterOverlay();
     EXPECT_TRUE(toolBar->SysMonitorMagActive());
@@ -427,6 +443,58 @@ TEST_F(ToolBarWindow, TheCloseCommandIsRefused)
     QCloseEvent event;
     QCoreApplication::sendEvent(toolBar.get(), &event);
     EXPECT_FALSE(event.isAccepted());
+}
+
+// The window's frame or the window itself: the child of the root window that holds it.
+Window topLevelOf(Display* d, Window w)
+{
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count))
+            return w;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return w;
+        w = parent;
+    }
+}
+
+// Bottom to top, as X stacks them.
+int stackingIndex(Display* d, Window w)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+    const Window top = topLevelOf(d, w);
+    int index = -1;
+    for (unsigned i = 0; i < count; ++i)
+        if (children[i] == top)
+            index = int(i);
+    if (children)
+        XFree(children);
+    return index;
+}
+
+TEST_F(ToolBarWindow, MinimizeTakesEveryWindowAndARestoreBringsThePanelBackOnTop)
+{
+    std::unique_ptr<orvo::testing::HelperProgram> wm = orvo::testing::startWindowManager();
+    if (!wm || !wm->running())
+        GTEST_SKIP() << "openbox is not installed";
+    settle(500);
+    orvo::testing::clickAt(centreOf(toolBar->btnMinimize));
+    ASSERT_TRUE(orvo::testing::waitUntil([&] { return main->isMinimized(); }));
+    EXPECT_TRUE(orvo::testing::waitUntil([&] { return toolBar->isMinimized() || !toolBar->isVisible(); }))
+        << "the panel goes with the program";
+
+    main->showNormal();
+    ASSERT_TRUE(orvo::testing::waitUntil([&] { return !main->isMinimized(); }));
+    EXPECT_TRUE(orvo::testing::waitUntil([&] { return toolBar->isVisible() && !toolBar->isMinimized(); }));
+    settle(300);
+    Display* d = xDisplay();
+    EXPECT_GT(stackingIndex(d, Window(toolBar->winId())), stackingIndex(d, Window(main->winId())))
+        << "the panel above the main window";
 }
 
 TEST_F(ToolBarWindow, HoverRecomposesOnlyWhenTheControlUnderTheMouseChanges)

@@ -174,3 +174,25 @@ TEST(FormBuilder, CustomRowsAreMadeByTheFormsOwnMaker)
 
 } // namespace
 } // namespace orvo
+
+namespace orvo {
+namespace {
+
+TEST(FormBuilder, ACaptionWiderThanItsLabelIsNarrowedToFit)
+{
+    constexpr ControlRow table[] = {
+        {.name = "lbNarrow", .kind = ControlKind::Label, .rect = {0, 0, 40, 16}, .caption = "Thickness",
+         .font = {"Sans", 14}},
+        {.name = "lbWide", .kind = ControlKind::Label, .rect = {0, 20, 400, 16}, .caption = "Thickness",
+         .font = {"Sans", 14}},
+    };
+    QWidget form;
+    const FormControls controls = BuildForm(&form, table, {.scale = false, .skin = false});
+    auto* narrow = controls.get<QLabel>("lbNarrow");
+    auto* wide = controls.get<QLabel>("lbWide");
+    EXPECT_LT(narrow->font().stretch() == 0 ? 100 : narrow->font().stretch(), 100);
+    EXPECT_EQ(wide->font().stretch() == 0 ? 100 : wide->font().stretch(), 100) << "it fits: left alone";
+}
+
+} // namespace
+} // namespace orvo

@@ -279,7 +279,9 @@ void DrawingSurface::setAllObjectsVisible(bool visible)
 
 std::vector<std::uint8_t> DrawingSurface::saveObjects() const
 {
-    if (m_objects.empty() && !m_foreignObjects.empty())
+    // No markers: another program's block as it came, or no bytes at all, as a view without
+    // markers has in the project file.
+    if (m_objects.empty())
         return m_foreignObjects;
     std::vector<VectorObject> objects;
     objects.reserve(m_objects.size());

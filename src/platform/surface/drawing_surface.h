@@ -164,8 +164,8 @@ public:
     // Clears or sets the Visible style of every object.
     void setAllObjectsVisible(bool visible);
 
-    // While the surface holds no object, the block of another program it was last given comes back
-    // byte for byte.
+    // While the surface holds no object: the block of another program it was last given, byte for
+    // byte, or no bytes at all. So a view's stream can always be set to what this returns.
     std::vector<std::uint8_t> saveObjects() const;
     // Replaces all objects by those in `bytes`. A block of another program (not our format) gives
     // no objects and is kept for saveObjects. Throws ObjectFormatError for a damaged block of our

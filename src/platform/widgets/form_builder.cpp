@@ -9,6 +9,7 @@
 #include "skin/geometry.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -110,6 +111,18 @@ QWidget* create(const ControlRow& row, QWidget* parent, const BuildOptions& opti
     throw EOrvoError("Internal error : unknown kind of the control " + std::string(row.name) + " !");
 }
 
+// Where the designed font is missing its stand-in may run wider: a caption that would be cut
+// off is narrowed until it fits its designed width.
+void fitCaption(QLabel* label)
+{
+    QFont font = label->font();
+    for (int stretch = 100; stretch > 60 && QFontMetrics(font).horizontalAdvance(label->text()) > label->width();
+         stretch -= 5)
+        font.setStretch(stretch - 5);
+    if (font != label->font())
+        label->setFont(font);
+}
+
 } // namespace
 
 QWidget* FormControls::find(std::string_view name) const { return m_byName.value(key(name), nullptr); }
@@ -162,6 +175,8 @@ FormControls BuildForm(QWidget* form, std::span<const ControlRow> table, const B
         if (row.helpContext != 0)
             control->setProperty("helpContext", row.helpContext);
         control->setEnabled(row.enabled);
+        if (auto* label = qobject_cast<QLabel*>(control); label && row.kind == ControlKind::Label)
+            fitCaption(label);
         // A control of a form that is not up yet is shown with the form unless it is hidden.
         control->setVisible(row.visible);
         controls.add(control);
