@@ -21,6 +21,20 @@ endfunction()
 #   ./test.sh starts (DISPLAY is passed through) and are labelled "gui".
 #   The test's working directory is its own scratch folder inside the build tree.
 find_package(GTest REQUIRED)
+
+# orvo_gui_test_properties(<test>): what every test on an X server of its own shares. The tests
+# wait on real windows with fixed settle times, so only a few run at once: each claims a third of
+# the machine's cores from ctest -j. A test's other screens share its work folder and take its lock.
+cmake_host_system_information(RESULT ORVO_HOST_CORES QUERY NUMBER_OF_LOGICAL_CORES)
+math(EXPR ORVO_GUI_TEST_PROCESSORS "${ORVO_HOST_CORES} / 3")
+if(ORVO_GUI_TEST_PROCESSORS LESS 1)
+  set(ORVO_GUI_TEST_PROCESSORS 1)
+endif()
+function(orvo_gui_test_properties test)
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" PROCESSORS ${ORVO_GUI_TEST_PROCESSORS}
+    RESOURCE_LOCK ${test})
+endfunction()
+
 function(orvo_test name)
   cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -34,13 +48,18 @@ function(orvo_test name)
   endif()
   set(work "${CMAKE_CURRENT_BINARY_DIR}/${name}.work")
   file(MAKE_DIRECTORY "${work}")
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${work}")
   set(labels ${ARG_LABELS})
   if(ARG_GUI)
     list(APPEND labels gui)
-    # Qt must talk to the Xvfb of ./test.sh, never to a Wayland compositor.
-    # GUI tests share one X server: they run one at a time.
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_LOCK xserver)
+    # Each GUI test runs on an X server of its own (1920 x 1080, like the design screen), so tests
+    # that read the screen and click through XTest never meet each other's windows and can run
+    # side by side. Qt must talk to that Xvfb, never to a Wayland compositor.
+    add_test(NAME ${name}
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/mainform/run_on_screen.sh 1920x1080x24 $<TARGET_FILE:${name}>
+      WORKING_DIRECTORY "${work}")
+    orvo_gui_test_properties(${name})
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${work}")
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   if(labels)

@@ -71,6 +71,16 @@ QColor colorAt(const Bitmap& bitmap, QPoint p)
 
 QColor screenColorAt(QPoint global) { return colorAt(captureScreenRect(QRect(global, QSize(1, 1))), {0, 0}); }
 
+QColor screenColorOnceAt(QPoint global, QColor expected, int timeoutMs)
+{
+    QColor seen = screenColorAt(global);
+    for (int waited = 0; seen != expected && waited < timeoutMs; waited += 50) {
+        settle(50);
+        seen = screenColorAt(global);
+    }
+    return seen;
+}
+
 Bitmap solidBitmap(int width, int height, QColor color)
 {
     Bitmap bitmap(width, height);

@@ -47,6 +47,9 @@ void settle(int ms = 100);
 void xClick(QPoint global);
 // The screen's colour at a global position.
 QColor screenColorAt(QPoint global);
+// The screen's colour at a global position once it is `expected`, or after `timeoutMs` whatever
+// it is then: what a repaint changes reaches the screen later on a loaded machine.
+QColor screenColorOnceAt(QPoint global, QColor expected, int timeoutMs = 3000);
 QColor colorAt(const Bitmap& bitmap, QPoint p);
 
 // A picture of one opaque colour.

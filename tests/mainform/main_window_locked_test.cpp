@@ -118,8 +118,8 @@ TEST_P(MainWindowLocked, TheShapeFollowsTheLayers)
     main->workArea->layer(layer).PosX = 400;
     main->workArea->updateSurface();
     settle(300);
-    EXPECT_EQ(screenColorAt(global({250, 250})), QColor(30, 60, 200)) << "where the layer was";
-    EXPECT_EQ(screenColorAt(global({450, 250})), QColor(220, 40, 40)) << "where it is now";
+    EXPECT_EQ(screenColorOnceAt(global({250, 250}), QColor(30, 60, 200)), QColor(30, 60, 200)) << "where the layer was";
+    EXPECT_EQ(screenColorOnceAt(global({450, 250}), QColor(220, 40, 40)), QColor(220, 40, 40)) << "where it is now";
 }
 
 TEST_P(MainWindowLocked, KeepsTheToolBarOnTop)
