@@ -5,6 +5,7 @@
 //
 // Run (release build, with a display; ./test.sh's Xvfb or xvfb-run):
 //   build-rel/bin/bench_calibration_entry
+#include "bench_timing.h"
 #include "bench_pictures.h"
 
 #include "app/main_window.h"
@@ -22,22 +23,7 @@
 #include <functional>
 
 using namespace orvo;
-
-namespace {
-
-double bestMilliseconds(int rounds, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int r = 0; r < rounds; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
-} // namespace
+using orvo::bench::bestMilliseconds;
 
 int main(int argc, char** argv)
 {

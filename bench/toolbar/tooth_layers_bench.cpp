@@ -5,6 +5,7 @@
 //
 // Run (release build): build-rel/bin/bench_tooth_layers
 // Prints the time of each way (best of several rounds) and their ratio, per-tooth ÷ once.
+#include "bench_timing.h"
 #include "bench_pictures.h"
 
 #include "model/orvo_views.h"
@@ -19,22 +20,7 @@
 #include <vector>
 
 using namespace orvo;
-
-namespace {
-
-double bestMilliseconds(int rounds, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int r = 0; r < rounds; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
-} // namespace
+using orvo::bench::bestMilliseconds;
 
 int main()
 {
