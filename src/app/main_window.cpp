@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTimer>
@@ -215,7 +214,9 @@ void TfmMain::startAppTimer()
     m_toolBar->SetTransparentForm(false);
     const QStringList arguments =
         m_options.arguments ? *m_options.arguments : QCoreApplication::arguments().mid(1);
-    if (!arguments.isEmpty() && QFileInfo(arguments.first()).isFile())
+    // A name that does not open as a project is still handed on: the load tells the user why,
+    // where ignoring it would leave them thinking the project was opened.
+    if (!arguments.isEmpty() && !arguments.first().isEmpty())
         m_toolBar->LoadFromFile(arguments.first());
 }
 

@@ -93,8 +93,10 @@ TEST_F(MainWindowBounds, OpensAProjectNamedFirstOnTheCommandLine)
     } cases[] = {
         {"an existing file", {project.fileName(), "ignored"},
          {"SetViewList", "SetTransparentForm(0)", "LoadFromFile(" + project.fileName() + ")"}},
-        {"no such file", {"/no/such/project.cnt"}, {"SetViewList", "SetTransparentForm(0)"}},
-        {"a folder", {QDir::tempPath()}, {"SetViewList", "SetTransparentForm(0)"}},
+        {"no such file: the load tells why", {"/no/such/project.cnt"},
+         {"SetViewList", "SetTransparentForm(0)", "LoadFromFile(/no/such/project.cnt)"}},
+        {"a folder: the load tells why", {QDir::tempPath()},
+         {"SetViewList", "SetTransparentForm(0)", "LoadFromFile(" + QDir::tempPath() + ")"}},
         {"no argument", {}, {"SetViewList", "SetTransparentForm(0)"}},
     };
     for (const auto& c : cases) {

@@ -99,6 +99,19 @@ TEST_F(ToolBarCommands, ACommandLineFileThatDoesNotLoadShowsTheLoadersMessageAnd
     EXPECT_TRUE(toolBar->isVisible());
 }
 
+TEST_F(ToolBarCommands, ACommandLineFileThatDoesNotExistShowsTheLoadersMessageAndTheProgramGoesOn)
+{
+    const QString path = files.filePath(QStringLiteral("no such project.cnt"));
+    start({path});
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].message.kind, MessageKind::Error);
+    EXPECT_TRUE(dialogs.asked()[0].message.text.startsWith(QStringLiteral("Cannot open file"))) << dialogs.asked()[0].message.text.toStdString();
+    EXPECT_TRUE(dialogs.asked()[0].message.text.contains(path));
+    EXPECT_FALSE(project().IsLoaded()) << "no project";
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(toolBar->isVisible());
+}
+
 TEST_F(ToolBarCommands, TheKeysWorkFromTheMainWindowAndTheToolBarAndSaveWaitsForItsButton)
 {
     start();
