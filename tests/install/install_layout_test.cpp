@@ -1,5 +1,7 @@
 // Installs the build into a scratch prefix once and checks what a Linux desktop reads from it:
-// the desktop entry, the AppStream description, the icon and the project file type.
+// the desktop entry, the AppStream description, the icon and the project file type; and the user
+// manual, where the Help button looks for it.
+#include "app/main_window_help.h"
 #include "model/orvo_views.h"
 #include "model/project_file.h"
 
@@ -114,6 +116,32 @@ TEST_F(InstalledProgram, SavedProjectHasItsOwnFileType)
         const Outcome type = run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), file}, env);
         EXPECT_EQ(type.output.trimmed(), QStringLiteral("application/x-orvo-divuvev-project")) << file.toStdString();
     }
+}
+
+int pdfPages(const QString& pdf)
+{
+    const Outcome info = run(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString& line : info.output.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
+// Every chapter starts on a page of its own.
+TEST(UserManual, IsBesideTheBuiltProgramWithAPagePerChapter)
+{
+    const QString pdf = QStringLiteral(ORVO_BINARY_DIR "/bin/Help Divuvev.pdf");
+    ASSERT_TRUE(QFileInfo(pdf).isFile()) << pdf.toStdString();
+    EXPECT_GE(pdfPages(pdf), ORVO_MANUAL_CHAPTERS);
+    EXPECT_EQ(main_window_help::findHelpFile(QStringLiteral(ORVO_BINARY_DIR "/bin/orvo-divuvev")), pdf);
+}
+
+TEST_F(InstalledProgram, HelpFindsTheInstalledManual)
+{
+    const QString program = installed(QStringLiteral("bin/orvo-divuvev"));
+    const QString manual = installed(QStringLiteral("bin/Help Divuvev.pdf"));
+    EXPECT_EQ(main_window_help::findHelpFile(program), manual);
+    EXPECT_GE(pdfPages(manual), ORVO_MANUAL_CHAPTERS);
 }
 
 } // namespace
