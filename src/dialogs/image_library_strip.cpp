@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -145,6 +146,17 @@ void ThumbnailStrip::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
+}
+
+void ThumbnailStrip::wheelEvent(QWheelEvent* event)
+{
+    // The strip only scrolls sideways: an ordinary wheel moves it along, a notch away from the
+    // user towards the first thumbnails.
+    const QPoint delta = event->angleDelta();
+    const int steps = delta.x() != 0 ? delta.x() : delta.y();
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(bar->value() - steps * bar->singleStep() / 40);
+    event->accept();
 }
 
 void ThumbnailStrip::mouseReleaseEvent(QMouseEvent* event)

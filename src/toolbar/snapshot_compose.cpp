@@ -29,12 +29,15 @@ void rgb32ToRgbx(Bitmap& picture)
 
 Bitmap ComposeSnapshot(QWidget* mainWindow, const QImage& toolBarBackground, QWidget* toolBar)
 {
-    const QSize size = mainWindow->size();
+    const qreal ratio = mainWindow->devicePixelRatioF();
+    const QSize size(qRound(mainWindow->width() * ratio), qRound(mainWindow->height() * ratio));
     Bitmap picture(size.width(), size.height(), false, Bitmap::Init::Uninitialized);
     {
         // Painted into the bitmap's own memory in Qt's own 32-bit format, which its raster engine
         // draws fastest; the bytes are put in the bitmap's order afterwards.
         QImage canvas(picture.bits(), size.width(), size.height(), picture.bytesPerLine(), QImage::Format_RGB32);
+        // The windows paint in device-independent pixels; the canvas has the device pixels.
+        canvas.setDevicePixelRatio(ratio);
         canvas.fill(Qt::black);
         QPainter painter(&canvas);
         const QPoint toolBarAt = toolBar ? toolBar->mapToGlobal(QPoint()) - mainWindow->mapToGlobal(QPoint()) : QPoint();

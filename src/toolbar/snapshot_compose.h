@@ -9,7 +9,8 @@ class QWidget;
 
 namespace orvo {
 
-// A 24-bit picture as large as `mainWindow`: black, then `toolBarBackground` with its top-left
+// A 24-bit picture as large as `mainWindow` in device pixels (its size times the device pixel
+// ratio, so that with Qt's high-DPI scaling a snapshot has the physical screen's pixels): black, then `toolBarBackground` with its top-left
 // corner at the tool bar's place, then the main window with every child window (drawing surface,
 // an open page or picker) painted at (0, 0), then the tool bar window painted at its place. The
 // tool bar's place is its position relative to the main window's. `toolBar` may be null.

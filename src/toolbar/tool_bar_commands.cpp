@@ -77,6 +77,9 @@ void ToolBarCommandsHost::UpdateLayeredWindow() { m_toolBar.UpdateLayeredWindow(
 
 void ToolBarCommandsHost::StopSystemMonitor()
 {
+    // The process ends right after this, without destructors: snapshots still being written go
+    // to disk first.
+    m_toolBar.WaitForSnapshotFiles();
     if (!m_toolBar.FSysMonitor)
         return;
     m_toolBar.FSysMonitor->Terminate();

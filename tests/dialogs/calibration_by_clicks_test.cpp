@@ -7,6 +7,7 @@
 #include "model/orvo_custom_view.h"
 #include "model/orvo_tooth.h"
 #include "platform/desktop/testing/x11_session.h"
+#include "platform/surface/vector_object_format.h"
 
 #include <QTest>
 
@@ -93,6 +94,29 @@ TEST_F(CalibrationByClicks, TwoTeethPickedBoxedAppliedAndFinalised)
     clickNextUntil([&] { return surface()->layerCount() == 4; });
     EXPECT_EQ(t11->LayerIndex(), 3);
     EXPECT_EQ(t21->LayerIndex(), 2);
+}
+
+// What the tool bar keeps of a view's markers when it leaves the view or saves it.
+TEST_F(CalibrationByClicks, AViewKeepsAnotherProgramsBlockAndLosesADeletedMarker)
+{
+    buildProject();
+    const std::vector<std::uint8_t> foreign = {0x11, 0x22, 0x00, 0x7F, 0x80, 0xFF, 0x41, 0x42};
+    view(vtVestibular)->ObjectStream() = foreign;
+    pages.photo = true;
+    toolBar->btnNext->setEnabled(true);
+    clickNextUntil([&] { return toolBar->CurrentView() == view(vtVestibular); });
+    EXPECT_EQ(surface()->objectCount(), 0) << "the view opens, its markers not shown";
+    toolBar->SaveLayersToView();
+    EXPECT_EQ(view(vtVestibular)->ObjectStream(), foreign) << "kept as it came";
+
+    // The occlusal view with one marker of ours, which the user deletes before leaving it.
+    view(vtOcclusar)->ObjectStream() = writeVectorObjects(std::vector<VectorObject>{surface()->objectDefaults()});
+    toolBar->SetCurrentView(view(vtOcclusar));
+    ASSERT_EQ(surface()->objectCount(), 1);
+    surface()->removeObject(surface()->objectHandles().front());
+    toolBar->SetCurrentView(view(vtVestibular));
+    EXPECT_TRUE(view(vtOcclusar)->ObjectStream().empty()) << "a deleted marker does not come back";
+    EXPECT_EQ(view(vtVestibular)->ObjectStream(), foreign);
 }
 
 } // namespace

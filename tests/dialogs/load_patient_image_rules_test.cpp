@@ -2,10 +2,12 @@
 // the replacement check, which drawings are cut, storing into the project, tile looks and the
 // open dialog's filter.
 #include "dialogs/load_patient_image_rules.h"
+#include "dialogs/load_patient_image_tile.h"
 
 #include "model/model_fixture.h"
 #include "image/crop.h"
 #include "image/fill.h"
+#include "image/stretch.h"
 
 #include <gtest/gtest.h>
 
@@ -374,4 +376,44 @@ TEST(ImageOpenFilter, OurDecodersCountWithoutQtPlugins)
     EXPECT_TRUE(entries[0].startsWith(QStringLiteral("Common Graphic Files (")));
     EXPECT_TRUE(entries[0].contains(QStringLiteral("*.jpg")));
     EXPECT_EQ(entries[1], QStringLiteral("All Files (*)"));
+}
+
+// ---- The tile's fitted picture -----------------------------------------------------------------
+
+TEST(TilePicture, FitsKeepingTheAspectAndLooksLikeAPlainBicubicFit)
+{
+    // A smooth picture many times the tile, as a photo is.
+    Bitmap photo(1200, 800, false);
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 1200; ++x)
+            photo.setPixel(x, y, Rgba{std::uint8_t(x / 5), std::uint8_t(y / 4), std::uint8_t((x + y) / 8), 255});
+    const Bitmap fitted = FittedTilePicture(photo, 221, 101);
+    ASSERT_EQ(fitted.width(), 152);
+    ASSERT_EQ(fitted.height(), 101);
+    const Bitmap plain = stretchedBicubic(photo, 152, 101);
+    double difference = 0;
+    for (int y = 0; y < 101; ++y)
+        for (int x = 0; x < 152; ++x) {
+            const Rgba a = fitted.pixel(x, y), b = plain.pixel(x, y);
+            difference += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        }
+    EXPECT_LT(difference / (152 * 101 * 3), 1.5);
+
+    // Transparent pixels lend no colour: a drawing of red strokes on transparent stays red.
+    Bitmap drawing(900, 600, true);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 900; x += 3)
+            drawing.setPixel(x, y, Rgba{255, 0, 0, 255});
+    const Bitmap fittedDrawing = FittedTilePicture(drawing, 90, 60);
+    ASSERT_EQ(fittedDrawing.width(), 90);
+    const Rgba middle = fittedDrawing.pixel(45, 30);
+    EXPECT_GT(middle.r, 250);
+    EXPECT_LT(middle.g + middle.b, 5);
+    EXPECT_NEAR(middle.a, 85, 10) << "a third of the pixels cover";
+
+    EXPECT_TRUE(FittedTilePicture(Bitmap(), 100, 100).isEmpty());
+    EXPECT_TRUE(FittedTilePicture(photo, 0, 100).isEmpty());
+    // A picture that fits already is shown as it is.
+    const Bitmap small = patternPicture(50, 30);
+    EXPECT_TRUE(FittedTilePicture(small, 100, 30).sharesBufferWith(small));
 }

@@ -14,6 +14,8 @@
 #include "platform/widgets/skin_button.h"
 #include "toolbar/tool_bar.h"
 
+#include <QLineEdit>
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,15 +46,12 @@ TEST(ProgramPages, StartUpMakesThePagesAndTheWizardOpensThem)
     EXPECT_FALSE(photoPage->isVisible());
     ASSERT_TRUE(waitUntil([&] { return toolBar->isVisible() && toolBar->btnNext->isVisible(); }, 5000));
 
-    // New opens the patient page through the wizard's pages.
-    auto* pages = toolBar->findChild<ProgramWizardPages*>();
-    ASSERT_NE(pages, nullptr);
-    main->ViewList()->Reset();
-    main->ViewList()->SetPatientName(QStringLiteral("New Patient"));
-    pages->StartPatientPage();
-    ASSERT_TRUE(waitUntil([&] { return patientPage->isVisible(); }));
-    toolBar->btnNext->setEnabled(true);
-    toolBar->btnBack->setEnabled(true);
+    // New opens the patient page through the wizard's pages, unticked, with the name proposed.
+    ASSERT_NE(toolBar->findChild<ProgramWizardPages*>(), nullptr);
+    clickAt(middleOf(toolBar->btnNew));
+    ASSERT_TRUE(waitUntil([&] { return patientPage->isVisible(); })) << "New opens the patient page";
+    EXPECT_EQ(patientPage->edPatientName->text(), QStringLiteral("New Patient"));
+    EXPECT_FALSE(patientPage->chkVestibular->value());
     clickAt(middleOf(patientPage->chkVestibular));
     ASSERT_TRUE(main->ViewList()->Views(vtVestibular)->Enabled());
 

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include <X11/Xlib.h>
@@ -53,7 +54,9 @@ void xClick(QPoint global)
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     ASSERT_TRUE(x11 && x11->display()) << "the tests need X11";
     Display* display = x11->display();
-    XTestFakeMotionEvent(display, -1, global.x(), global.y(), CurrentTime);
+    // X works in native pixels: with Qt's high-DPI scaling they are finer than Qt's.
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    XTestFakeMotionEvent(display, -1, qRound(global.x() * ratio), qRound(global.y() * ratio), CurrentTime);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);

@@ -9,6 +9,7 @@
 #include "platform/desktop/desktop_capture.h"
 #include "platform/widgets/skin_button.h"
 #include "skin/image_provider.h"
+#include "toolbar/snapshot_compose.h"
 
 #include <QGuiApplication>
 #include <QResource>
@@ -126,6 +127,20 @@ TEST_F(MainWindowPixelRatio, ADraggedLayerStaysUnderTheMouse)
     EXPECT_EQ(nativeColorAt(global({400, 330})), QColor(220, 40, 40)) << "under the mouse";
     EXPECT_EQ(nativeColorAt(global({355, 285})), QColor(220, 40, 40)) << "its top left, drawn where it is";
     EXPECT_NE(nativeColorAt(global({345, 275})), QColor(220, 40, 40));
+}
+
+// A snapshot has the physical screen's pixels, with the windows where they are on the screen.
+TEST_F(MainWindowPixelRatio, ASnapshotIsTheSizeOfThePhysicalScreen)
+{
+    addSolidLayer(QColor(220, 40, 40), QRect(200, 200, 100, 100));
+    settle();
+    const Bitmap snapshot = ComposeSnapshot(main.get(), QImage(), nullptr);
+    EXPECT_EQ(snapshot.width(), 2 * main->width());
+    EXPECT_EQ(snapshot.height(), 2 * main->height());
+    EXPECT_EQ(colorAt(snapshot, {401, 401}), QColor(220, 40, 40));
+    EXPECT_EQ(colorAt(snapshot, {598, 598}), QColor(220, 40, 40));
+    EXPECT_NE(colorAt(snapshot, {395, 395}), QColor(220, 40, 40));
+    EXPECT_EQ(colorAt(snapshot, {301, 301}), QColor(30, 60, 200)) << "the captured window beneath";
 }
 
 // The skinned buttons are drawn with pictures of the device pixels: the help button's glyph on the

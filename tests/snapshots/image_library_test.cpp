@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -256,6 +257,31 @@ TEST_F(ImageLibraryTest, AnExportThatCannotBeWrittenIsReportedNotAnsweredWithTru
     EXPECT_TRUE(dialogs.messageTexts()[0].contains("Smith 2.jpg"));
     EXPECT_FALSE(dialogs.messageTexts()[0].contains("Smith 1.jpg"));
     EXPECT_TRUE(QFileInfo(folder + "/Smith 1.jpg").isFile());
+}
+
+TEST_F(ImageLibraryTest, ManySnapshotsScrollSidewaysWithTheNewestInView)
+{
+    for (int i = 4; i <= 14; ++i)
+        entries.append(shot(i, QColor::fromHsv(i * 25, 200, 200)));
+    open();
+    QScrollBar* bar = library->imageLib->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "more thumbnails than fit";
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the newest, selected, is in view";
+    EXPECT_TRUE(library->imageLib->viewport()->rect().contains(library->imageLib->CellRect(13)));
+
+    const QPoint overStrip = library->imageLib->mapToGlobal(QPoint(100, 40));
+    pressMouseAt(overStrip, 4); // a notch away from the user: towards the first thumbnails
+    releaseMouseAt(overStrip, 4);
+    ASSERT_TRUE(waitUntil([&] { return bar->value() < bar->maximum(); }));
+    const int scrolled = bar->value();
+    pressMouseAt(overStrip, 5);
+    releaseMouseAt(overStrip, 5);
+    ASSERT_TRUE(waitUntil([&] { return bar->value() > scrolled; }));
+
+    // A click on a cell that scrolled into view selects that one.
+    bar->setValue(0);
+    clickAt(stripCell(1));
+    ASSERT_TRUE(waitUntil([&] { return showing(1); }));
 }
 
 TEST(ImageLibraryExport, NamesStayInsideTheDataFolder)

@@ -6,6 +6,7 @@
 #include "image/jpeg_codec.h"
 #include "image/qt/qimage_convert.h"
 #include "model/orvo_views.h"
+#include "platform/desktop/process_end.h"
 #include "platform/desktop/testing/scripted_user_dialogs.h"
 #include "platform/desktop/testing/x11_session.h"
 #include "platform/widgets/skin_button.h"
@@ -155,6 +156,20 @@ TEST_F(ToolBarSnapshots, ANameWithSeparatorsIsOneFolderAndNoNameNone)
     snapshot();
     EXPECT_EQ(files(data.filePath("2017-03-05")), QStringList{"_ScreenShot_1.jpg"});
     EXPECT_EQ(QDir(data.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"2017-03-05", "Dr_Who_Else"}));
+}
+
+TEST_F(ToolBarSnapshots, CloseRightAfterASnapshotEndsOnlyOnceItsFileIsWritten)
+{
+    int exitCode = -1;
+    bool fileThere = false;
+    const ScopedProcessEndHandler ending([&](int code) {
+        exitCode = code;
+        fileThere = QFileInfo(dayFolder("Smith") + "/_ScreenShot_0.jpg").isFile();
+    });
+    toolBar->btnPrintClick();
+    toolBar->btnCloseClick();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(fileThere) << "the process must not end while a snapshot is still being written";
 }
 
 // The decoded snapshot against the main window and the tool bar as Qt grabs them, put together

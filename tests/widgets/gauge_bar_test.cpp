@@ -92,6 +92,19 @@ TEST(GaugeBar, UserMovesReportOnceEach)
     EXPECT_EQ(spy.size(), 4) << "click, right, home, wheel";
 }
 
+TEST(GaugeBar, ReleasesOfItsOwnKeysStayWithIt)
+{
+    QWidget parent;
+    auto* bar = new GaugeBar(&parent);
+    for (const auto& [key, own] : {std::pair{Qt::Key_Right, true}, {Qt::Key_Home, true}, {Qt::Key_A, false}}) {
+        SCOPED_TRACE(key);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        release.ignore();
+        QCoreApplication::sendEvent(bar, &release);
+        EXPECT_EQ(release.isAccepted(), own) << "others go on to the form";
+    }
+}
+
 TEST(GaugeBar, TheHandleSpansItsLengthAndTravelsTheWholeTrack)
 {
     Gauge g;

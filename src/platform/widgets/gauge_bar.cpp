@@ -189,6 +189,35 @@ void GaugeBar::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
+namespace {
+
+bool isSliderKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void GaugeBar::keyReleaseEvent(QKeyEvent* event)
+{
+    if (isSliderKey(event->key()))
+        event->accept();
+    else
+        QWidget::keyReleaseEvent(event);
+}
+
 void GaugeBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange) {
