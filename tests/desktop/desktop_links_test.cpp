@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -117,6 +118,29 @@ TEST(DesktopEntryText, ExecQuotesThePathSoNothingInItBecomesAnArgumentOrFieldCod
                                               QStringLiteral("Orvo Divuvev Application"), DesktopLinkKind::Application);
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.exec) + QLatin1Char('\n'))) << text.toStdString();
     }
+}
+
+// The link starts the program it was written by and shows the program's installed icon; the
+// desktop's own validator accepts it.
+TEST(DesktopEntryText, ApplicationLinkIsAValidEntryWithTheProgramsIcon)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = desktopEntryText(QStringLiteral("/usr/local/bin/orvo-divuvev"), QStringLiteral("Orvo Divuvev"),
+                                          QStringLiteral("Orvo Divuvev Application"), DesktopLinkKind::Application);
+    EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=orvo-divuvev\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"/usr/local/bin/orvo-divuvev\" %f\n"))) << text.toStdString();
+    QFile entry(dir.filePath(QStringLiteral("orvo-divuvev.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(text.toUtf8());
+    entry.close();
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(QStringLiteral("desktop-file-validate"), {entry.fileName()});
+    ASSERT_TRUE(validate.waitForFinished(30000));
+    const QString output = QString::fromUtf8(validate.readAll());
+    EXPECT_EQ(validate.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String("error"))) << output.toStdString();
 }
 
 TEST(DesktopEntryText, ALineBreakInAValueCannotAddAKey)

@@ -1,11 +1,14 @@
 // orvo-artgen: draws the program's built-in pictures at build time.
 //
 //   orvo-artgen OUTPUT_DIR [--contact-sheet SHEET_DIR]
+//   orvo-artgen --icons ICON_DIR
 //
 // Writes OUTPUT_DIR/imagini.zip (the picture archive), imagini-2x.zip (the same pictures drawn at
 // twice their size, for screens above the design size), the loose pictures (Load0..Load8.png,
 // splash.png, information.png) and builtin.qrc, the resource list that carries them all inside
-// the program. With --contact-sheet it also renders contact sheets to look at the artwork.
+// the program. With --contact-sheet it also renders contact sheets to look at the artwork. With
+// --icons it writes only the program's icon for the desktop (a hicolor theme folder).
+#include "app_icon.h"
 #include "canvas.h"
 #include "catalogue.h"
 #include "contact_sheet.h"
@@ -107,8 +110,17 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--icons")) {
+        try {
+            artgen::writeAppIcons(args[2]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "orvo-artgen: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
     if (args.size() != 2 && !(args.size() == 4 && args[2] == QLatin1String("--contact-sheet"))) {
-        std::fprintf(stderr, "usage: orvo-artgen OUTPUT_DIR [--contact-sheet SHEET_DIR]\n");
+        std::fprintf(stderr, "usage: orvo-artgen OUTPUT_DIR [--contact-sheet SHEET_DIR] | --icons ICON_DIR\n");
         return 2;
     }
     try {

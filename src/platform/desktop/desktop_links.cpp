@@ -76,6 +76,8 @@ QString desktopEntryText(const QString& target, const QString& name, const QStri
         text += QStringLiteral("Comment=%1\n").arg(entryValue(description));
         text += QStringLiteral("Exec=%1 %f\n").arg(entryValue(execArgument(program.absoluteFilePath())));
         text += QStringLiteral("Path=%1\n").arg(entryValue(program.absolutePath()));
+        // The name of the icon `cmake --install` puts in the hicolor theme.
+        text += QStringLiteral("Icon=orvo-divuvev\n");
         text += QStringLiteral("Terminal=false\n");
     } else {
         text += QStringLiteral("Type=Link\n");
