@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -102,6 +103,10 @@ public:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
     // Also called by the tool bar for keys released on it.
     void workAreaKeyUp(QObject* Sender, int Key, Qt::KeyboardModifiers Shift) override;
+
+    // Runs `edit` as one undoable step (through the tool bar's history; without a tool bar it
+    // only runs).
+    void RecordEdit(const QString& label, const std::function<void()>& edit);
 
     // The tool bar edits markers (its annotation mode).
     bool IsAnnotationMode() const;

@@ -68,15 +68,17 @@ void TfmMain::workAreaKeyUp(QObject*, int Key, Qt::KeyboardModifiers Shift)
     case KeyUpAction::MoveSelection: workArea->moveSelection(decision.dx, decision.dy); return;
     case KeyUpAction::SwitchAxes:
         if (overlayWithView && !view->IsAxesSelected()) {
-            if (m_toolBar->IsAxesLayerActive())
-                m_toolBar->TestRemoveAxes();
-            else
-                m_toolBar->TestAddAxes(false);
+            m_toolBar->RecordEdit(tr("Reference lines"), [&] {
+                if (m_toolBar->IsAxesLayerActive())
+                    m_toolBar->TestRemoveAxes();
+                else
+                    m_toolBar->TestAddAxes(false);
+            });
         }
         return;
     case KeyUpAction::RotateLayers:
         if (overlayWithView)
-            m_toolBar->FixedRotateLayers();
+            m_toolBar->RecordEdit(tr("Quarter turn"), [&] { m_toolBar->FixedRotateLayers(); });
         return;
     case KeyUpAction::NextLayerState:
     case KeyUpAction::MoveLayer: break;
@@ -89,10 +91,12 @@ void TfmMain::workAreaKeyUp(QObject*, int Key, Qt::KeyboardModifiers Shift)
     if (decision.action == KeyUpAction::NextLayerState) {
         SetLayerState(LayerState() + 1);
     } else {
-        SurfaceLayer& layer = workArea->layer(i);
-        layer.PosX += decision.dx;
-        layer.PosY += decision.dy;
-        emit workArea->layerNotify(i, LayerEvent::ielMoved);
+        RecordEdit(tr("Move"), [&] {
+            SurfaceLayer& layer = workArea->layer(i);
+            layer.PosX += decision.dx;
+            layer.PosY += decision.dy;
+            emit workArea->layerNotify(i, LayerEvent::ielMoved);
+        });
     }
     workArea->setCurrentLayer(i);
 }
@@ -120,10 +124,12 @@ void TfmMain::workAreaClick(QPoint widgetPos)
             m_annotation->CloseWindow();
         return;
     }
-    VectorObject& object = workArea->object(handle);
-    object.labelPosition =
-        object.labelPosition == LabelPosition::ielBegin ? LabelPosition::ielEnd : LabelPosition::ielBegin;
-    workArea->updateSurface();
+    RecordEdit(tr("Show or hide a note"), [&] {
+        VectorObject& object = workArea->object(handle);
+        object.labelPosition =
+            object.labelPosition == LabelPosition::ielBegin ? LabelPosition::ielEnd : LabelPosition::ielBegin;
+        workArea->updateSurface();
+    });
 }
 
 void TfmMain::workAreaDblClick(QPoint widgetPos)
@@ -136,12 +142,22 @@ void TfmMain::workAreaDblClick(QPoint widgetPos)
         EditAnnotation(handle);
         return;
     }
-    VectorObject& object = workArea->object(workArea->addObject());
-    const QPoint topLeft = main_window_markers::markerTopLeftFor(at, QSize(object.width, object.height));
-    object.left = topLeft.x();
-    object.top = topLeft.y();
-    workArea->updateSurface();
-    SetWorkAreaModified();
+    RecordEdit(tr("Add a marker"), [&] {
+        VectorObject& object = workArea->object(workArea->addObject());
+        const QPoint topLeft = main_window_markers::markerTopLeftFor(at, QSize(object.width, object.height));
+        object.left = topLeft.x();
+        object.top = topLeft.y();
+        workArea->updateSurface();
+        SetWorkAreaModified();
+    });
+}
+
+void TfmMain::RecordEdit(const QString& label, const std::function<void()>& edit)
+{
+    if (m_toolBar)
+        m_toolBar->RecordEdit(label, edit);
+    else
+        edit();
 }
 
 void TfmMain::EditAnnotation(int hObj)

@@ -17,6 +17,11 @@ DrawingSurface* MainWindowPickerHost::WorkArea() const { return m_main.workArea;
 void MainWindowPickerHost::PaintSeeThrough(QWidget* window) { orvo::PaintSeeThrough(&m_main, window, m_main.workArea); }
 void MainWindowPickerHost::SetWorkAreaModified() { m_main.SetWorkAreaModified(); }
 
+void MainWindowPickerHost::RecordEdit(const QString& label, const std::function<void()>& edit)
+{
+    m_main.RecordEdit(label, edit);
+}
+
 MainWindowPickerHost& MainWindowPickerHost::Of(TfmMain& main)
 {
     if (auto* host = main.findChild<MainWindowPickerHost*>(QStringLiteral("pickerHost"), Qt::FindDirectChildrenOnly))

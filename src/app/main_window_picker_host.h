@@ -21,6 +21,7 @@ public:
     DrawingSurface* WorkArea() const override;
     void PaintSeeThrough(QWidget* window) override;
     void SetWorkAreaModified() override;
+    void RecordEdit(const QString& label, const std::function<void()>& edit) override;
 
     // The one host of the main window (made on first use).
     static MainWindowPickerHost& Of(TfmMain& main);

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace orvo {
@@ -40,6 +42,13 @@ public:
     virtual void TestAddAxes(bool testSelected) = 0;
     virtual void TestRemoveAxes() = 0;
     virtual void FixedRotateLayers() = 0;
+
+    // Runs `edit` as one step of the project's undo history (only runs it without a history).
+    virtual void RecordEdit(const QString& label, const std::function<void()>& edit)
+    {
+        (void)label;
+        edit();
+    }
 };
 
 } // namespace orvo

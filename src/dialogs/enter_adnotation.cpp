@@ -84,9 +84,11 @@ void TfmEnterAdnotation::btnOkClick()
 {
     DrawingSurface* surface = m_main.WorkArea();
     if (surface->hasObject(m_fObj)) {
-        surface->object(m_fObj).text = AnnotationText(LinesOfPlainText(memAdnotation->toPlainText()));
-        surface->updateSurface();
-        m_main.SetWorkAreaModified();
+        m_main.RecordEdit(tr("Edit a marker"), [&] {
+            surface->object(m_fObj).text = AnnotationText(LinesOfPlainText(memAdnotation->toPlainText()));
+            surface->updateSurface();
+            m_main.SetWorkAreaModified();
+        });
     }
     hide();
 }
@@ -95,8 +97,10 @@ void TfmEnterAdnotation::btnDeleteClick()
 {
     DrawingSurface* surface = m_main.WorkArea();
     if (surface->hasObject(m_fObj)) {
-        surface->removeObject(m_fObj);
-        m_main.SetWorkAreaModified();
+        m_main.RecordEdit(tr("Delete a marker"), [&] {
+            surface->removeObject(m_fObj);
+            m_main.SetWorkAreaModified();
+        });
     }
     hide();
 }

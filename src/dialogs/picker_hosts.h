@@ -5,6 +5,9 @@
 #include "image/color.h"
 
 #include <QImage>
+#include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -36,6 +39,12 @@ public:
     // The ContourColor writer (TColor, 0x00BBGGRR).
     virtual void SetContourColor(Color color) = 0;
     virtual void RefreshCurrentLayer() = 0;
+    // Runs `edit` (the colour chosen, with the button's new look) as one undoable step.
+    virtual void RecordEdit(const QString& label, const std::function<void()>& edit)
+    {
+        (void)label;
+        edit();
+    }
 };
 
 class PickerWindowHost {
@@ -51,6 +60,12 @@ public:
     virtual void PaintSeeThrough(QWidget* window) = 0;
     // Marks the project unsaved.
     virtual void SetWorkAreaModified() = 0;
+    // Runs `edit` (a marker's note changed, a marker deleted) as one undoable step.
+    virtual void RecordEdit(const QString& label, const std::function<void()>& edit)
+    {
+        (void)label;
+        edit();
+    }
 };
 
 } // namespace orvo

@@ -35,9 +35,11 @@ void TfmSelectColor::btncolorblackClick(SkinButton* sender)
     if (index < 0 || index >= int(kSelectColorTable.size()))
         return;
     const QImage normal = sender->picture(SkinButton::PicNormal);
-    m_toolBar.SetColorButtonPictures(normal, normal, sender->picture(SkinButton::PicDown));
-    m_toolBar.SetContourColor(kSelectColorTable[std::size_t(index)]);
-    m_toolBar.RefreshCurrentLayer();
+    m_toolBar.RecordEdit(tr("Contour colour"), [&] {
+        m_toolBar.SetColorButtonPictures(normal, normal, sender->picture(SkinButton::PicDown));
+        m_toolBar.SetContourColor(kSelectColorTable[std::size_t(index)]);
+        m_toolBar.RefreshCurrentLayer();
+    });
     hide();
 }
 

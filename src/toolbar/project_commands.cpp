@@ -109,6 +109,7 @@ void ProjectCommands::SaveToFile(const QString& fileName)
         return;
     m_host.SaveLayersToView();
     project->SaveProjectToFile(fileName);
+    m_host.ProjectSaved();
 }
 
 void ProjectCommands::LoadFromFile(const QString& fileName)

@@ -46,6 +46,8 @@ public:
     virtual void UpdateLayeredWindow() = 0;
     // Stops the system monitor's hooks and frees it.
     virtual void StopSystemMonitor() = 0;
+    // The project was just written to its file (the undo history notes the saved state).
+    virtual void ProjectSaved() {}
 };
 
 class ProjectCommands {

@@ -23,6 +23,7 @@
 #include "skin/data_folder.h"
 #include "toolbar/project_commands.h"
 #include "toolbar/tool_bar_commands_host.h"
+#include "toolbar/work_state.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -37,6 +38,7 @@
 namespace orvo {
 
 class DrawingSurface;
+class EditHistory;
 class GaugeBar;
 class MonitorPlatform;
 class SnapshotList;
@@ -275,6 +277,21 @@ public:
     // end waits by itself).
     void WaitForSnapshotFiles();
 
+    // ==== Undo and redo ===============================================================================
+    // One history for the project (edit_history.h), cleared by New and Load. Ctrl+Z undoes,
+    // Ctrl+Shift+Z and Ctrl+Y redo, on the tool bar and the main window, in set-up and overlay
+    // mode while unlocked.
+    EditHistory& History() const { return *FHistory; }
+    // Runs `edit` as one step of the history (ToolBarInterface and ColorPickerHost).
+    void RecordEdit(const QString& label, const std::function<void()>& edit) override;
+    void Undo();
+    void Redo();
+    // The keys act now: unlocked, no wizard page open.
+    bool HistoryAvailable() const;
+    // What an edit can change, as it is now, and putting such a state back.
+    WorkState CaptureWork() const;
+    void RestoreWork(const WorkState& state);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -357,6 +374,13 @@ private:
     SnapshotWriter* FSnapshotWriter = MakeSnapshotWriter();
     QPointer<TfmImageLibrary> FImageLibrary;
     std::function<QDateTime()> FSnapshotClock;
+
+    // ==== Undo and redo (private) ====================================================================
+    EditHistory* MakeHistory();
+    // The surface's drags as steps, and the keys; called once the controls exist.
+    bool installHistory();
+    EditHistory* FHistory = MakeHistory();
+    LayerEvent m_gestureEvent = LayerEvent::ielSelected;
 
     // ---- our own ----------------------------------------------------------------------------------
     TfmToolBarOptions m_options;

@@ -5,6 +5,7 @@
 #include "model/orvo_views.h"
 #include "monitor/sys_monitor_thread.h"
 #include "platform/widgets/skin_button.h"
+#include "toolbar/edit_history.h"
 #include "toolbar/project_commands_rules.h"
 #include "toolbar/project_commands_shortcuts.h"
 #include "toolbar/wizard_pages.h"
@@ -59,6 +60,8 @@ void ToolBarCommandsHost::ShowPatientPage()
         button->setDown(false);
     for (SkinButton* button : {bar.btnFrontal, bar.btnProfile, bar.btnOcclusal, bar.btn12Hour})
         bar.ResetViewButton(button);
+    // A new project has nothing to undo, and nothing saved to come back to.
+    bar.FHistory->clear(false);
 }
 
 void ToolBarCommandsHost::ShowLoadedProject()
@@ -69,7 +72,11 @@ void ToolBarCommandsHost::ShowLoadedProject()
     m_toolBar.UpdateCurrentContour();
     m_toolBar.UpdateToothSelection();
     m_toolBar.UpdateLayeredWindow();
+    // The loaded project has nothing to undo; as it is now, it equals its file.
+    m_toolBar.FHistory->clear(true);
 }
+
+void ToolBarCommandsHost::ProjectSaved() { m_toolBar.FHistory->markSaved(); }
 
 void ToolBarCommandsHost::SaveLayersToView() { m_toolBar.SaveLayersToView(); }
 

@@ -21,6 +21,7 @@ public:
     void SaveLayersToView() override;
     void UpdateLayeredWindow() override;
     void StopSystemMonitor() override;
+    void ProjectSaved() override;
 
 private:
     TfmToolBar& m_toolBar;

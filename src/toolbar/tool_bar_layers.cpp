@@ -10,6 +10,7 @@
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/gauge_bar.h"
 #include "platform/widgets/skin_button.h"
+#include "toolbar/edit_history.h"
 #include "toolbar/layer_stack.h"
 #include "image/crop.h"
 
@@ -354,17 +355,21 @@ void TfmToolBar::SetGroupedTooth(bool AGrouped)
 
 void TfmToolBar::btnGroupClick()
 {
-    SetGroupedTooth(true);
-    btnGroup->setEnabled(false);
-    btnUnGroup->setEnabled(true);
+    FHistory->record(tr("Group the teeth"), [this] {
+        SetGroupedTooth(true);
+        btnGroup->setEnabled(false);
+        btnUnGroup->setEnabled(true);
+    });
     UpdateLayeredWindow();
 }
 
 void TfmToolBar::btnUnGroupClick()
 {
-    SetGroupedTooth(false);
-    btnUnGroup->setEnabled(false);
-    btnGroup->setEnabled(true);
+    FHistory->record(tr("Ungroup the teeth"), [this] {
+        SetGroupedTooth(false);
+        btnUnGroup->setEnabled(false);
+        btnGroup->setEnabled(true);
+    });
     UpdateLayeredWindow();
 }
 
@@ -377,29 +382,31 @@ void TfmToolBar::btnApplyClick()
         selection.width() == calibration->displayWidth() || selection.height() == calibration->displayHeight())
         return;
     DrawingSurface* surface = workArea();
-    {
-        LockedSurfaceUpdate locked(surface);
-        surface->setCurrentLayer(0);
-        surface->deselect();
-        surface->setCurrentLayer(1);
-        FCropRect = layer_stack::cropRectFor(selection, FCropRect);
-        SetIsCropped(true);
-        TOrvoTooth* tooth = FCurrentView->GetTeethByIndex(FCurrentTooth);
-        if (tooth) {
-            tooth->SetActive(true);
-            tooth->SetLayerIndex(1);
-            tooth->SetLayer(surface->layer(1).record());
-            tooth->SetInitialRect(FCropRect);
+    FHistory->record(tr("Apply the calibration"), [&] {
+        {
+            LockedSurfaceUpdate locked(surface);
+            surface->setCurrentLayer(0);
+            surface->deselect();
+            surface->setCurrentLayer(1);
+            FCropRect = layer_stack::cropRectFor(selection, FCropRect);
+            SetIsCropped(true);
+            TOrvoTooth* tooth = FCurrentView->GetTeethByIndex(FCurrentTooth);
+            if (tooth) {
+                tooth->SetActive(true);
+                tooth->SetLayerIndex(1);
+                tooth->SetLayer(surface->layer(1).record());
+                tooth->SetInitialRect(FCropRect);
+            }
+            AddToothLayers(false, tooth, false);
+            FCurrentLayer = nullptr;
+            SetTransparentForm(true);
+            surface->setMouseInteraction(MouseInteraction::MoveResizeLayers);
+            FLastSelection = QRect(0, 0, 0, 0);
         }
-        AddToothLayers(false, tooth, false);
-        FCurrentLayer = nullptr;
-        SetTransparentForm(true);
-        surface->setMouseInteraction(MouseInteraction::MoveResizeLayers);
-        FLastSelection = QRect(0, 0, 0, 0);
-    }
-    UpdateCurrentContour();
-    UpdateLayeredWindow();
-    FCurrentTooth = -1;
+        UpdateCurrentContour();
+        UpdateLayeredWindow();
+        FCurrentTooth = -1;
+    });
 }
 
 void TfmToolBar::TestFinalization()

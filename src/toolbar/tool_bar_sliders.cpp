@@ -5,6 +5,7 @@
 #include "model/orvo_custom_view.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/gauge_bar.h"
+#include "toolbar/edit_history.h"
 
 namespace orvo {
 
@@ -36,6 +37,8 @@ void TfmToolBar::slideThicknessChange()
 
 void TfmToolBar::UpdateSliders()
 {
+    // The view's own values loaded into the sliders are no edit of the user's.
+    EditHistory::Suspend notAnEdit(*FHistory);
     slider->setEnabled(FCurrentView != nullptr);
     slideThickness->setEnabled(IsContourContour());
     // Loading a value raises the slider's change event as a move would, so the view's

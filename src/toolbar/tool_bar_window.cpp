@@ -13,6 +13,7 @@
 #include "platform/widgets/skinning.h"
 #include "skin/data_folder.h"
 #include "skin/geometry.h"
+#include "toolbar/edit_history.h"
 #include "toolbar/tool_bar_design.h"
 #include "toolbar/tool_bar_layout.h"
 #include "toolbar/project_commands_rules.h"
@@ -86,6 +87,7 @@ TfmToolBar::TfmToolBar(MainWindowHost& main, QWidget* owner, TfmToolBarOptions o
         return layout::PressDrags(FTransparentForm, IsInControl(windowPos.x(), windowPos.y()));
     });
     connectControls();
+    installHistory();
 }
 
 TfmToolBar::~TfmToolBar()
@@ -182,8 +184,12 @@ void TfmToolBar::connectControls()
             }
         });
     }
-    connect(slider, &GaugeBar::changed, this, [this] { run([this] { sliderChange(); }); });
-    connect(slideThickness, &GaugeBar::changed, this, [this] { run([this] { slideThicknessChange(); }); });
+    // A slider dragged or stepped with the keys is one undo step until the button or key is let go.
+    connect(slider, &GaugeBar::changed, this,
+            [this] { run([this] { FHistory->record(tr("Transparency"), [this] { sliderChange(); }, 1); }); });
+    connect(slideThickness, &GaugeBar::changed, this, [this] {
+        run([this] { FHistory->record(tr("Line thickness"), [this] { slideThicknessChange(); }, 2); });
+    });
 }
 
 DrawingSurface* TfmToolBar::workArea() const { return m_main.WorkArea(); }
@@ -357,7 +363,13 @@ bool TfmToolBar::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
+        if (event->type() == QEvent::MouseButtonRelease && (watched == slider || watched == slideThickness))
+            FHistory->endMerge();
         QTimer::singleShot(0, this, [this] { UpdateLayeredWindow(); });
+        break;
+    case QEvent::KeyRelease:
+        if (watched == slider || watched == slideThickness)
+            FHistory->endMerge();
         break;
     default:
         break;

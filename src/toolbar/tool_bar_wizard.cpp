@@ -11,6 +11,7 @@
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/skin_button.h"
 #include "platform/widgets/skinning.h"
+#include "toolbar/edit_history.h"
 #include "toolbar/view_buttons.h"
 #include "toolbar/wizard_pages.h"
 #include "toolbar/wizard_rules.h"
@@ -355,16 +356,18 @@ void TfmToolBar::ViewButtonClick(int which)
     if (!FCurrentView) {
         SetCurrentView(FViewList->Views(roles.view));
     } else if (roles.contour == ctImage) {
-        FCurrentView->Contours(ctImage)->SetActive(button->isDown());
-        UpdateCurrentContour();
-        if (TransparentForm()) {
-            SaveLayersToView();
-            AddToothLayers(false, nullptr, false);
-        } else {
-            InitCurrentLayer();
-        }
+        FHistory->record(tr("Show or hide the photo"), [&] {
+            FCurrentView->Contours(ctImage)->SetActive(button->isDown());
+            UpdateCurrentContour();
+            if (TransparentForm()) {
+                SaveLayersToView();
+                AddToothLayers(false, nullptr, false);
+            } else {
+                InitCurrentLayer();
+            }
+        });
     } else {
-        SetContourActive(roles.contour, button->isDown());
+        FHistory->record(tr("Show or hide a drawing"), [&] { SetContourActive(roles.contour, button->isDown()); });
     }
     UpdateLayeredWindow();
 }
