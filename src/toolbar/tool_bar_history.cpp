@@ -161,7 +161,7 @@ WorkState TfmToolBar::CaptureWork() const
     }
     s.cropRect = FCropRect;
     s.cropped = FIsCropped;
-    s.currentTooth = FCurrentTooth;
+    s.screen.currentTooth = FCurrentTooth;
     s.contourColor = FContourColor;
 
     ScreenWork& screen = s.screen;
@@ -256,7 +256,7 @@ void TfmToolBar::RestoreWork(const WorkState& s)
     }
     surface->setCurrentLayer(std::clamp(s.screen.currentLayer, 0, surface->layerCount() - 1));
 
-    FCurrentTooth = s.currentTooth;
+    FCurrentTooth = s.screen.currentTooth;
     FLastSelection = s.screen.lastSelection;
     btnGroup->setEnabled(s.screen.groupEnabled);
     btnUnGroup->setEnabled(s.screen.unGroupEnabled);

@@ -44,7 +44,7 @@ bool sameWork(const WorkState& a, const WorkState& b)
            a.grouping == b.grouping && a.objects == b.objects && a.fixedAngle == b.fixedAngle &&
            a.transparency == b.transparency && a.imageLayerIndex == b.imageLayerIndex &&
            a.axesLayerIndex == b.axesLayerIndex && a.cropRect == b.cropRect && a.cropped == b.cropped &&
-           a.currentTooth == b.currentTooth && a.contourColor == b.contourColor &&
+           a.contourColor == b.contourColor &&
            (shown || a.objectStream == b.objectStream) &&
            (onSurface(a.imageLayerIndex) || sameLayer(a.imageLayer, b.imageLayer)) &&
            (onSurface(a.axesLayerIndex) || sameLayer(a.axesLayer, b.axesLayer)) &&

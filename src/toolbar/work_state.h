@@ -39,6 +39,7 @@ struct ScreenWork {
     int currentLayer = 0;
     MouseInteraction interaction = MouseInteraction::None;
     int layerState = 0;
+    int currentTooth = -1; // the tooth picked for calibration
     int selectionLayer = -1;
     QRect selection;
     QRect lastSelection;
@@ -73,7 +74,6 @@ struct WorkState {
     // The tool bar's.
     Rect cropRect;
     bool cropped = false;
-    int currentTooth = -1;
     Color contourColor = 0;
 
     ScreenWork screen;
