@@ -113,8 +113,11 @@ void TfmToolBar::NextFinaliseCalibration()
 
 void TfmToolBar::NextApplySelection()
 {
-    btnApplyClick();
-    btnNext->setEnabled(AllTheetsOk());
+    // One step with Next's own follow-up, so that redoing it gives the tool bar as Next left it.
+    FHistory->record(tr("Apply the calibration"), [this] {
+        btnApplyClick();
+        btnNext->setEnabled(AllTheetsOk());
+    });
 }
 
 void TfmToolBar::NextReportNoTooth()
