@@ -26,9 +26,10 @@ bool sameList(const std::vector<T>& a, const std::vector<T>& b, Same same)
 
 bool sameWork(const WorkState& a, const WorkState& b)
 {
-    // While the view is shown, the layers on the surface and its markers are the work; the view's
-    // own copies of them are brought up to date only when the surface is copied back (Save, the
-    // wizard), so they are compared only where nothing on the surface stands for them.
+    // While the view is shown, the layers on the surface are the work; the view's own copies of
+    // them are brought up to date only when the surface is copied back (Save, the wizard), so they
+    // are compared only where no surface layer stands for them. The view's object bytes are always
+    // compared: what is kept only there (and not on the surface) must not slip past the history.
     const int shownLayers = int(a.layers.size());
     const bool shown = a.view != nullptr;
     const auto onSurface = [&](int index) { return shown && index >= 1 && index <= shownLayers; };
@@ -45,7 +46,7 @@ bool sameWork(const WorkState& a, const WorkState& b)
            a.transparency == b.transparency && a.imageLayerIndex == b.imageLayerIndex &&
            a.axesLayerIndex == b.axesLayerIndex && a.cropRect == b.cropRect && a.cropped == b.cropped &&
            a.contourColor == b.contourColor &&
-           (shown || a.objectStream == b.objectStream) &&
+           a.objectStream == b.objectStream &&
            (onSurface(a.imageLayerIndex) || sameLayer(a.imageLayer, b.imageLayer)) &&
            (onSurface(a.axesLayerIndex) || sameLayer(a.axesLayer, b.axesLayer)) &&
            sameList(a.layers, b.layers, sameSurfaceLayer) && sameList(a.teeth, b.teeth, sameTooth) &&
