@@ -77,7 +77,14 @@ void EditHistory::record(const QString& label, const std::function<void()>& edit
         return;
     }
     WorkState before = m_hooks.capture();
-    noticeOutsideChange(before);
+    if (m_gesture) {
+        // What the drag has changed so far is a step of its own, so that nothing slips between.
+        if (!sameWork(*m_gesture, before))
+            push(tr("Edit on the surface"), std::move(*m_gesture), before, 0);
+        m_gesture = before;
+    } else {
+        noticeOutsideChange(before);
+    }
     {
         ++m_depth;
         struct Leave {
