@@ -357,6 +357,9 @@ bool TfmToolBar::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, this, [this] { hoverChanged(); });
         break;
     case QEvent::Leave:
+        // The wheel over a slider is one undo step until the mouse leaves it.
+        if (watched == slider || watched == slideThickness)
+            FHistory->endMerge();
         if (m_underMouse == watched)
             m_underMouse = nullptr;
         QTimer::singleShot(0, this, [this] { hoverChanged(); });
@@ -368,7 +371,8 @@ bool TfmToolBar::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, this, [this] { UpdateLayeredWindow(); });
         break;
     case QEvent::KeyRelease:
-        if (watched == slider || watched == slideThickness)
+        // A held key steps the slider with repeated presses: one undo step until it is let go.
+        if ((watched == slider || watched == slideThickness) && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
             FHistory->endMerge();
         break;
     default:

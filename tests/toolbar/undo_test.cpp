@@ -209,6 +209,35 @@ TEST_F(UndoTest, ADragIsOneStepAndUndonePutsTheToothBack)
     EXPECT_EQ(surface()->layer(layer).PosX, before.PosX + 60);
 }
 
+TEST_F(UndoTest, ASliderDraggedOrHeldIsOneStep)
+{
+    overlayOfTwoTeeth();
+    GaugeBar* slider = toolBar->slider;
+    const int transparency = toolBar->CurrentView()->Transparency();
+    const int layer = toothLayers()[0];
+    const int index = history().index();
+    const QPoint grab = slider->handleRect().center();
+    QTest::mousePress(slider, Qt::LeftButton, {}, grab);
+    for (int dx : {-5, -10, -20, -30})
+        QTest::mouseMove(slider, grab + QPoint(dx, 0));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, grab + QPoint(-30, 0));
+    ASSERT_LT(toolBar->CurrentView()->Transparency(), transparency);
+    EXPECT_EQ(surface()->layer(layer).Transparency, toolBar->CurrentView()->Transparency());
+    EXPECT_EQ(history().index(), index + 1) << "one drag of the slider";
+
+    // A held key: repeated presses, one release.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyPress(slider, Qt::Key_Left, {}, -1);
+    QTest::keyRelease(slider, Qt::Key_Left);
+    EXPECT_EQ(history().index(), index + 2);
+
+    toolBar->Undo();
+    toolBar->Undo();
+    EXPECT_EQ(toolBar->CurrentView()->Transparency(), transparency);
+    EXPECT_EQ(slider->position(), transparency);
+    EXPECT_EQ(surface()->layer(layer).Transparency, transparency);
+}
+
 TEST_F(UndoTest, AnAppliedCalibrationIsUndoneToTheCalibrationPicture)
 {
     buildProject();
