@@ -136,8 +136,8 @@ void EditHistory::push(const QString& label, WorkState before, WorkState after, 
     auto* step = new Step(*this, label, std::move(before), std::move(after), mergeKey);
     m_stack.push(step);
     m_mergeOpen = mergeKey;
-    if (m_hooks.setSaved)
-        m_hooks.setSaved(false);
+    // The edit itself marks the project unsaved where the program always has; the history only
+    // decides again when it moves.
 }
 
 void EditHistory::undo()

@@ -9,7 +9,8 @@
 // A mouse drag is one step: beginGesture() at the press, endGesture() after the release.
 //
 // Saved state: the stack's clean index is where the project was last saved or loaded. Undoing or
-// redoing back there makes the project count as saved again. A change made outside the history
+// redoing back there makes the project count as saved again, and anywhere else unsaved; recording
+// leaves the saved flag to the edit, as before. A change made outside the history
 // (the wizard, the pages) makes that index unreachable, so the program never claims as saved work
 // that differs from the file.
 #include "toolbar/work_state.h"
