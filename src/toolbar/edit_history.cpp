@@ -136,8 +136,11 @@ void EditHistory::push(const QString& label, WorkState before, WorkState after, 
     auto* step = new Step(*this, label, std::move(before), std::move(after), mergeKey);
     m_stack.push(step);
     m_mergeOpen = mergeKey;
-    // The edit itself marks the project unsaved where the program always has; the history only
-    // decides again when it moves.
+    // Every kept step changed the plan, so the file no longer holds it. Colour, thickness,
+    // transparency and grouping did not mark the project unsaved on their own, and Close then lost
+    // them without asking.
+    if (m_hooks.setSaved)
+        m_hooks.setSaved(false);
 }
 
 void EditHistory::undo()

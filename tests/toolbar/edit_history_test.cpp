@@ -124,7 +124,7 @@ TEST_F(EditHistoryTest, BackAtTheSavedStateTheProjectIsSaved)
 {
     history->clear(true);
     move(1);
-    EXPECT_EQ(saved, std::nullopt) << "the edit marks the project itself";
+    EXPECT_EQ(saved, false) << "a kept step is unsaved work";
     history->undo();
     EXPECT_EQ(saved, true);
     history->redo();

@@ -303,6 +303,28 @@ TEST_F(UndoTest, UndoneToTheSavedStateTheProjectIsSavedAndCloseAsksNothing)
     EXPECT_EQ(exitCode, 0);
 }
 
+TEST_F(UndoTest, GroupingOrThicknessAloneIsUnsavedWorkThatCloseAsksAbout)
+{
+    overlayOfTwoTeeth();
+    dialogs.answerFile(files.filePath(QStringLiteral("saved.cnt")));
+    toolBar->btnSave->click();
+    ASSERT_TRUE(views()->IsSaved());
+    toolBar->btnGroup->click();
+    EXPECT_FALSE(views()->IsSaved()) << "grouping";
+    toolBar->Undo();
+    ASSERT_TRUE(views()->IsSaved());
+    const int thickness = toolBar->slideThickness->position();
+    QTest::keyClick(toolBar->slideThickness, thickness > toolBar->slideThickness->minimum() ? Qt::Key_Left : Qt::Key_Right);
+    ASSERT_NE(toolBar->slideThickness->position(), thickness);
+    EXPECT_FALSE(views()->IsSaved()) << "thickness";
+
+    std::optional<int> exitCode;
+    ScopedProcessEndHandler observeEnd{[&](int code) { exitCode = code; }};
+    dialogs.answer(DialogButton::Cancel);
+    toolBar->btnClose->click();
+    EXPECT_FALSE(exitCode) << "Close asked and was cancelled";
+}
+
 TEST_F(UndoTest, AChangeOutsideTheHistoryKeepsTheProjectUnsaved)
 {
     overlayOfTwoTeeth();
