@@ -89,4 +89,39 @@ std::string proportionLabel(const NeighbourPair& pair, double fraction)
     return text;
 }
 
+std::vector<ReadoutItem> readoutItems(std::span<const PlacedTooth> teeth, double mmPerPixel)
+{
+    std::vector<ReadoutItem> items;
+    if (!isUsableScale(mmPerPixel))
+        return items;
+    const auto find = [&](int number) -> const PlacedTooth* {
+        for (const PlacedTooth& t : teeth)
+            if (t.number == number && t.layer)
+                return &t;
+        return nullptr;
+    };
+    for (const PlacedTooth& t : teeth) {
+        if (!t.layer)
+            continue;
+        const auto r = toothReadout(*t.layer, mmPerPixel);
+        if (!r)
+            continue;
+        const BoxF box = turnedBounds(*t.layer);
+        items.push_back({toothLabel(t.number, *r), {box.centre().x, box.bottom + kLabelGap}, !r->ratioUsual});
+    }
+    for (const NeighbourPair& pair : kNeighbourPairs) {
+        const PlacedTooth* inner = find(pair.inner);
+        const PlacedTooth* outer = find(pair.outer);
+        if (!inner || !outer)
+            continue;
+        const auto p = proportion(displayedSize(*inner->layer).width, displayedSize(*outer->layer).width);
+        if (!p)
+            continue;
+        const PointF a = turnedBounds(*inner->layer).centre(), b = turnedBounds(*outer->layer).centre();
+        items.push_back({proportionLabel(pair, *p), {(a.x + b.x) / 2, (a.y + b.y) / 2 - kProportionLift},
+                         !inRange(*p, kUsualProportion)});
+    }
+    return items;
+}
+
 } // namespace orvo::measure

@@ -12,7 +12,9 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace orvo::measure {
 
@@ -99,5 +101,21 @@ std::optional<double> proportion(double innerWidth, double outerWidth);
 std::string toothLabel(int toothNumber, const ToothReadout& readout);
 // "12/11 68 %"
 std::string proportionLabel(const NeighbourPair& pair, double fraction);
+
+// The whole readout of a view: one label per placed tooth, centred under its turned box, and one
+// per pair of placed neighbours, over their contact (halfway between their centres). Nothing
+// without a usable scale.
+struct PlacedTooth {
+    int number;         // FDI
+    const Layer* layer; // its layer as shown
+};
+struct ReadoutItem {
+    std::string text;
+    PointF anchor; // the top centre of the label, surface-picture pixels
+    bool warn = false;
+};
+inline constexpr double kLabelGap = 4;            // between a tooth and its label
+inline constexpr double kProportionLift = 10;     // a proportion label's top above the centre line
+std::vector<ReadoutItem> readoutItems(std::span<const PlacedTooth> teeth, double mmPerPixel);
 
 } // namespace orvo::measure

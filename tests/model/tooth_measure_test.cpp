@@ -195,3 +195,32 @@ TEST(ToothMeasure, Texts)
     EXPECT_EQ(proportionLabel({11, 12}, 0.6849), "12/11 68 %");
     EXPECT_EQ(proportionLabel({42, 43}, 0.7), "43/42 70 %");
 }
+
+TEST(ToothMeasure, TheReadoutOfAView)
+{
+    // 11 and 21 at the midline, 12 beside 11 (too narrow for it), 22 beside 21 (usual), and 31,
+    // whose neighbour 32 is not placed, so it has no pair.
+    const Layer t11 = toothLayer(86, 109, 0, 0, 0, 100, 50);
+    const Layer t12 = toothLayer(40, 90, 0, 0, 0, 40, 60);   // 40/86 = 47 %: outside 60–80
+    const Layer t21 = toothLayer(43, 55, 86, 109, 0, 190, 50); // resized to 86 × 109
+    const Layer t22 = toothLayer(60, 90, 0, 0, -10, 280, 60); // turned: 60/86 = 70 %
+    const Layer t31 = toothLayer(55, 90, 0, 0, 0, 150, 170);  // 61 %: a narrow lower incisor
+    const PlacedTooth teeth[] = {{22, &t22}, {21, &t21}, {12, &t12}, {11, &t11}, {31, &t31}};
+    const auto items = readoutItems(teeth, 0.1);
+    ASSERT_EQ(items.size(), 7u); // five teeth, then 11→12 and 21→22
+    EXPECT_EQ(items[0].text, "22: 6.0 \u00d7 9.0 mm\nw/h 67 %");
+    EXPECT_TRUE(items[0].warn) << "67 % is below 70";
+    EXPECT_EQ(items[1].text, "21: 8.6 \u00d7 10.9 mm\nw/h 79 %");
+    EXPECT_FALSE(items[1].warn);
+    EXPECT_EQ(items[1].anchor, (PointF{190 + 43.0, 50 + 109 + kLabelGap})) << "under the displayed box";
+    EXPECT_EQ(items[4].text, "31: 5.5 \u00d7 9.0 mm\nw/h 61 %");
+    EXPECT_TRUE(items[4].warn);
+    EXPECT_EQ(items[5].text, "12/11 47 %");
+    EXPECT_TRUE(items[5].warn);
+    EXPECT_EQ(items[5].anchor, (PointF{(143 + 60) / 2.0, (104.5 + 105) / 2 - kProportionLift}));
+    EXPECT_EQ(items[6].text, "22/21 70 %");
+    EXPECT_FALSE(items[6].warn);
+
+    EXPECT_TRUE(readoutItems(teeth, 0).empty()) << "no scale, no readout";
+    EXPECT_TRUE(readoutItems({}, 0.1).empty());
+}
