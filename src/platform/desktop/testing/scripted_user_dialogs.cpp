@@ -51,9 +51,10 @@ std::optional<double> ScriptedUserDialogs::askNumber(const NumberRequest& reques
     }
     const std::optional<double> answer = m_numbers.front();
     m_numbers.pop_front();
-    if (answer)
+    if (answer) {
         EXPECT_TRUE(*answer >= request.minimum && *answer <= request.maximum)
             << "queued number " << *answer << " is outside what \"" << request.label.toStdString() << "\" accepts";
+    }
     return answer;
 }
 
