@@ -167,6 +167,7 @@ TEST_F(SnapshotWriterTest, AFailureNamesTheFileAndFreesTheName)
     EXPECT_EQ(failed[0][0].toString(), file);
     EXPECT_FALSE(failed[0][1].toString().isEmpty());
     EXPECT_EQ(writer.Save(folder, 0, snapshot), file) << "a name whose write failed is free again";
+    writer.WaitForAll(); // that write fails too, and reports it: not to spies already gone
 }
 
 TEST_F(SnapshotWriterTest, EndingFinishesWhatIsQueued)

@@ -1,4 +1,5 @@
-// Pictures of the workflow for the documentation: a calibration and an overlay with placed teeth,
+// Pictures of the workflow for the documentation: a calibration, an overlay with placed teeth and
+// the same with the millimetre readout,
 // made with the program's own default view pictures. Runs only when ORVO_SCREENSHOT_DIR names the
 // folder to write them into (scripts/wizard-screenshots.sh does).
 #include "workflow_fixture.h"
@@ -107,6 +108,11 @@ TEST_F(Screenshots, CalibrationAndOverlay)
     surface()->layer(v->GetTeethByIndex(12)->LayerIndex()).PosX += 12;
     surface()->updateSurface();
     shoot("overlay-teeth.png");
+
+    // The readout, with a scale that makes the 142-pixel-wide central incisors 8.9 mm.
+    toolBar->SetScale(8.9 / 142);
+    toolBar->SetReadoutShown(true);
+    shoot("overlay-readout.png");
 }
 
 } // namespace
