@@ -1,7 +1,6 @@
 // Pictures of the workflow for the documentation: a calibration, an overlay with placed teeth and
-// the same with the millimetre readout,
-// made with the program's own default view pictures. Runs only when ORVO_SCREENSHOT_DIR names the
-// folder to write them into (scripts/wizard-screenshots.sh does).
+// the same with the millimetre readout, made with the program's own default view pictures. Runs
+// only when ORVO_SCREENSHOT_DIR names the folder to write them into (see the README).
 #include "workflow_fixture.h"
 
 #include "model/orvo_contour.h"
