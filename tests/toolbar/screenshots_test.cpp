@@ -108,7 +108,14 @@ TEST_F(Screenshots, CalibrationAndOverlay)
     surface()->updateSurface();
     shoot("overlay-teeth.png");
 
-    // The readout, with a scale that makes the 142-pixel-wide central incisors 8.9 mm.
+    // The readout, with a scale that makes the 142-pixel-wide central incisors 8.9 mm, after the
+    // teeth were resized as a plan would: the centrals to 78 %, the lateral to 70 % of a central.
+    for (int t : {11, 21})
+        surface()->layer(v->GetTeethByIndex(t)->LayerIndex()).ResizedHeight = 182;
+    SurfaceLayer& lateral = surface()->layer(v->GetTeethByIndex(12)->LayerIndex());
+    lateral.ResizedWidth = 100;
+    lateral.ResizedHeight = 150;
+    lateral.PosX += 18;
     toolBar->SetScale(8.9 / 142);
     toolBar->SetReadoutShown(true);
     shoot("overlay-readout.png");
