@@ -379,7 +379,10 @@ bool DrawingSurface::measurePress(QMouseEvent* event)
     m_measure.started = false;
     unsetCursor();
     updateSurface();
-    emit measureLineDrawn(m_measure.from, m_measure.to);
+    // Reported once this click is over: a handler may open a modal input, which must not run
+    // inside the press (its release would go astray).
+    QMetaObject::invokeMethod(
+        this, [this, from = m_measure.from, to = m_measure.to] { emit measureLineDrawn(from, to); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -431,8 +434,10 @@ void DrawingSurface::paintEvent(QPaintEvent* event) { m_renderer->paintWidget(ev
 
 void DrawingSurface::mousePressEvent(QMouseEvent* event)
 {
-    if (!measurePress(event))
-        m_mouse->press(*event);
+    if (measurePress(event))
+        return;
+    m_measure.swallowRelease = false; // a release that never came (taken by a window opened meanwhile)
+    m_mouse->press(*event);
 }
 
 void DrawingSurface::mouseMoveEvent(QMouseEvent* event)
