@@ -80,6 +80,18 @@ void TfmMain::workAreaKeyUp(QObject*, int Key, Qt::KeyboardModifiers Shift)
         if (overlayWithView)
             m_toolBar->RecordEdit(tr("Quarter turn"), [&] { m_toolBar->FixedRotateLayers(); });
         return;
+    case KeyUpAction::MeasureLine:
+        if (m_toolBar)
+            m_toolBar->StartMeasureLine();
+        return;
+    case KeyUpAction::MeasureTooth:
+        if (m_toolBar)
+            m_toolBar->MeasureCurrentTooth();
+        return;
+    case KeyUpAction::SwitchReadout:
+        if (m_toolBar)
+            m_toolBar->SwitchReadout();
+        return;
     case KeyUpAction::NextLayerState:
     case KeyUpAction::MoveLayer: break;
     }

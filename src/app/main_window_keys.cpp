@@ -36,6 +36,10 @@ KeyUpDecision decideKeyUp(int key, Qt::KeyboardModifiers modifiers, bool sizedSe
         d.action = KeyUpAction::RotateLayers;
     else if (key == Qt::Key_Space)
         d.action = KeyUpAction::NextLayerState;
+    else if (key == Qt::Key_M)
+        d.action = modifiers.testFlag(Qt::ShiftModifier) ? KeyUpAction::MeasureTooth : KeyUpAction::MeasureLine;
+    else if (key == Qt::Key_P)
+        d.action = KeyUpAction::SwitchReadout;
     return d;
 }
 

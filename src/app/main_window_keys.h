@@ -12,6 +12,9 @@ enum class KeyUpAction {
     RotateLayers,    // R: a fixed quarter turn
     NextLayerState,  // Space: move → resize → rotate → move
     MoveLayer,       // the arrows otherwise
+    MeasureLine,     // M: draw a line of known length (the view's scale)
+    MeasureTooth,    // Shift+M: the current tooth's width is known (the view's scale)
+    SwitchReadout,   // P: the millimetre readout on or off
 };
 
 struct KeyUpDecision {
@@ -25,7 +28,7 @@ struct KeyUpDecision {
 int keyStep(Qt::KeyboardModifiers modifiers);
 
 // `sizedSelection`: the surface has a selection whose width and height are both above 0.
-// The letters act whatever modifier is held.
+// The letters act whatever modifier is held; only M tells Shift apart (Shift+M: a tooth's width).
 KeyUpDecision decideKeyUp(int key, Qt::KeyboardModifiers modifiers, bool sizedSelection);
 
 // LayerState is always 0, 1 or 2; writing any value keeps its remainder (negative values too).

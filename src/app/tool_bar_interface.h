@@ -49,6 +49,14 @@ public:
         (void)label;
         edit();
     }
+
+    // Millimetres (key M, Shift+M, P). The tool bar decides whether the mode allows them.
+    // M: a measuring line of known length gives the current view its scale.
+    virtual void StartMeasureLine() = 0;
+    // Shift+M: the current tooth layer's known width gives the scale.
+    virtual void MeasureCurrentTooth() = 0;
+    // P: the readout of millimetres, ratios and proportions on or off.
+    virtual void SwitchReadout() = 0;
 };
 
 } // namespace orvo

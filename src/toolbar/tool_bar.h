@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace orvo {
 
@@ -233,6 +234,22 @@ public:
     void TestAddAxes(bool testSelected) override;
     void TestRemoveAxes() override;
     void FixedRotateLayers() override;
+
+    // Millimetres (tool_bar_measure.cpp). The view's scale, millimetres per surface-picture
+    // pixel, is held by the surface with the view's markers and saved with them.
+    // Every change of the scale goes through SetScale.
+    void SetScale(std::optional<double> mmPerPixel);
+    std::optional<double> Scale() const;
+    // M: in overlay mode (unlocked) or in Calibration, a measuring line whose length the user
+    // then gives in millimetres.
+    void StartMeasureLine() override;
+    // Shift+M: in overlay mode (unlocked), the current tooth layer's width in millimetres.
+    void MeasureCurrentTooth() override;
+    // P: shows or hides the readout of millimetres, ratios and proportions on the tooth layers.
+    void SwitchReadout() override;
+    bool ReadoutShown() const { return m_readoutShown; }
+    void SetReadoutShown(bool shown);
+    bool CanMeasureLine() const;
     void SaveLayersToView();
     void SetGroupedTooth(bool AGrouped);
     void btnGroupClick();
@@ -325,6 +342,10 @@ private:
     Rect FCropRect;
     bool FIsCropped = false;
     bool FCollapsed = true;
+    bool m_readoutShown = false;
+    bool m_measureConnected = false;
+    TOrvoCustomView* m_measuredView = nullptr; // the view a measuring line was started on
+    void MeasureLineDrawn(QPointF from, QPointF to);
     QString FBackResName;
     QRect FBilaRect;
     unsigned FContourColor = 0;

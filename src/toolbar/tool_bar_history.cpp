@@ -92,7 +92,10 @@ bool TfmToolBar::installHistory()
 {
     DrawingSurface* surface = workArea();
     if (surface) {
-        surface->installEventFilter(new SurfacePressWatch(this, [this] {
+        surface->installEventFilter(new SurfacePressWatch(this, [this, surface] {
+            // The clicks of a measuring line are the surface's own: their releases never come.
+            if (surface->isMeasuring())
+                return;
             m_gestureEvent = LayerEvent::ielSelected;
             FHistory->beginGesture();
         }));

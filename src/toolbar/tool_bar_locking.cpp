@@ -14,6 +14,7 @@ void TfmToolBar::btnLockClick()
     m_main.SetTransparentWnd(true);
     StartWindowAlphaBlend();
     workArea()->setMouseInteraction(MouseInteraction::None);
+    workArea()->cancelMeasureLine(); // its clicks would now go to the program beneath
     workArea()->deselect();
     workArea()->setCursor(Qt::ArrowCursor);
     btnLock->setEnabled(false);

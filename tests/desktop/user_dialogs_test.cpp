@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -151,6 +153,57 @@ TEST(QtUserDialogs, FileDialogReturnsTheChosenFileOrNothing)
 
     QTimer::singleShot(100, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_EQ(dialogs.chooseFile(open), std::nullopt);
+}
+
+TEST(ScriptedUserDialogs, NumbersComeFromTheirOwnQueue)
+{
+    ScriptedUserDialogs dialogs;
+    NumberRequest length;
+    length.label = QStringLiteral("Length of the line in millimetres:");
+    length.minimum = 0.1;
+    length.maximum = 1000;
+    dialogs.answerNumber(12.5);
+    dialogs.cancelNumber();
+    EXPECT_EQ(userDialogs().askNumber(length), std::optional<double>(12.5));
+    EXPECT_EQ(userDialogs().askNumber(length), std::nullopt);
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.asked()[0].kind, ScriptedUserDialogs::Asked::Kind::Number);
+    EXPECT_EQ(dialogs.asked()[0].number.label, length.label);
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(userDialogs().askNumber(length), std::nullopt), "unexpected number request");
+    dialogs.answerNumber(2000);
+    EXPECT_NONFATAL_FAILURE(userDialogs().askNumber(length), "outside what");
+}
+
+TEST(QtUserDialogs, NumberInputReturnsTheNumberTypedOrNothing)
+{
+    QtUserDialogs dialogs;
+    NumberRequest request;
+    request.caption = QStringLiteral("Scale");
+    request.label = QStringLiteral("Width of tooth 11 in millimetres:");
+    request.value = 8.5;
+    request.minimum = 0.1;
+    request.maximum = 1000;
+    request.suffix = QStringLiteral(" mm");
+    QString title, label, shownValue;
+    QTimer::singleShot(100, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        label = dialog->labelText();
+        auto* box = dialog->findChild<QDoubleSpinBox*>();
+        ASSERT_NE(box, nullptr);
+        shownValue = box->text();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("9.25"));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialogs.askNumber(request), std::optional<double>(9.25));
+    EXPECT_EQ(title, request.caption);
+    EXPECT_EQ(label, request.label);
+    EXPECT_EQ(shownValue, QStringLiteral("8.50 mm")) << "the proposed value with its unit";
+
+    QTimer::singleShot(100, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    EXPECT_EQ(dialogs.askNumber(request), std::nullopt);
 }
 
 TEST(UserDialogs, TheImageFilterCombinesEveryReadableFormatFirst)

@@ -40,6 +40,13 @@ TEST(MainWindowKeys, DecisionTable)
         {"A switches the axes", Qt::Key_A, none, false, {KeyUpAction::SwitchAxes}},
         {"A with Ctrl too", Qt::Key_A, ctrl, false, {KeyUpAction::SwitchAxes}},
         {"R rotates", Qt::Key_R, shift, false, {KeyUpAction::RotateLayers}},
+        {"M draws a measuring line", Qt::Key_M, none, false, {KeyUpAction::MeasureLine}},
+        {"M with Ctrl too", Qt::Key_M, ctrl, false, {KeyUpAction::MeasureLine}},
+        {"Shift+M measures the current tooth", Qt::Key_M, shift, false, {KeyUpAction::MeasureTooth}},
+        {"P switches the readout", Qt::Key_P, none, false, {KeyUpAction::SwitchReadout}},
+        {"P with Shift too", Qt::Key_P, shift, false, {KeyUpAction::SwitchReadout}},
+        {"M with a selection does nothing", Qt::Key_M, none, true, {}},
+        {"P with a selection does nothing", Qt::Key_P, none, true, {}},
         {"other letters do nothing", Qt::Key_B, none, false, {}},
         {"Return does nothing", Qt::Key_Return, none, false, {}},
     };

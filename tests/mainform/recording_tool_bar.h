@@ -50,6 +50,9 @@ public:
     void TestAddAxes(bool testSelected) override { calls << QString("TestAddAxes(%1)").arg(testSelected); }
     void TestRemoveAxes() override { calls << "TestRemoveAxes"; }
     void FixedRotateLayers() override { calls << "FixedRotateLayers"; }
+    void StartMeasureLine() override { calls << "StartMeasureLine"; }
+    void MeasureCurrentTooth() override { calls << "MeasureCurrentTooth"; }
+    void SwitchReadout() override { calls << "SwitchReadout"; }
 
     void setAnnotationMode(bool on) { annotationMode = on; }
 

@@ -142,6 +142,25 @@ TEST_F(ProjectTool, InfoTellsOurAnnotationBlocksFromAnotherProgramsApart)
     EXPECT_EQ(annotations(3), (QJsonObject{{"bytes", 0}, {"kind", "none"}}));
 }
 
+TEST_F(ProjectTool, InfoGivesAMeasuredViewsScale)
+{
+    views->Views(vtVestibular)->SetEnabled(true);
+    views->Views(vtOcclusar)->SetEnabled(true);
+    const auto scaled = writeAnnotationContent({{VectorObject{}}, 0.05});
+    views->Views(vtVestibular)->ObjectStream() = scaled;
+    views->Views(vtOcclusar)->ObjectStream() = writeVectorObjects(std::vector<VectorObject>{VectorObject{}});
+    writeFile(path, test::saved(*views));
+
+    const ToolRun run = tool({"info", path});
+    ASSERT_EQ(run.exitCode, 0);
+    const QJsonArray viewsJson = QJsonDocument::fromJson(run.out).object()["views"].toArray();
+    const auto annotations = [&](int i) { return viewsJson[i].toObject()["annotations"].toObject(); };
+    EXPECT_EQ(annotations(0), (QJsonObject{{"bytes", qint64(scaled.size())}, {"kind", "orvo"}, {"version", 3}, {"markers", 1},
+                                           {"mmPerPixel", 0.05}}));
+    EXPECT_FALSE(annotations(1).contains("mmPerPixel")) << "never measured";
+    EXPECT_EQ(annotations(1)["version"].toInt(), 2);
+}
+
 TEST_F(ProjectTool, CheckSaysOkOrTheLoadersMessage)
 {
     EXPECT_EQ(tool({"check", path}).out, "ok\n");

@@ -1,5 +1,7 @@
 #include "platform/surface/surface_geometry.h"
 
+#include "model/tooth_measure.h"
+
 #include <gtest/gtest.h>
 
 namespace orvo {
@@ -96,4 +98,32 @@ TEST(SurfaceGeometry, ASelectionIsCutToThePictureWhenDrawnAndStopsAtItsEdgeWhenM
 }
 
 } // namespace
+} // namespace orvo
+
+namespace orvo {
+
+// The readout places its labels by the plain arithmetic of the measure rules; it must find a
+// turned, resized layer where the surface draws it.
+TEST(SurfaceGeometry, TheMeasureRulesFindATurnedLayerWhereTheSurfaceDrawsIt)
+{
+    for (const double angle : {0.0, 12.5, -37.0, 90.0, -90.0, 181.0}) {
+        Layer l;
+        l.bitmap = Bitmap(40, 50);
+        l.ResizedWidth = 70;
+        l.ResizedHeight = 45;
+        l.PosX = 120;
+        l.PosY = -30;
+        l.RotateCenterX = 0.3;
+        l.RotateCenterY = 0.8;
+        l.setRotate(angle);
+        const QRectF drawn = boxPolygon(l, displayedSize(l, false), QPoint(0, 0)).boundingRect();
+        const measure::BoxF plain = measure::turnedBounds(l);
+        EXPECT_NEAR(plain.left, drawn.left(), 1e-6) << angle;
+        EXPECT_NEAR(plain.top, drawn.top(), 1e-6) << angle;
+        EXPECT_NEAR(plain.right, drawn.right(), 1e-6) << angle;
+        EXPECT_NEAR(plain.bottom, drawn.bottom(), 1e-6) << angle;
+        EXPECT_EQ(measure::displayedSize(l), (measure::SizeF{70, 45})) << "the surface's displayed size";
+    }
+}
+
 } // namespace orvo

@@ -231,6 +231,51 @@ TEST_P(SurfaceMouse, ClicksReleasesAndKeysAreReported)
     EXPECT_EQ(released, expected);
 }
 
+TEST_P(SurfaceMouse, AMeasuringLineTakesTwoClicksAndNothingElse)
+{
+    const int index = addLayer(100, 100, 200, 150);
+    surface->setMouseInteraction(MouseInteraction::MoveResizeLayers);
+    surface->setCurrentLayer(0);
+    QSignalSpy drawn(surface.get(), &DrawingSurface::measureLineDrawn);
+    QSignalSpy cancelled(surface.get(), &DrawingSurface::measureLineCancelled);
+    QSignalSpy clicks(surface.get(), &DrawingSurface::clicked);
+    QSignalSpy releases(surface.get(), &DrawingSurface::mouseReleased);
+    LayerEvents events(*surface);
+
+    surface->beginMeasureLine();
+    const QPoint from = widgetPos({150, 120}), to = widgetPos({270, 170});
+    QTest::mouseClick(surface.get(), Qt::LeftButton, {}, from);
+    ASSERT_TRUE(surface->measureLine());
+    moveTo(to);
+    EXPECT_EQ(surface->measureLine()->second, QPointF(270, 170)) << "the line follows the mouse, in picture pixels";
+    // Quickly: the second click comes as a double click.
+    QTest::mouseDClick(surface.get(), Qt::LeftButton, {}, to);
+    EXPECT_FALSE(surface->isMeasuring());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.count() == 1; }, 1000)) << "reported once the click is over";
+    EXPECT_EQ(drawn.at(0).at(0).toPointF(), QPointF(150, 120));
+    EXPECT_EQ(drawn.at(0).at(1).toPointF(), QPointF(270, 170));
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(releases.count(), 0);
+    EXPECT_TRUE(events.events.empty()) << "the layer under the clicks was neither picked nor moved";
+    EXPECT_EQ(surface->currentLayer(), 0);
+
+    // Afterwards the mouse works as before.
+    drag(boxPoint(index, 0.5, 0.5), boxPoint(index, 0.5, 0.5) + QPoint(10, 0));
+    EXPECT_EQ(surface->layer(index).PosX, 110);
+
+    // The right button and Escape give the line up.
+    surface->beginMeasureLine();
+    QTest::mouseClick(surface.get(), Qt::RightButton, {}, from);
+    EXPECT_FALSE(surface->isMeasuring());
+    surface->beginMeasureLine();
+    QTest::mouseClick(surface.get(), Qt::LeftButton, {}, from);
+    QTest::keyClick(surface.get(), Qt::Key_Escape);
+    EXPECT_FALSE(surface->isMeasuring());
+    EXPECT_EQ(cancelled.count(), 2);
+    QTest::qWait(20);
+    EXPECT_EQ(drawn.count(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, SurfaceMouse, ::testing::ValuesIn(kSurfaceSizes), surfaceSizeName);
 
 } // namespace

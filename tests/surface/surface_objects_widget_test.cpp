@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <limits>
+
 namespace orvo::test {
 namespace {
 
@@ -128,6 +130,42 @@ TEST_P(SurfaceObjects, AnotherProgramsBlockShowsNoMarkersAndComesBackByteForByte
     surface->loadObjects(foreign);
     surface->removeAllObjects();
     EXPECT_TRUE(surface->saveObjects().empty());
+}
+
+TEST_P(SurfaceObjects, TheScaleTravelsWithTheObjects)
+{
+    // Measured without markers: our block with the scale alone.
+    surface->setMmPerPixel(0.08);
+    auto bytes = surface->saveObjects();
+    EXPECT_EQ(readAnnotationContent(bytes), (AnnotationContent{{}, 0.08}));
+    addMarker(*surface, 10, 20, "with a marker");
+    bytes = surface->saveObjects();
+    EXPECT_EQ(vectorObjectStreamVersion(bytes), 3);
+
+    surface->removeAllObjects();
+    EXPECT_FALSE(surface->mmPerPixel()) << "the next view starts unmeasured";
+    EXPECT_TRUE(surface->saveObjects().empty());
+    surface->loadObjects(bytes);
+    ASSERT_TRUE(surface->mmPerPixel());
+    EXPECT_DOUBLE_EQ(*surface->mmPerPixel(), 0.08);
+    EXPECT_EQ(surface->objectCount(), 1);
+
+    // A block of an older version, or another program's, holds no scale.
+    surface->loadObjects(writeVectorObjects(std::vector<VectorObject>{}));
+    EXPECT_FALSE(surface->mmPerPixel());
+    surface->setMmPerPixel(0.08);
+    const std::vector<std::uint8_t> foreign = {0x11, 0x22, 0x33};
+    surface->loadObjects(foreign);
+    EXPECT_FALSE(surface->mmPerPixel());
+    EXPECT_EQ(surface->saveObjects(), foreign) << "unmeasured, another program's block comes back as it was";
+    // Measuring that view needs our block, as adding a marker does.
+    surface->setMmPerPixel(0.08);
+    EXPECT_EQ(readAnnotationContent(surface->saveObjects()).mmPerPixel, 0.08);
+
+    for (const double unusable : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        surface->setMmPerPixel(unusable);
+        EXPECT_FALSE(surface->mmPerPixel()) << unusable;
+    }
 }
 
 TEST_P(SurfaceObjects, AfterDrawObjectGetsThePainterAndTheWidgetRectangle)

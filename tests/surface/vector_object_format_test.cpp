@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace orvo {
 namespace {
@@ -226,4 +227,104 @@ TEST(VectorObjectFormat, PictureWithoutAlphaComesBackOpaque)
 }
 
 } // namespace
+} // namespace orvo
+
+namespace orvo {
+namespace {
+
+std::vector<std::uint8_t> littleDouble(double v)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    std::vector<std::uint8_t> out;
+    for (int i = 0; i < 8; ++i)
+        out.push_back(std::uint8_t(bits >> (8 * i)));
+    return out;
+}
+
+} // namespace
+
+TEST(VectorObjectFormat, TheScaleTravelsInVersion3)
+{
+    const std::vector<AnnotationContent> cases = {
+        {{}, 0.1},                                      // measured, no markers
+        {{marker(1, 2, "one"), marker(3, 4, "two")}, 0.0625},
+        {{marker(1, 2, "one")}, 1e-6},
+    };
+    for (const AnnotationContent& content : cases) {
+        const auto bytes = writeAnnotationContent(content);
+        EXPECT_EQ(vectorObjectStreamVersion(bytes), 3);
+        EXPECT_EQ(readAnnotationContent(bytes), content);
+        EXPECT_EQ(readVectorObjects(bytes), content.objects) << "the objects alone, as before";
+    }
+    // The header: magic, version 3, the flag, the double, then the object count.
+    const auto bytes = writeAnnotationContent({{}, 0.1});
+    std::vector<std::uint8_t> expected(std::begin(kAnnotationBlockMagic), std::end(kAnnotationBlockMagic));
+    for (std::uint8_t b : {3, 0, 1})
+        expected.push_back(b);
+    const auto scale = littleDouble(0.1);
+    expected.insert(expected.end(), scale.begin(), scale.end());
+    for (std::uint8_t b : {0, 0, 0, 0})
+        expected.push_back(b);
+    EXPECT_EQ(bytes, expected);
+}
+
+TEST(VectorObjectFormat, WithoutAScaleTheStreamStaysVersion2)
+{
+    const std::vector<VectorObject> objects{marker(1, 2, "text")};
+    for (const std::optional<double> unusable : std::initializer_list<std::optional<double>>{
+             std::nullopt, 0.0, -0.5, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        const auto bytes = writeAnnotationContent({objects, unusable});
+        EXPECT_EQ(vectorObjectStreamVersion(bytes), 2);
+        EXPECT_EQ(bytes, writeVectorObjects(objects)) << "byte for byte what was written before scales existed";
+        const AnnotationContent back = readAnnotationContent(bytes);
+        EXPECT_FALSE(back.mmPerPixel);
+        EXPECT_EQ(back.objects, objects);
+    }
+}
+
+TEST(VectorObjectFormat, OlderVersionsReadWithNoScale)
+{
+    auto v2 = writeVectorObjects(std::vector<VectorObject>{marker(3, 4, "caf\xe9")}); // stray byte: written as Latin-1 é
+    auto v1 = v2;
+    v1[8] = 1; // the same bytes claimed as version 1 read as Latin-1 text
+    for (const auto& bytes : {v2, v1}) {
+        const AnnotationContent content = readAnnotationContent(bytes);
+        EXPECT_FALSE(content.mmPerPixel);
+        ASSERT_EQ(content.objects.size(), 1u);
+        EXPECT_EQ(content.objects[0].left, 3);
+    }
+    // A version-3 stream whose flag says "no scale" reads too.
+    auto v3 = writeAnnotationContent({{marker(3, 4, "x")}, 0.5});
+    v3.erase(v3.begin() + 11, v3.begin() + 19);
+    v3[10] = 0;
+    EXPECT_FALSE(readAnnotationContent(v3).mmPerPixel);
+    EXPECT_EQ(readAnnotationContent(v3).objects.size(), 1u);
+}
+
+TEST(VectorObjectFormat, ADamagedScaleIsRefused)
+{
+    const auto good = writeAnnotationContent({{marker(1, 2, "x")}, 0.1});
+    for (std::size_t n = 1; n < good.size(); ++n)
+        EXPECT_THROW(readAnnotationContent(std::span(good.data(), n)), ObjectFormatError) << n;
+
+    auto badFlag = good;
+    badFlag[10] = 2;
+    EXPECT_THROW(readAnnotationContent(badFlag), ObjectFormatError);
+    for (double bad : {0.0, -0.1, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        auto bytes = good;
+        const auto scale = littleDouble(bad);
+        std::copy(scale.begin(), scale.end(), bytes.begin() + 11);
+        try {
+            readAnnotationContent(bytes);
+            ADD_FAILURE() << bad << " was read";
+        } catch (const ObjectFormatError& e) {
+            EXPECT_NE(std::string(e.what()).find("bad scale"), std::string::npos) << e.what();
+        }
+    }
+    auto future = good;
+    future[8] = 4;
+    EXPECT_THROW(readAnnotationContent(future), ObjectFormatError) << "a version we do not know";
+}
+
 } // namespace orvo

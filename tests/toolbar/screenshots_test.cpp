@@ -1,6 +1,6 @@
-// Pictures of the workflow for the documentation: a calibration and an overlay with placed teeth,
-// made with the program's own default view pictures. Runs only when ORVO_SCREENSHOT_DIR names the
-// folder to write them into (scripts/wizard-screenshots.sh does).
+// Pictures of the workflow for the documentation: a calibration, an overlay with placed teeth and
+// the same with the millimetre readout, made with the program's own default view pictures. Runs
+// only when ORVO_SCREENSHOT_DIR names the folder to write them into (see the README).
 #include "workflow_fixture.h"
 
 #include "model/orvo_contour.h"
@@ -107,6 +107,18 @@ TEST_F(Screenshots, CalibrationAndOverlay)
     surface()->layer(v->GetTeethByIndex(12)->LayerIndex()).PosX += 12;
     surface()->updateSurface();
     shoot("overlay-teeth.png");
+
+    // The readout, with a scale that makes the 142-pixel-wide central incisors 8.9 mm, after the
+    // teeth were resized as a plan would: the centrals to 78 %, the lateral to 70 % of a central.
+    for (int t : {11, 21})
+        surface()->layer(v->GetTeethByIndex(t)->LayerIndex()).ResizedHeight = 182;
+    SurfaceLayer& lateral = surface()->layer(v->GetTeethByIndex(12)->LayerIndex());
+    lateral.ResizedWidth = 100;
+    lateral.ResizedHeight = 150;
+    lateral.PosX += 18;
+    toolBar->SetScale(8.9 / 142);
+    toolBar->SetReadoutShown(true);
+    shoot("overlay-readout.png");
 }
 
 } // namespace

@@ -63,7 +63,10 @@ QJsonObject annotationJson(std::span<const std::uint8_t> block)
         json["kind"] = "orvo";
         json["version"] = vectorObjectStreamVersion(block);
         try {
-            json["markers"] = qint64(readVectorObjects(block).size());
+            const AnnotationContent content = readAnnotationContent(block);
+            json["markers"] = qint64(content.objects.size());
+            if (content.mmPerPixel)
+                json["mmPerPixel"] = *content.mmPerPixel;
         } catch (const ObjectFormatError& e) {
             json["damaged"] = QString::fromUtf8(e.what());
         }

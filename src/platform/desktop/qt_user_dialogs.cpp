@@ -1,8 +1,12 @@
 #include "platform/desktop/qt_user_dialogs.h"
 
+#include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace orvo {
 
@@ -79,6 +83,23 @@ std::optional<QString> QtUserDialogs::chooseFile(const FileRequest& request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<double> QtUserDialogs::askNumber(const NumberRequest& request)
+{
+    QInputDialog dialog(request.owner);
+    dialog.setInputMode(QInputDialog::DoubleInput);
+    dialog.setWindowTitle(request.caption);
+    dialog.setLabelText(request.label);
+    dialog.setDoubleDecimals(request.decimals);
+    dialog.setDoubleRange(request.minimum, request.maximum);
+    dialog.setDoubleValue(std::clamp(request.value, request.minimum, request.maximum));
+    if (!request.suffix.isEmpty())
+        if (auto* box = dialog.findChild<QDoubleSpinBox*>())
+            box->setSuffix(request.suffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.doubleValue();
 }
 
 } // namespace orvo

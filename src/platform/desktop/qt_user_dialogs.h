@@ -1,5 +1,5 @@
 #pragma once
-// The real dialogs: QMessageBox and QFileDialog, modal.
+// The real dialogs: QMessageBox, QFileDialog and QInputDialog, modal.
 #include "platform/desktop/user_dialogs.h"
 
 namespace orvo {
@@ -8,6 +8,7 @@ class QtUserDialogs : public UserDialogs {
 public:
     DialogButton message(const MessageRequest& request) override;
     std::optional<QString> chooseFile(const FileRequest& request) override;
+    std::optional<double> askNumber(const NumberRequest& request) override;
 };
 
 } // namespace orvo

@@ -45,12 +45,26 @@ struct FileRequest {
     std::function<void()> onShow; // runs when the dialog appears (before the user can answer)
 };
 
+// A small input for one number (a length in millimetres, say).
+struct NumberRequest {
+    QString caption;
+    QString label;    // the question beside the input
+    double value = 0; // proposed, within minimum..maximum
+    double minimum = 0;
+    double maximum = 1000;
+    int decimals = 2;
+    QString suffix;   // shown after the number, e.g. " mm"
+    QPointer<QWidget> owner;
+};
+
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
     virtual DialogButton message(const MessageRequest& request) = 0;
     // The chosen file's full path, or nothing when the user cancelled.
     virtual std::optional<QString> chooseFile(const FileRequest& request) = 0;
+    // The number given, within the request's limits, or nothing when the user cancelled.
+    virtual std::optional<double> askNumber(const NumberRequest& request) = 0;
 };
 
 // The dialogs in use: the Qt ones unless a test installed others.

@@ -267,6 +267,7 @@ void DrawingSurface::removeAllObjects()
 {
     m_objects.clear();
     m_foreignObjects.clear();
+    m_mmPerPixel.reset();
     updateSurface();
 }
 
@@ -279,30 +280,110 @@ void DrawingSurface::setAllObjectsVisible(bool visible)
 
 std::vector<std::uint8_t> DrawingSurface::saveObjects() const
 {
-    // No markers: another program's block as it came, or no bytes at all, as a view without
-    // markers has in the project file.
-    if (m_objects.empty())
+    // No markers and no scale: another program's block as it came, or no bytes at all, as a view
+    // without markers has in the project file. A scale, like a marker, needs our own block.
+    if (m_objects.empty() && !m_mmPerPixel)
         return m_foreignObjects;
-    std::vector<VectorObject> objects;
-    objects.reserve(m_objects.size());
+    AnnotationContent content;
+    content.objects.reserve(m_objects.size());
     for (const ObjectEntry& e : m_objects)
-        objects.push_back(e.object);
-    return writeVectorObjects(objects);
+        content.objects.push_back(e.object);
+    content.mmPerPixel = m_mmPerPixel;
+    return writeAnnotationContent(content);
 }
 
 void DrawingSurface::loadObjects(std::span<const std::uint8_t> bytes)
 {
-    std::vector<VectorObject> loaded;
+    AnnotationContent loaded;
     std::vector<std::uint8_t> foreign;
     if (ClassifyAnnotationBlock(bytes) == AnnotationBlockKind::Foreign)
         foreign.assign(bytes.begin(), bytes.end());
     else
-        loaded = readVectorObjects(bytes); // throws before anything changes
+        loaded = readAnnotationContent(bytes); // throws before anything changes
     m_foreignObjects = std::move(foreign);
+    m_mmPerPixel = loaded.mmPerPixel;
     m_objects.clear();
-    for (VectorObject& o : loaded)
+    for (VectorObject& o : loaded.objects)
         m_objects.push_back({m_nextHandle++, std::move(o)});
     updateSurface();
+}
+
+// ---- scale, readout and measuring line ---------------------------------------------------------
+
+void DrawingSurface::setMmPerPixel(std::optional<double> scale)
+{
+    if (scale && !(std::isfinite(*scale) && *scale > 0))
+        scale.reset();
+    m_mmPerPixel = scale;
+    updateSurface();
+}
+
+void DrawingSurface::setReadoutSource(ReadoutSource source)
+{
+    m_readoutSource = std::move(source);
+    updateSurface();
+}
+
+std::vector<ReadoutLabel> DrawingSurface::readoutLabels() const
+{
+    return m_readoutSource ? m_readoutSource() : std::vector<ReadoutLabel>{};
+}
+
+void DrawingSurface::beginMeasureLine()
+{
+    m_measure = Measure{};
+    m_measure.active = true;
+    setCursor(Qt::CrossCursor);
+    updateSurface();
+}
+
+void DrawingSurface::cancelMeasureLine()
+{
+    if (!m_measure.active)
+        return;
+    m_measure.active = false;
+    m_measure.started = false;
+    unsetCursor();
+    updateSurface();
+    emit measureLineCancelled();
+}
+
+std::optional<std::pair<QPointF, QPointF>> DrawingSurface::measureLine() const
+{
+    if (!m_measure.active || !m_measure.started)
+        return std::nullopt;
+    return std::pair{m_measure.from, m_measure.to};
+}
+
+// Takes the press while measuring; answers whether it did.
+bool DrawingSurface::measurePress(QMouseEvent* event)
+{
+    if (!m_measure.active)
+        return false;
+    m_measure.swallowRelease = true;
+    if (event->button() == Qt::RightButton) {
+        cancelMeasureLine();
+        return true;
+    }
+    if (event->button() != Qt::LeftButton)
+        return true;
+    const QPointF at = event->position() - QPointF(margin());
+    if (!m_measure.started) {
+        m_measure.started = true;
+        m_measure.from = m_measure.to = at;
+        updateSurface();
+        return true;
+    }
+    m_measure.to = at;
+    m_measure.active = false;
+    m_measure.started = false;
+    unsetCursor();
+    updateSurface();
+    // Reported once this click is over: a handler may open a modal input, which must not run
+    // inside the press (its release would go astray).
+    QMetaObject::invokeMethod(
+        this, [this, from = m_measure.from, to = m_measure.to] { emit measureLineDrawn(from, to); }, Qt::QueuedConnection);
+    return true;
 }
 
 // ---- updates and output -----------------------------------------------------------------------
@@ -327,8 +408,9 @@ void DrawingSurface::updateSurface()
         m_selectionAnimation.start();
 }
 
-void DrawingSurface::requestRepaint(const QRect& widgetRect)
+void DrawingSurface::requestRepaint(const QRect& changed)
 {
+    const QRect widgetRect = m_readoutSource || m_measure.active ? rect() : changed;
     if (m_lockCount > 0)
         m_pendingRepaint += widgetRect;
     else
@@ -350,15 +432,45 @@ void DrawingSurface::paintEvent(QPaintEvent* event) { m_renderer->paintWidget(ev
 
 // ---- input ------------------------------------------------------------------------------------
 
-void DrawingSurface::mousePressEvent(QMouseEvent* event) { m_mouse->press(*event); }
-void DrawingSurface::mouseMoveEvent(QMouseEvent* event) { m_mouse->move(*event); }
-void DrawingSurface::mouseReleaseEvent(QMouseEvent* event) { m_mouse->release(*event); }
+void DrawingSurface::mousePressEvent(QMouseEvent* event)
+{
+    if (measurePress(event))
+        return;
+    m_measure.swallowRelease = false; // a release that never came (taken by a window opened meanwhile)
+    m_mouse->press(*event);
+}
+
+void DrawingSurface::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_measure.active) {
+        if (m_measure.started) {
+            m_measure.to = event->position() - QPointF(margin());
+            updateSurface();
+        }
+        return;
+    }
+    m_mouse->move(*event);
+}
+
+void DrawingSurface::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_measure.swallowRelease || m_measure.active) {
+        m_measure.swallowRelease = false;
+        return;
+    }
+    m_mouse->release(*event);
+}
 
 void DrawingSurface::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // Only the left button double-clicks; the right one is pressed twice (each release counts).
     if (event->button() != Qt::LeftButton)
         return;
+    if (m_measure.active || m_measure.swallowRelease) {
+        // The second press of a double click is a click of the measuring line.
+        measurePress(event);
+        return;
+    }
     m_mouse->doubleClicked();
     emit doubleClicked(event->position().toPoint());
 }
@@ -367,6 +479,10 @@ void DrawingSurface::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->isAutoRepeat())
         return;
+    if (m_measure.active && event->key() == Qt::Key_Escape) {
+        cancelMeasureLine();
+        return;
+    }
     emit keyReleased(event->key(), event->modifiers());
 }
 

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -68,6 +69,22 @@ struct LayerBoxStyle {
     QColor color = QColor(0, 255, 0); // clLime
     int width = 1;
     bool maskPenNot = true; // dest AND NOT pen where the paint device allows raster operations
+};
+
+// A small label the surface paints over everything (the millimetre readout): its text, one line
+// or several, centred under `anchor` (surface-picture pixels, the top centre of its box).
+struct ReadoutLabel {
+    QString text;
+    QPointF anchor;
+    bool warn = false; // painted in the warning colour
+};
+
+struct ReadoutStyle {
+    QColor text = QColor(255, 255, 255);
+    QColor warn = QColor(255, 176, 0); // amber: outside the usual range
+    QColor box = QColor(0, 0, 0, 170);
+    QColor measureLine = QColor(0, 255, 255); // the measuring line while it is drawn
+    int pointSize = 9;
 };
 
 class SurfaceRenderer;
@@ -174,6 +191,33 @@ public:
     // The last block given to loadObjects was another program's (and is kept).
     bool holdsForeignObjects() const { return !m_foreignObjects.empty(); }
 
+    // ---- the view's scale and the millimetre readout ---------------------------------------------
+    // Millimetres per surface-picture pixel of the view shown, or none. It travels with the
+    // objects: saveObjects writes it into the view's stream and loadObjects reads it back (none for
+    // a stream without one); removeAllObjects forgets it. An unusable value (not finite, not above
+    // 0) sets none.
+    std::optional<double> mmPerPixel() const { return m_mmPerPixel; }
+    void setMmPerPixel(std::optional<double> scale);
+
+    // The labels to paint over the scene, asked at every paint (so they follow layers being
+    // dragged); null paints none. While a source is set every repaint covers the whole widget,
+    // since a label may lie away from what changed.
+    using ReadoutSource = std::function<std::vector<ReadoutLabel>()>;
+    void setReadoutSource(ReadoutSource source);
+    bool hasReadoutSource() const { return bool(m_readoutSource); }
+    std::vector<ReadoutLabel> readoutLabels() const;
+    ReadoutStyle readoutStyle;
+
+    // A measuring line: the next left click fixes its start, the line follows the mouse, the click
+    // after that fixes its end and raises measureLineDrawn. Until then the clicks do nothing else
+    // (no layer is picked, no click or release is reported). Escape or the right button cancels
+    // (measureLineCancelled).
+    void beginMeasureLine();
+    void cancelMeasureLine();
+    bool isMeasuring() const { return m_measure.active; }
+    // The line as drawn so far (surface-picture pixels), while measuring after the first click.
+    std::optional<std::pair<QPointF, QPointF>> measureLine() const;
+
     // ---- updates and output ---------------------------------------------------------------------
     // Nested: repaints are held back until the last unlock, which repaints what was asked for.
     void lockUpdate();
@@ -213,6 +257,9 @@ signals:
     // After an object was drawn into `destination` at `destRect` (widget pixels when painting the
     // widget, destination pixels in paintInto). Connect directly; the painter lives for the call.
     void afterDrawObject(int handle, QPainter* destination, QRect destRect);
+    // A measuring line was drawn from `from` to `to` (surface-picture pixels).
+    void measureLineDrawn(QPointF from, QPointF to);
+    void measureLineCancelled();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -229,6 +276,7 @@ private:
     void requestRepaint(const QRect& widgetRect);
     void checkIndex(int index) const;
     QSize selectionPictureSize(int index) const;
+    bool measurePress(QMouseEvent* event);
 
     // Layers are held by pointer so that a reference from layer(i) survives adds and removes.
     std::vector<std::unique_ptr<SurfaceLayer>> m_layers;
@@ -252,6 +300,15 @@ private:
     std::vector<std::uint8_t> m_foreignObjects;
     int m_nextHandle = 1;
     VectorObject m_objectDefaults;
+    std::optional<double> m_mmPerPixel;
+    ReadoutSource m_readoutSource;
+
+    struct Measure {
+        bool active = false;
+        bool started = false;    // the first click came
+        bool swallowRelease = false; // the release of the click that ended or cancelled it
+        QPointF from, to;
+    } m_measure;
 
     QTimer m_selectionAnimation;
     int m_lockCount = 0;

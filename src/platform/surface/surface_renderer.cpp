@@ -1,5 +1,7 @@
 #include "platform/surface/surface_renderer.h"
 
+#include "platform/surface/surface_readout.h"
+
 #include "image/qt/qimage_convert.h"
 #include "platform/surface/surface_geometry.h"
 #include "platform/surface/surface_grips.h"
@@ -134,6 +136,10 @@ void SurfaceRenderer::paintScene(QPainter& painter, const QRegion& clip)
     painter.setOpacity(1.0);
     drawObjects(painter);
     drawDecorations(painter);
+    paintReadoutLabels(painter, m_surface.readoutLabels(), readoutFont(m_surface.font(), m_surface.readoutStyle),
+                       m_surface.margin(), m_surface.readoutStyle);
+    if (const auto line = m_surface.measureLine())
+        paintMeasureLine(painter, line->first, line->second, m_surface.margin(), m_surface.readoutStyle);
     // Drop the prepared pictures of objects that no longer exist.
     std::erase_if(m_objectCache, [&](const auto& entry) { return !m_surface.hasObject(entry.first); });
 }

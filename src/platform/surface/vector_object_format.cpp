@@ -1,5 +1,7 @@
 #include "platform/surface/vector_object_format.h"
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -103,6 +105,12 @@ public:
     void u16(std::uint16_t v) { little(v, 2); }
     void u32(std::uint32_t v) { little(v, 4); }
     void i32(std::int32_t v) { little(std::uint32_t(v), 4); }
+    void f64(double v)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(v);
+        little(std::uint32_t(bits), 4);
+        little(std::uint32_t(bits >> 32), 4);
+    }
     void string(const std::string& s)
     {
         u32(std::uint32_t(s.size()));
@@ -144,6 +152,12 @@ public:
         return std::uint16_t(p[0] | p[1] << 8);
     }
     std::int32_t i32(const char* what) { return std::int32_t(u32(what)); }
+    double f64(const char* what)
+    {
+        const std::uint64_t low = u32(what);
+        const std::uint64_t high = u32(what);
+        return std::bit_cast<double>(low | high << 32);
+    }
     bool boolean(const char* what)
     {
         const std::uint8_t v = u8(what);
@@ -208,13 +222,21 @@ int readCoordinate(ByteReader& in, const char* what, int low)
     return v;
 }
 
+bool usableScale(double mmPerPixel) { return std::isfinite(mmPerPixel) && mmPerPixel > 0; }
+
 } // namespace
 
-std::vector<std::uint8_t> writeVectorObjects(std::span<const VectorObject> objects)
+std::vector<std::uint8_t> writeAnnotationContent(const AnnotationContent& content)
 {
+    const std::span<const VectorObject> objects = content.objects;
+    const bool scaled = content.mmPerPixel && usableScale(*content.mmPerPixel);
     ByteWriter out;
     out.raw(kAnnotationBlockMagic, sizeof kAnnotationBlockMagic);
-    out.u16(kVectorObjectFormatVersion);
+    out.u16(scaled ? kScaledObjectFormatVersion : kVectorObjectFormatVersion);
+    if (scaled) {
+        out.u8(1);
+        out.f64(*content.mmPerPixel);
+    }
     out.u32(std::uint32_t(objects.size()));
     for (const VectorObject& o : objects) {
         out.u8(std::uint8_t(o.kind));
@@ -236,17 +258,34 @@ std::vector<std::uint8_t> writeVectorObjects(std::span<const VectorObject> objec
     return out.take();
 }
 
+std::vector<std::uint8_t> writeVectorObjects(std::span<const VectorObject> objects)
+{
+    return writeAnnotationContent(AnnotationContent{{objects.begin(), objects.end()}, std::nullopt});
+}
+
 std::vector<VectorObject> readVectorObjects(std::span<const std::uint8_t> bytes)
+{
+    return readAnnotationContent(bytes).objects;
+}
+
+AnnotationContent readAnnotationContent(std::span<const std::uint8_t> bytes)
 {
     if (bytes.empty())
         return {};
+    AnnotationContent content;
     ByteReader in(bytes);
     if (std::memcmp(in.take(sizeof kAnnotationBlockMagic, "the header"), kAnnotationBlockMagic,
                     sizeof kAnnotationBlockMagic) != 0)
         ByteReader::fail("it does not start with the annotation header");
     const std::uint16_t version = in.u16("the header");
-    if (version != kLatin1Version && version != kVectorObjectFormatVersion)
+    if (version != kLatin1Version && version != kVectorObjectFormatVersion && version != kScaledObjectFormatVersion)
         ByteReader::fail("unknown version " + std::to_string(version));
+    if (version >= kScaledObjectFormatVersion && in.boolean("the scale flag")) {
+        const double scale = in.f64("the scale");
+        if (!usableScale(scale))
+            ByteReader::fail("bad scale");
+        content.mmPerPixel = scale;
+    }
     // Both versions end as UTF-8 in memory. A version-1 text of the longest kind doubles as
     // UTF-8, and must still be read back once it was written again.
     const auto text = [&](const char* what, std::uint32_t latin1Limit) {
@@ -261,7 +300,7 @@ std::vector<VectorObject> readVectorObjects(std::span<const std::uint8_t> bytes)
     if (count > kMaxVectorObjects)
         ByteReader::fail("too many objects");
 
-    std::vector<VectorObject> objects;
+    std::vector<VectorObject>& objects = content.objects;
     for (std::uint32_t i = 0; i < count; ++i) {
         VectorObject o;
         if (in.u8("an object") != std::uint8_t(ObjectKind::Bitmap))
@@ -293,7 +332,7 @@ std::vector<VectorObject> readVectorObjects(std::span<const std::uint8_t> bytes)
     }
     if (in.left() != 0)
         ByteReader::fail("unexpected bytes after the last object");
-    return objects;
+    return content;
 }
 
 std::uint16_t vectorObjectStreamVersion(std::span<const std::uint8_t> bytes)

@@ -13,7 +13,7 @@ ScriptedUserDialogs::~ScriptedUserDialogs()
 
 DialogButton ScriptedUserDialogs::message(const MessageRequest& request)
 {
-    Asked asked{Asked::Kind::Message, request, {}};
+    Asked asked{Asked::Kind::Message, request, {}, {}};
     m_asked.push_back(asked);
     // A box with only OK has nothing to decide: it takes no queued answer.
     if (request.buttons == DialogButtons(DialogButton::Ok) || !request.buttons)
@@ -30,7 +30,7 @@ DialogButton ScriptedUserDialogs::message(const MessageRequest& request)
 
 std::optional<QString> ScriptedUserDialogs::chooseFile(const FileRequest& request)
 {
-    m_asked.push_back(Asked{Asked::Kind::File, {}, request});
+    m_asked.push_back(Asked{Asked::Kind::File, {}, request, {}});
     if (request.onShow)
         request.onShow();
     if (m_files.empty()) {
@@ -39,6 +39,22 @@ std::optional<QString> ScriptedUserDialogs::chooseFile(const FileRequest& reques
     }
     std::optional<QString> answer = m_files.front();
     m_files.pop_front();
+    return answer;
+}
+
+std::optional<double> ScriptedUserDialogs::askNumber(const NumberRequest& request)
+{
+    m_asked.push_back(Asked{Asked::Kind::Number, {}, {}, request});
+    if (m_numbers.empty()) {
+        ADD_FAILURE() << "unexpected number request: \"" << request.label.toStdString() << '"';
+        return std::nullopt;
+    }
+    const std::optional<double> answer = m_numbers.front();
+    m_numbers.pop_front();
+    if (answer) {
+        EXPECT_TRUE(*answer >= request.minimum && *answer <= request.maximum)
+            << "queued number " << *answer << " is outside what \"" << request.label.toStdString() << "\" accepts";
+    }
     return answer;
 }
 
@@ -56,6 +72,7 @@ void ScriptedUserDialogs::clear()
     m_asked.clear();
     m_buttons.clear();
     m_files.clear();
+    m_numbers.clear();
 }
 
 RecordingDesktopLauncher::RecordingDesktopLauncher() : m_install(*this) {}

@@ -11,6 +11,7 @@
 #include "platform/desktop/x11_display.h" // after Qt: Xlib defines None, Bool, ...
 
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace orvo::testing {
 
@@ -62,6 +63,22 @@ void clickAt(const QPoint& screenPos, int button)
 {
     pressMouseAt(screenPos, button);
     releaseMouseAt(screenPos, button);
+}
+
+void tapKey(unsigned long keysym, bool shift)
+{
+    Display* d = display();
+    if (!d)
+        return;
+    const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
+    const KeyCode code = XKeysymToKeycode(d, KeySym(keysym));
+    if (shift)
+        XTestFakeKeyEvent(d, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
+    settle();
 }
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)

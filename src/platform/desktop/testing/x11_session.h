@@ -23,6 +23,10 @@ void pressMouseAt(const QPoint& screenPos, int button = 1);
 void releaseMouseAt(const QPoint& screenPos, int button = 1);
 void clickAt(const QPoint& screenPos, int button = 1);
 
+// Presses and releases the key of X key symbol `keysym` (XK_m, XK_Escape…), with Shift held when
+// asked, to whichever window has the keyboard focus; then lets Qt deliver what arrived.
+void tapKey(unsigned long keysym, bool shift = false);
+
 // Processes events until `done` answers true or `timeoutMs` passed; returns `done()`.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
 
