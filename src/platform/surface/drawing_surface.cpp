@@ -126,12 +126,14 @@ void DrawingSurface::setMouseInteraction(MouseInteraction mode)
 void DrawingSurface::setBackgroundColor(const QColor& color)
 {
     m_background = color;
+    m_renderer->invalidateScene();
     updateSurface();
 }
 
 void DrawingSurface::setBackdrop(Backdrop backdrop)
 {
     m_backdrop = std::move(backdrop);
+    m_renderer->invalidateScene();
     updateSurface();
 }
 
@@ -322,13 +324,20 @@ void DrawingSurface::unlockUpdate()
 
 void DrawingSurface::updateSurface()
 {
-    requestRepaint(rect());
+    // Only what changed since the last request: the renderer compares layers, decorations and
+    // objects with how they were then.
+    const QRegion changed = m_renderer->changedRegion();
+    if (m_lockCount > 0)
+        m_pendingRepaint += changed;
+    else if (!changed.isEmpty())
+        update(changed);
     if (hasSelection() && !m_selectionAnimation.isActive())
         m_selectionAnimation.start();
 }
 
 void DrawingSurface::requestRepaint(const QRect& widgetRect)
 {
+    m_renderer->noteRequested();
     if (m_lockCount > 0)
         m_pendingRepaint += widgetRect;
     else
