@@ -348,6 +348,8 @@ void DrawingSurface::paintInto(Bitmap& destination) const { m_renderer->paintInt
 
 QImage DrawingSurface::paintedArea(const QRect& area) const { return m_renderer->paintArea(area); }
 
+std::int64_t DrawingSurface::scenePixelsPainted() const { return m_renderer->scenePixelsPainted(); }
+
 Bitmap DrawingSurface::toBitmap() const
 {
     Bitmap result;

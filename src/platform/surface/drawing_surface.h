@@ -196,6 +196,9 @@ public:
     // transparent and nothing is drawn the picture stays transparent (what a see-through window
     // shows of the surface). Outside the widget the picture is transparent.
     QImage paintedArea(const QRect& area) const;
+    // Pixels of the kept scene picture painted since the surface was made: what its repaints cost
+    // (for tests and benchmarks).
+    std::int64_t scenePixelsPainted() const;
 
 signals:
     // A layer's picture was changed by the surface itself (a rotation baked into it). Pictures

@@ -42,6 +42,7 @@ public:
     QRegion changedRegion();
     // A repaint of what changed was requested by other means (a drag repaints its own path).
     void noteRequested() { (void)changedRegion(); }
+    std::int64_t scenePixelsPainted() const { return m_scenePixels; }
     // Turns the layer's rotation into its picture (which grows to hold the turned box).
     void bakeRotation(SurfaceLayer& layer, bool isBackground);
 
@@ -126,6 +127,7 @@ private:
     DrawingSurface& m_surface;
     SceneState m_scene;
     RequestedState m_requested;
+    std::int64_t m_scenePixels = 0;
     std::unordered_map<const SurfaceLayer*, Prepared> m_layerCache;
     std::unordered_map<int, Prepared> m_objectCache;
     bool m_interactiveScaling = false;

@@ -138,47 +138,53 @@ QRegion SurfaceRenderer::changedRegion()
     return changed;
 }
 
-void SurfaceRenderer::renderScene(const QRegion& region)
+void SurfaceRenderer::renderScene(const QRegion& stale)
 {
     QImage& image = m_scene.image;
     const int count = m_surface.layerCount();
+    const QRect widget = m_surface.rect();
 
-    // The prepared copies are made here, on this thread; the bands below only read them.
+    // A layer drawn through a transform (turned, or scaled on the fly) samples its picture from
+    // where its spans start, and a clip that cuts it moves those starts: its pixels would differ
+    // by a rounding from a full repaint's. So such a layer is never cut: the repainted region
+    // grows by the whole of every such layer it touches, and that layer is drawn clipped to the
+    // widget only, as a full repaint draws it.
     std::vector<const QImage*> prepared(std::size_t(count), nullptr);
-    for (int i = 0; i < count; ++i) {
-        const SurfaceLayer& layer = m_surface.layer(i);
-        if (layer.Visible && !layer.bitmap.isEmpty() && region.intersects(layerPaintBounds(i)))
-            prepared[std::size_t(i)] = &preparedLayer(layer, displayedSize(layer, i == 0));
+    std::vector<bool> transformed(std::size_t(count), false);
+    QRegion region = stale;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (int i = 0; i < count; ++i) {
+            const SurfaceLayer& layer = m_surface.layer(i);
+            const std::size_t k = std::size_t(i);
+            if (prepared[k] || !layer.Visible || layer.bitmap.isEmpty() || !region.intersects(layerPaintBounds(i)))
+                continue;
+            // The prepared copies are made here, on this thread; the bands below only read them.
+            const QSize displayed = displayedSize(layer, i == 0);
+            prepared[k] = &preparedLayer(layer, displayed);
+            transformed[k] = boxToWidget(layer, displayed, m_surface.margin()).type() > QTransform::TxTranslate ||
+                             prepared[k]->size() != displayed;
+            const QRect whole = layerPaintBounds(i).intersected(widget);
+            if (transformed[k] && !(QRegion(whole) - region).isEmpty()) {
+                region += whole;
+                grown = true;
+            }
+        }
     }
+    m_scenePixels += area(region);
 
     // Where layer 0 is an opaque picture drawn as it is, it replaces whatever lies beneath it: the
     // background colour need not be filled there first.
     QRegion fill = region;
     const SurfaceLayer& back = m_surface.layer(0);
-    if (const QImage* picture = prepared[0]; picture && !picture->hasAlphaChannel() && back.Transparency >= 255) {
-        const QSize displayed = displayedSize(back, true);
-        const QTransform toWidget = boxToWidget(back, displayed, m_surface.margin());
-        if (toWidget.type() <= QTransform::TxTranslate && picture->size() == displayed &&
-            toWidget.dx() == std::floor(toWidget.dx()) && toWidget.dy() == std::floor(toWidget.dy()))
-            fill -= QRect(QPoint(int(toWidget.dx()), int(toWidget.dy())), displayed);
+    if (const QImage* picture = prepared[0]; picture && !transformed[0] && !picture->hasAlphaChannel() &&
+                                             back.Transparency >= 255) {
+        const QTransform toWidget = boxToWidget(back, picture->size(), m_surface.margin());
+        fill -= QRect(QPoint(int(toWidget.dx()), int(toWidget.dy())), picture->size());
     }
-    const auto fillBackground = [&](QPainter& painter, const QRegion& clip) {
-        // Source, not blending: a transparent background colour really clears a translucent window.
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& r : clip.intersected(fill))
-            painter.fillRect(r, m_surface.m_background);
-    };
-
-    const auto drawLayers = [&](QPainter& painter, const QRegion& clip) {
-        painter.setClipRegion(clip);
-        const QRect clipBounds = clip.boundingRect();
-        for (int i = 0; i < count; ++i)
-            if (const QImage* picture = prepared[std::size_t(i)]; picture && clip.intersects(layerPaintBounds(i)))
-                drawPreparedLayer(painter, m_surface.layer(i), i, clipBounds, *picture);
-    };
 
     // Large repaints are cut into bands of whole rows, each drawn by its own painter on its own
-    // image over the same pixels; a row is drawn exactly as one painter would draw it.
+    // image over the same pixels.
     const QRect bounds = region.boundingRect();
     const qreal ratio = image.devicePixelRatio();
     const int bands = int(std::clamp<std::int64_t>(area(region) / kPixelsPerBand, 1,
@@ -205,14 +211,49 @@ void SurfaceRenderer::renderScene(const QRegion& region)
         });
     };
 
-    inBands(fillBackground);
+    inBands([&](QPainter& painter, const QRegion& clip) {
+        // Source, not blending: a transparent background colour really clears a translucent window.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : clip.intersected(fill))
+            painter.fillRect(r, m_surface.m_background);
+    });
     if (m_surface.m_backdrop) {
         // Painted here, on this thread: the backdrop belongs to the surface's owner.
         QPainter painter(&image);
         painter.setClipRegion(region);
         m_surface.m_backdrop(painter);
     }
-    inBands(drawLayers);
+    // Layers drawn as they are (copies of their prepared pixels, which no clip changes) go in
+    // bands, a run at a time; a transformed layer is drawn whole, on this thread.
+    for (int first = 0; first < count;) {
+        const std::size_t f = std::size_t(first);
+        if (!prepared[f]) {
+            ++first;
+            continue;
+        }
+        if (transformed[f]) {
+            // Clipped to the widget as a full repaint is: the region holds all the layer draws.
+            QPainter painter(&image);
+            painter.setClipRect(widget);
+            drawPreparedLayer(painter, m_surface.layer(first), first, widget, *prepared[f]);
+            ++first;
+            continue;
+        }
+        int last = first;
+        while (last + 1 < count && !transformed[std::size_t(last + 1)])
+            ++last;
+        // One rectangle at a time: under a clip of many rectangles Qt blends a partly
+        // transparent layer through another routine, which rounds differently.
+        inBands([&](QPainter& painter, const QRegion& clip) {
+            for (const QRect& r : clip) {
+                painter.setClipRect(r);
+                for (int i = first; i <= last; ++i)
+                    if (const QImage* picture = prepared[std::size_t(i)]; picture && r.intersects(layerPaintBounds(i)))
+                        drawPreparedLayer(painter, m_surface.layer(i), i, r, *picture);
+            }
+        });
+        first = last + 1;
+    }
 }
 
 bool SurfaceRenderer::opaqueSceneFits(QImage::Format device) const
