@@ -73,9 +73,15 @@ int main(int argc, char** argv)
     const double compose = bestMilliseconds(rounds, [&] { (void)view->ContoursImages(true, true); });
     QApplication::processEvents();
     paints.count = 0;
+    double layerPart = 1e300, paintPart = 1e300;
     const double entry = bestMilliseconds(rounds, [&] {
+        const auto start = std::chrono::steady_clock::now();
         toolBar.InitCurrentLayer();
+        const auto built = std::chrono::steady_clock::now();
         QApplication::processEvents(); // the first paint, of what changed
+        const auto painted = std::chrono::steady_clock::now();
+        layerPart = std::min(layerPart, std::chrono::duration<double, std::milli>(built - start).count());
+        paintPart = std::min(paintPart, std::chrono::duration<double, std::milli>(painted - built).count());
     });
     const int entryPaints = paints.count;
     const double forced = bestMilliseconds(rounds, [&] {
@@ -83,6 +89,8 @@ int main(int argc, char** argv)
         main.workArea->repaint(); // the whole surface, synchronously
     });
     const double paintOnly = bestMilliseconds(rounds, [&] { main.workArea->repaint(); });
+    std::printf("  of which InitCurrentLayer (best)         : %8.2f ms\n", layerPart);
+    std::printf("  and the first paint (best)                : %8.2f ms\n", paintPart);
     std::printf("  with a forced repaint of the whole surface: %8.2f ms (ratio %.2f)\n", forced, forced / compose);
     std::printf("  a forced repaint of the unchanged surface : %8.2f ms\n", paintOnly);
     std::printf("  paints in %d entries                       : %d\n", rounds, entryPaints);

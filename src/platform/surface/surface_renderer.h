@@ -120,9 +120,14 @@ private:
     bool paintFromScene(QPainter& painter, const QRegion& exposed);
     // The kept picture, though in the other of Qt's two 32-bit formats, copies exactly to `device`.
     bool opaqueSceneFits(QImage::Format device) const;
+    // Copies `visible` (widget pixels) of the kept picture into the device being painted.
+    void copyToDevice(QImage& device, const QTransform& toDevice, const QRegion& visible) const;
     std::vector<SceneLayer> currentSceneLayers() const;
     QRegion staleSceneRegion(const std::vector<SceneLayer>& now) const;
     void renderScene(const QRegion& region);
+    // Every pixel of `image` is opaque (remembered per picture, since prepared copies never change).
+    bool isOpaquePicture(const QImage& image);
+    std::unordered_map<qint64, bool> m_opaquePictures;
 
     DrawingSurface& m_surface;
     SceneState m_scene;

@@ -11,7 +11,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace orvo {
@@ -173,15 +175,30 @@ void SurfaceRenderer::renderScene(const QRegion& stale)
     }
     m_scenePixels += area(region);
 
-    // Where layer 0 is an opaque picture drawn as it is, it replaces whatever lies beneath it: the
-    // background colour need not be filled there first.
-    QRegion fill = region;
-    const SurfaceLayer& back = m_surface.layer(0);
-    if (const QImage* picture = prepared[0]; picture && !transformed[0] && !picture->hasAlphaChannel() &&
-                                             back.Transparency >= 255) {
-        const QTransform toWidget = boxToWidget(back, picture->size(), m_surface.margin());
-        fill -= QRect(QPoint(int(toWidget.dx()), int(toWidget.dy())), picture->size());
+    // A layer drawn as it is, fully opaque and with nothing of it transparent, replaces whatever
+    // lies beneath it: neither the background colour nor the layers below need to be drawn there.
+    // above[i] is what the layers above layer i cover so.
+    std::vector<QRect> cover(static_cast<std::size_t>(count));
+    {
+        std::unordered_map<qint64, bool> used;
+        for (int i = 0; i < count; ++i) {
+            const std::size_t k = std::size_t(i);
+            const SurfaceLayer& layer = m_surface.layer(i);
+            if (const QImage* picture = prepared[k]; picture && !transformed[k] && layer.Transparency >= 255) {
+                const bool opaque = isOpaquePicture(*picture);
+                used.emplace(picture->cacheKey(), opaque);
+                if (opaque) {
+                    const QTransform toWidget = boxToWidget(layer, picture->size(), m_surface.margin());
+                    cover[k] = QRect(QPoint(int(toWidget.dx()), int(toWidget.dy())), picture->size());
+                }
+            }
+        }
+        m_opaquePictures = std::move(used);
     }
+    std::vector<QRegion> above(static_cast<std::size_t>(count));
+    for (int i = count - 2; i >= 0; --i)
+        above[std::size_t(i)] = above[std::size_t(i) + 1] + cover[std::size_t(i) + 1];
+    const QRegion fill = count > 0 ? region - above[0] - cover[0] : region;
 
     // Large repaints are cut into bands of whole rows, each drawn by its own painter on its own
     // image over the same pixels.
@@ -245,15 +262,90 @@ void SurfaceRenderer::renderScene(const QRegion& stale)
         // One rectangle at a time: under a clip of many rectangles Qt blends a partly
         // transparent layer through another routine, which rounds differently.
         inBands([&](QPainter& painter, const QRegion& clip) {
-            for (const QRect& r : clip) {
-                painter.setClipRect(r);
-                for (int i = first; i <= last; ++i)
-                    if (const QImage* picture = prepared[std::size_t(i)]; picture && r.intersects(layerPaintBounds(i)))
-                        drawPreparedLayer(painter, m_surface.layer(i), i, r, *picture);
+            for (int i = first; i <= last; ++i) {
+                const QImage* picture = prepared[std::size_t(i)];
+                if (!picture)
+                    continue;
+                const QRect bounds = layerPaintBounds(i);
+                for (const QRect& r : clip.intersected(bounds) - above[std::size_t(i)]) {
+                    painter.setClipRect(r);
+                    drawPreparedLayer(painter, m_surface.layer(i), i, r, *picture);
+                }
             }
         });
         first = last + 1;
     }
+}
+
+bool SurfaceRenderer::isOpaquePicture(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return true;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    if (const auto known = m_opaquePictures.find(image.cacheKey()); known != m_opaquePictures.end())
+        return known->second;
+    std::atomic<bool> opaque{true};
+    const int width = image.width();
+    const uchar* const bits = image.constBits();
+    const std::size_t stride = std::size_t(image.bytesPerLine());
+    detail::parallelRows(image.height(), width, [&](int begin, int end) {
+        for (int y = begin; y < end && opaque.load(std::memory_order_relaxed); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(bits + std::size_t(y) * stride);
+            std::uint32_t all = 0xff000000u;
+            for (int x = 0; x < width; ++x)
+                all &= row[x];
+            if ((all & 0xff000000u) != 0xff000000u)
+                opaque.store(false, std::memory_order_relaxed);
+        }
+    });
+    m_opaquePictures.emplace(image.cacheKey(), opaque.load());
+    return opaque.load();
+}
+
+void SurfaceRenderer::copyToDevice(QImage& device, const QTransform& toDevice, const QRegion& visible) const
+{
+    // Straight into the device's pixels, rows on all cores: a copy is all it takes, and one
+    // thread alone would wait on the memory. Both pictures hold 32-bit words; where their
+    // formats differ every word is opaque, which reads the same in both.
+    const QImage& image = m_scene.image;
+    const int r = int(image.devicePixelRatio());
+    struct Rows {
+        const uchar* from;
+        uchar* to;
+        std::size_t bytes;
+    };
+    std::vector<Rows> rows;
+    const std::size_t fromStride = std::size_t(image.bytesPerLine());
+    const std::size_t toStride = std::size_t(device.bytesPerLine());
+    const uchar* const from = image.constBits();
+    uchar* const to = device.bits();
+    for (const QRect& part : visible) {
+        const QRect source(part.topLeft() * r, part.size() * r);
+        const QPoint at = toDevice.map(part.topLeft());
+        // What lies outside either picture is not copied.
+        const QRect target = QRect(at, source.size()).intersected(device.rect());
+        const QRect copied = target.translated(source.topLeft() - at).intersected(image.rect());
+        if (copied.isEmpty())
+            continue;
+        const QPoint shift = at - source.topLeft();
+        for (int y = copied.top(); y <= copied.bottom(); ++y)
+            rows.push_back({from + std::size_t(y) * fromStride + std::size_t(copied.left()) * 4,
+                            to + std::size_t(y + shift.y()) * toStride + std::size_t(copied.left() + shift.x()) * 4,
+                            std::size_t(copied.width()) * 4});
+    }
+    std::size_t total = 0;
+    for (const Rows& row : rows)
+        total += row.bytes;
+    const std::size_t pieces = std::clamp<std::size_t>(total / (4 * kPixelsPerBand), 1, ParallelThreadCount());
+    const auto copy = [&](std::size_t piece) {
+        for (std::size_t i = piece * rows.size() / pieces; i < (piece + 1) * rows.size() / pieces; ++i)
+            std::memcpy(rows[i].to, rows[i].from, rows[i].bytes);
+    };
+    if (pieces == 1)
+        copy(0);
+    else
+        ParallelFor(pieces, copy);
 }
 
 bool SurfaceRenderer::opaqueSceneFits(QImage::Format device) const
@@ -311,13 +403,8 @@ bool SurfaceRenderer::paintFromScene(QPainter& painter, const QRegion& exposed)
     m_scene.background = m_surface.m_background;
     m_scene.layers = std::move(now);
 
-    const QRegion visible = exposed.intersected(m_surface.rect());
+    copyToDevice(*static_cast<QImage*>(device), painter.deviceTransform(), exposed.intersected(m_surface.rect()));
     painter.setClipRegion(exposed);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const int r = int(ratio);
-    for (const QRect& part : visible)
-        painter.drawImage(part.topLeft(), image, QRect(part.topLeft() * r, part.size() * r));
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     paintOverlay(painter);
     return true;
 }
