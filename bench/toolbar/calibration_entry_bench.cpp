@@ -9,6 +9,7 @@
 //
 // Run (release build, with a display; ./test.sh's Xvfb or xvfb-run):
 //   build-rel/bin/bench_calibration_entry
+// ROUNDS=n sets the rounds of each figure (9), for a profiler's longer run.
 #include "bench_timing.h"
 #include "bench_pictures.h"
 

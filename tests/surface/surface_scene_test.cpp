@@ -122,6 +122,7 @@ struct Change {
     const char* name;
     std::function<void(DrawingSurface&, int marker)> apply;
     bool animated = false; // a selection walks its dashes meanwhile
+    bool dragLayer2 = false; // instead: layer 2 dragged by the mouse
 };
 
 TEST_P(SurfaceScene, EveryKindOfChangeRepaintsWhatAFullRepaintWouldShow)
@@ -134,6 +135,7 @@ TEST_P(SurfaceScene, EveryKindOfChangeRepaintsWhatAFullRepaintWouldShow)
 
     const std::vector<Change> changes = {
         {"move a layer", [](DrawingSurface& s, int) { s.layer(2).PosX += 37; s.updateSurface(); }},
+        {"drag a layer with the mouse", nullptr, false, true},
         {"resize a layer", [](DrawingSurface& s, int) { s.layer(1).ResizedWidth = 300; s.updateSurface(); }},
         {"turn a layer", [](DrawingSurface& s, int) { s.layer(3).setRotate(40); s.updateSurface(); }},
         {"change a transparency", [](DrawingSurface& s, int) { s.layer(1).Transparency = 90; s.updateSurface(); }},
@@ -191,7 +193,14 @@ TEST_P(SurfaceScene, EveryKindOfChangeRepaintsWhatAFullRepaintWouldShow)
         SCOPED_TRACE(change.name);
         const QRect selectionBefore = selectionArea();
         regions.painted = QRegion();
-        change.apply(*surface, marker);
+        if (change.dragLayer2) {
+            const QPoint from = boxPoint(2, 0.5, 0.5);
+            const int x = surface->layer(2).PosX;
+            drag(from, from + QPoint(30, 20));
+            EXPECT_EQ(surface->layer(2).PosX, x + 30) << "the drag moved the layer";
+        } else {
+            change.apply(*surface, marker);
+        }
         settle();
         const QImage now = fresh();
         const QRect walking = change.animated ? selectionBefore.united(selectionArea()) : QRect();

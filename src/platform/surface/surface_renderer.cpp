@@ -3,6 +3,7 @@
 #include "image/qt/qimage_convert.h"
 #include "platform/surface/surface_geometry.h"
 #include "platform/surface/surface_grips.h"
+#include "platform/surface/surface_interaction.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -82,7 +83,7 @@ const QImage& SurfaceRenderer::preparedObject(int handle, const Bitmap& bitmap)
 void SurfaceRenderer::paintWidget(const QRegion& exposed)
 {
     QPainter painter(&m_surface);
-    if (!paintFromScene(painter, exposed))
+    if (!paintFromScene(painter, exposed, m_surface.m_mouse->draggingLayers()))
         paintScene(painter, exposed);
 }
 

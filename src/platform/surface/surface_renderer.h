@@ -117,7 +117,10 @@ private:
     // Paints the widget's `exposed` region from the scene picture, first bringing the parts that
     // changed up to date. False where the painter's device is not one the picture can be copied
     // to pixel for pixel; the caller then paints the scene directly.
-    bool paintFromScene(QPainter& painter, const QRegion& exposed);
+    // While a layer is dragged (`dragging`), what it touches is painted directly, as fast as a
+    // clip of any shape allows, and the kept picture waits for the drag's end; then everything
+    // painted so is painted again from the kept picture.
+    bool paintFromScene(QPainter& painter, const QRegion& exposed, bool dragging = false);
     // The kept picture, though in the other of Qt's two 32-bit formats, copies exactly to `device`.
     bool opaqueSceneFits(QImage::Format device) const;
     // Copies `visible` (widget pixels) of the kept picture into the device being painted.
@@ -132,6 +135,7 @@ private:
     DrawingSurface& m_surface;
     SceneState m_scene;
     RequestedState m_requested;
+    QRegion m_paintedWhileDragging;
     std::int64_t m_scenePixels = 0;
     std::unordered_map<const SurfaceLayer*, Prepared> m_layerCache;
     std::unordered_map<int, Prepared> m_objectCache;

@@ -360,8 +360,17 @@ bool SurfaceRenderer::opaqueSceneFits(QImage::Format device) const
     return bothRgb && m_surface.m_background.alpha() == 255 && (!back.Visible || !back.bitmap.hasAlpha());
 }
 
-bool SurfaceRenderer::paintFromScene(QPainter& painter, const QRegion& exposed)
+bool SurfaceRenderer::paintFromScene(QPainter& painter, const QRegion& exposed, bool dragging)
 {
+    if (dragging) {
+        m_paintedWhileDragging += exposed;
+        return false;
+    }
+    if (!m_paintedWhileDragging.isEmpty()) {
+        // A drag painted with the clip of its moves; the widget gets the kept picture's pixels.
+        m_surface.update(m_paintedWhileDragging - exposed);
+        m_paintedWhileDragging = QRegion();
+    }
     // The picture is copied to the device pixel for pixel, so it must be kept in the device's own
     // format and at its whole-numbered pixel ratio; any other device is painted directly.
     QPaintEngine* engine = painter.paintEngine();
