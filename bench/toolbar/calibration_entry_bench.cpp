@@ -70,7 +70,7 @@ int main(int argc, char** argv)
 
     PaintCounter paints;
     main.workArea->installEventFilter(&paints);
-    const int rounds = std::getenv("ROUNDS") ? std::atoi(std::getenv("ROUNDS")) : 9;
+    const int rounds = std::getenv("ROUNDS") ? std::max(1, std::atoi(std::getenv("ROUNDS"))) : 9;
     const double compose = bestMilliseconds(rounds, [&] { (void)view->ContoursImages(true, true); });
     QApplication::processEvents();
     paints.count = 0;
