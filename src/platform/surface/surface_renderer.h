@@ -122,7 +122,7 @@ private:
     // painted so is painted again from the kept picture.
     bool paintFromScene(QPainter& painter, const QRegion& exposed, bool dragging = false);
     // The kept picture, though in the other of Qt's two 32-bit formats, copies exactly to `device`.
-    bool opaqueSceneFits(QImage::Format device) const;
+    bool opaqueSceneFits(QImage::Format device);
     // Copies `visible` (widget pixels) of the kept picture into the device being painted.
     void copyToDevice(QImage& device, const QTransform& toDevice, const QRegion& visible) const;
     std::vector<SceneLayer> currentSceneLayers() const;

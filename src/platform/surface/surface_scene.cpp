@@ -348,7 +348,7 @@ void SurfaceRenderer::copyToDevice(QImage& device, const QTransform& toDevice, c
         ParallelFor(pieces, copy);
 }
 
-bool SurfaceRenderer::opaqueSceneFits(QImage::Format device) const
+bool SurfaceRenderer::opaqueSceneFits(QImage::Format device)
 {
     // A scene without any transparent pixel is the same in both formats: where the background
     // colour is opaque and so is layer 0's picture, which the backdrop extends, every pixel is
@@ -357,7 +357,14 @@ bool SurfaceRenderer::opaqueSceneFits(QImage::Format device) const
     const bool bothRgb = (kept == QImage::Format_RGB32 || kept == QImage::Format_ARGB32_Premultiplied) &&
                          (device == QImage::Format_RGB32 || device == QImage::Format_ARGB32_Premultiplied);
     const SurfaceLayer& back = m_surface.layer(0);
-    return bothRgb && m_surface.m_background.alpha() == 255 && (!back.Visible || !back.bitmap.hasAlpha());
+    bool backOpaque = !back.Visible || !back.bitmap.hasAlpha();
+    if (!backOpaque) {
+        // A picture with an alpha channel whose pixels are all opaque (looked at once per picture).
+        const auto prepared = m_layerCache.find(&back);
+        if (prepared != m_layerCache.end() && isCurrent(prepared->second, back.bitmap))
+            backOpaque = isOpaquePicture(prepared->second.image);
+    }
+    return bothRgb && m_surface.m_background.alpha() == 255 && backOpaque;
 }
 
 bool SurfaceRenderer::paintFromScene(QPainter& painter, const QRegion& exposed, bool dragging)
