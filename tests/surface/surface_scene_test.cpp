@@ -248,6 +248,49 @@ TEST_P(SurfaceScene, AnUnchangedSurfaceIsCopiedNotRepainted)
     EXPECT_EQ(second, fresh());
 }
 
+// A snapshot paints the window into a picture of Qt's other 32-bit format; where the scene has no
+// transparent pixel the kept picture is copied into it all the same, and must give what painting
+// the scene there directly gives. Also with a background picture that has an alpha channel whose
+// pixels are all opaque.
+TEST_P(SurfaceScene, AnOpaqueSceneCopiesIntoAPictureWithoutAlpha)
+{
+    buildScene();
+    for (const bool alphaChannel : {false, true}) {
+        SCOPED_TRACE(alphaChannel ? "background with an alpha channel" : "background without one");
+        const QSize back = GetParam().background;
+        Bitmap background = gradient(back.width(), back.height(), 5, false);
+        if (alphaChannel) {
+            Bitmap withAlpha(back.width(), back.height(), true);
+            for (int y = 0; y < back.height(); ++y)
+                for (int x = 0; x < back.width(); ++x)
+                    withAlpha.setPixel(x, y, background.pixel(x, y));
+            background = withAlpha;
+        }
+        surface->layer(0).bitmap = background;
+        surface->updateSurface();
+        surface->repaint();
+        settle();
+        // A change the widget has not painted yet: the kept picture brings it in for this picture.
+        const std::int64_t painted = surface->scenePixelsPainted();
+        surface->layer(3).PosX += 3;
+        surface->updateSurface();
+        QImage copied(surface->size(), QImage::Format_RGB32);
+        copied.fill(Qt::black);
+        surface->render(&copied);
+        EXPECT_GT(surface->scenePixelsPainted(), painted) << "the kept picture serves this picture";
+        const Bitmap direct = surface->toBitmap();
+        int differing = 0;
+        for (int y = 0; y < copied.height(); ++y)
+            for (int x = 0; x < copied.width(); ++x) {
+                const QRgb c = copied.pixel(x, y);
+                const Rgba d = direct.pixel(x, y);
+                if (qRed(c) != d.r || qGreen(c) != d.g || qBlue(c) != d.b)
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, SurfaceScene, ::testing::ValuesIn(kSurfaceSizes), surfaceSizeName);
 
 } // namespace
