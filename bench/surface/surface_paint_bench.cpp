@@ -2,8 +2,10 @@
 //
 // The scene: a 1920 x 1080 desktop capture, a 12-megapixel photo shown 1280 wide and 20 rotated,
 // semi-transparent tooth layers with alpha. BM_SurfacePaint paints the widget as a paint event
-// does; BM_DirectQPainter draws the same 22 prepared images with a bare QPainter. Their ratio is
-// the surface's overhead. BM_DragRepaint paints only what moving one tooth by 5 px touches.
+// does, which for an unchanged scene copies the kept picture; BM_SurfaceFullRepaint paints the
+// whole scene anew each time; BM_DirectQPainter draws the same 22 prepared images with a bare
+// QPainter. BM_SurfaceFullRepaint / BM_DirectQPainter is the surface's overhead. BM_DragRepaint
+// paints only what moving one tooth by 5 px touches.
 //
 // Run (release build): build/bin/bench_surface_paint
 // Reported counters: "pixels" is the number of widget pixels a call paints.
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -92,6 +95,17 @@ void BM_SurfacePaint(benchmark::State& state)
     state.counters["pixels"] = double(kScreen.width()) * kScreen.height();
 }
 
+void BM_SurfaceFullRepaint(benchmark::State& state)
+{
+    Scene& s = scene();
+    for (auto _ : state) {
+        s.surface->setBackgroundColor(s.surface->backgroundColor()); // the kept picture is painted anew
+        s.surface->render(&s.target, QPoint(), QRegion(), QWidget::RenderFlags());
+        benchmark::DoNotOptimize(s.target.constBits());
+    }
+    state.counters["pixels"] = double(kScreen.width()) * kScreen.height();
+}
+
 void BM_DirectQPainter(benchmark::State& state)
 {
     Scene& s = scene();
@@ -132,6 +146,13 @@ void BM_DragRepaint(benchmark::State& state)
     const QSize shown = displayedSize(l, false);
     int step = 0;
     double pixels = 0;
+    // The tooth is held by the mouse, as in a real drag: the surface paints what it touches
+    // directly until the button is released.
+    s.surface->setMouseInteraction(MouseInteraction::MoveLayers);
+    const QPointF grip = boxToWidget(l, shown, s.surface->margin()).map(QPointF(shown.width() / 2.0, shown.height() / 2.0));
+    QMouseEvent press(QEvent::MouseButtonPress, grip, s.surface->mapToGlobal(grip), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(s.surface.get(), &press);
     for (auto _ : state) {
         const QRect before = boxBounds(l, shown, s.surface->margin());
         l.PosX += (step++ % 2 == 0) ? 5 : -5;
@@ -140,6 +161,10 @@ void BM_DragRepaint(benchmark::State& state)
         pixels = double(touched.width()) * touched.height();
         benchmark::DoNotOptimize(s.target.constBits());
     }
+    QMouseEvent release(QEvent::MouseButtonRelease, grip, s.surface->mapToGlobal(grip), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(s.surface.get(), &release);
+    s.surface->setMouseInteraction(MouseInteraction::None);
     state.counters["pixels"] = pixels;
 }
 
@@ -167,6 +192,7 @@ void BM_PrepareLargePhoto(benchmark::State& state)
 
 BENCHMARK(BM_PrepareLargePhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurfacePaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectQPainter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragRepaint)->Unit(benchmark::kMillisecond);
 

@@ -3,8 +3,13 @@
 // for the first time, against one composition of the same view (ContoursImages with photo and
 // lines), which any calibration needs. The ratio shows what the layer and the paint add.
 //
+// The first paint is the one the program makes: the surface asks to repaint what changed and the
+// event loop paints it. A paint filter counts the paints, so that a round without one shows.
+// For comparison, the same with a forced repaint of the whole surface.
+//
 // Run (release build, with a display; ./test.sh's Xvfb or xvfb-run):
 //   build-rel/bin/bench_calibration_entry
+// ROUNDS=n sets the rounds of each figure (9), for a profiler's longer run.
 #include "bench_timing.h"
 #include "bench_pictures.h"
 
@@ -15,15 +20,31 @@
 #include "toolbar/tool_bar.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTest>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 using namespace orvo;
 using orvo::bench::bestMilliseconds;
+
+namespace {
+
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -47,16 +68,34 @@ int main(int argc, char** argv)
     toolBar.SetCurrentView(view);
     QApplication::processEvents();
 
-    const int rounds = 5;
+    PaintCounter paints;
+    main.workArea->installEventFilter(&paints);
+    const int rounds = std::getenv("ROUNDS") ? std::max(1, std::atoi(std::getenv("ROUNDS"))) : 9;
     const double compose = bestMilliseconds(rounds, [&] { (void)view->ContoursImages(true, true); });
+    QApplication::processEvents();
+    paints.count = 0;
+    double layerPart = 1e300, paintPart = 1e300;
     const double entry = bestMilliseconds(rounds, [&] {
+        const auto start = std::chrono::steady_clock::now();
         toolBar.InitCurrentLayer();
-        main.workArea->repaint(); // the first paint, synchronously
+        const auto built = std::chrono::steady_clock::now();
+        QApplication::processEvents(); // the first paint, of what changed
+        const auto painted = std::chrono::steady_clock::now();
+        layerPart = std::min(layerPart, std::chrono::duration<double, std::milli>(built - start).count());
+        paintPart = std::min(paintPart, std::chrono::duration<double, std::milli>(painted - built).count());
     });
-    const double layerOnly = bestMilliseconds(rounds, [&] { toolBar.InitCurrentLayer(); QApplication::processEvents(); });
+    const int entryPaints = paints.count;
+    const double forced = bestMilliseconds(rounds, [&] {
+        toolBar.InitCurrentLayer();
+        main.workArea->repaint(); // the whole surface, synchronously
+    });
     const double paintOnly = bestMilliseconds(rounds, [&] { main.workArea->repaint(); });
-    std::printf("  of which InitCurrentLayer          : %8.2f ms\n", layerOnly);
-    std::printf("  a repaint of the same surface      : %8.2f ms\n", paintOnly);
+    std::printf("  of which InitCurrentLayer (best)         : %8.2f ms\n", layerPart);
+    std::printf("  and the first paint (best)                : %8.2f ms\n", paintPart);
+    std::printf("  with a forced repaint of the whole surface: %8.2f ms (ratio %.2f)\n", forced, forced / compose);
+    std::printf("  a forced repaint of the unchanged surface : %8.2f ms\n", paintOnly);
+    std::printf("  paints in %d entries                       : %d\n", rounds, entryPaints);
+
     std::printf("view: photo and 4 drawings of %dx%d, calibration layer %dx%d\n", bench::scannedDrawing().width(),
                 bench::scannedDrawing().height(), main.workArea->layer(1).bitmap.width(),
                 main.workArea->layer(1).bitmap.height());

@@ -1,28 +1,52 @@
 #include "toolbar/snapshot_compose.h"
 
-#include <QPainter>
+#include "image/parallel.h"
 
-#include <cstring>
+#include <QPainter>
 #include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace orvo {
 
 namespace {
 
-// Qt's RGB32 pixels (0xffRRGGBB words) to the bitmap's R, G, B, 255 bytes, in place.
+// Qt's RGB32 pixels (0xffRRGGBB words) to the bitmap's R, G, B, 255 bytes, in place, in strips on
+// all cores: one word operation per pixel, which the compiler turns into vector code.
 void rgb32ToRgbx(Bitmap& picture)
 {
-    for (int y = 0; y < picture.height(); ++y) {
-        std::uint8_t* p = picture.scanLine(y);
-        for (int x = 0; x < picture.width(); ++x, p += 4) {
-            QRgb word;
-            std::memcpy(&word, p, sizeof word);
-            p[0] = std::uint8_t(qRed(word));
-            p[1] = std::uint8_t(qGreen(word));
-            p[2] = std::uint8_t(qBlue(word));
-            p[3] = 255;
+    const int width = picture.width();
+    std::uint8_t* const bits = picture.bits();
+    const std::size_t stride = picture.bytesPerLine();
+    detail::parallelRows(picture.height(), width, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            std::uint8_t* row = bits + std::size_t(y) * stride;
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t word;
+                std::memcpy(&word, row + 4 * x, sizeof word);
+                // Memory order B, G, R, X becomes R, G, B, 255 (little-endian words).
+                const std::uint32_t rgbx = 0xff000000u | (word & 0x0000ff00u) | ((word >> 16) & 0xffu) | ((word & 0xffu) << 16);
+                std::memcpy(row + 4 * x, &rgbx, sizeof rgbx);
+            }
         }
-    }
+    });
+}
+
+// Black, as QImage::fill(Qt::black) makes it in RGB32, in strips on all cores: a snapshot's
+// memory is new, and touching it the first time costs more than the filling.
+void fillBlack(Bitmap& picture)
+{
+    const int width = picture.width();
+    std::uint8_t* const bits = picture.bits();
+    const std::size_t stride = picture.bytesPerLine();
+    detail::parallelRows(picture.height(), width, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(bits + std::size_t(y) * stride);
+            std::fill_n(row, width, 0xff000000u);
+        }
+    });
 }
 
 } // namespace
@@ -32,13 +56,13 @@ Bitmap ComposeSnapshot(QWidget* mainWindow, const QImage& toolBarBackground, QWi
     const qreal ratio = mainWindow->devicePixelRatioF();
     const QSize size(qRound(mainWindow->width() * ratio), qRound(mainWindow->height() * ratio));
     Bitmap picture(size.width(), size.height(), false, Bitmap::Init::Uninitialized);
+    fillBlack(picture);
     {
         // Painted into the bitmap's own memory in Qt's own 32-bit format, which its raster engine
         // draws fastest; the bytes are put in the bitmap's order afterwards.
         QImage canvas(picture.bits(), size.width(), size.height(), picture.bytesPerLine(), QImage::Format_RGB32);
         // The windows paint in device-independent pixels; the canvas has the device pixels.
         canvas.setDevicePixelRatio(ratio);
-        canvas.fill(Qt::black);
         QPainter painter(&canvas);
         const QPoint toolBarAt = toolBar ? toolBar->mapToGlobal(QPoint()) - mainWindow->mapToGlobal(QPoint()) : QPoint();
         if (toolBar && !toolBarBackground.isNull())

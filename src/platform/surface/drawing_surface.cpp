@@ -126,12 +126,14 @@ void DrawingSurface::setMouseInteraction(MouseInteraction mode)
 void DrawingSurface::setBackgroundColor(const QColor& color)
 {
     m_background = color;
+    m_renderer->invalidateScene();
     updateSurface();
 }
 
 void DrawingSurface::setBackdrop(Backdrop backdrop)
 {
     m_backdrop = std::move(backdrop);
+    m_renderer->invalidateScene();
     updateSurface();
 }
 
@@ -309,19 +311,21 @@ void DrawingSurface::loadObjects(std::span<const std::uint8_t> bytes)
 }
 
 // ---- scale, readout and measuring line ---------------------------------------------------------
+// The labels and the line lie outside every layer's box, where the renderer's change tracking
+// does not look: each of their changes repaints the whole surface.
 
 void DrawingSurface::setMmPerPixel(std::optional<double> scale)
 {
     if (scale && !(std::isfinite(*scale) && *scale > 0))
         scale.reset();
     m_mmPerPixel = scale;
-    updateSurface();
+    requestRepaint(rect());
 }
 
 void DrawingSurface::setReadoutSource(ReadoutSource source)
 {
     m_readoutSource = std::move(source);
-    updateSurface();
+    requestRepaint(rect());
 }
 
 std::vector<ReadoutLabel> DrawingSurface::readoutLabels() const
@@ -334,7 +338,7 @@ void DrawingSurface::beginMeasureLine()
     m_measure = Measure{};
     m_measure.active = true;
     setCursor(Qt::CrossCursor);
-    updateSurface();
+    requestRepaint(rect());
 }
 
 void DrawingSurface::cancelMeasureLine()
@@ -344,7 +348,7 @@ void DrawingSurface::cancelMeasureLine()
     m_measure.active = false;
     m_measure.started = false;
     unsetCursor();
-    updateSurface();
+    requestRepaint(rect());
     emit measureLineCancelled();
 }
 
@@ -371,14 +375,14 @@ bool DrawingSurface::measurePress(QMouseEvent* event)
     if (!m_measure.started) {
         m_measure.started = true;
         m_measure.from = m_measure.to = at;
-        updateSurface();
+        requestRepaint(rect());
         return true;
     }
     m_measure.to = at;
     m_measure.active = false;
     m_measure.started = false;
     unsetCursor();
-    updateSurface();
+    requestRepaint(rect());
     // Reported once this click is over: a handler may open a modal input, which must not run
     // inside the press (its release would go astray).
     QMetaObject::invokeMethod(
@@ -403,7 +407,16 @@ void DrawingSurface::unlockUpdate()
 
 void DrawingSurface::updateSurface()
 {
-    requestRepaint(rect());
+    // Only what changed since the last request: the renderer compares layers, decorations and
+    // objects with how they were then.
+    QRegion changed = m_renderer->changedRegion();
+    // The readout's labels and the measuring line follow the layers from outside their boxes.
+    if (!changed.isEmpty() && (m_readoutSource || m_measure.active))
+        changed = rect();
+    if (m_lockCount > 0)
+        m_pendingRepaint += changed;
+    else if (!changed.isEmpty())
+        update(changed);
     if (hasSelection() && !m_selectionAnimation.isActive())
         m_selectionAnimation.start();
 }
@@ -411,6 +424,7 @@ void DrawingSurface::updateSurface()
 void DrawingSurface::requestRepaint(const QRect& changed)
 {
     const QRect widgetRect = m_readoutSource || m_measure.active ? rect() : changed;
+    m_renderer->noteRequested();
     if (m_lockCount > 0)
         m_pendingRepaint += widgetRect;
     else
@@ -420,6 +434,8 @@ void DrawingSurface::requestRepaint(const QRect& changed)
 void DrawingSurface::paintInto(Bitmap& destination) const { m_renderer->paintInto(destination); }
 
 QImage DrawingSurface::paintedArea(const QRect& area) const { return m_renderer->paintArea(area); }
+
+std::int64_t DrawingSurface::scenePixelsPainted() const { return m_renderer->scenePixelsPainted(); }
 
 Bitmap DrawingSurface::toBitmap() const
 {
@@ -445,7 +461,7 @@ void DrawingSurface::mouseMoveEvent(QMouseEvent* event)
     if (m_measure.active) {
         if (m_measure.started) {
             m_measure.to = event->position() - QPointF(margin());
-            updateSurface();
+            requestRepaint(rect());
         }
         return;
     }

@@ -19,7 +19,9 @@
 //
 // Changing a layer through layer(i) does not repaint by itself: call updateSurface() (which honours
 // lockUpdate()/unlockUpdate(); a locked batch repaints once at the last unlock). The prepared drawing copy of a layer
-// is rebuilt only when its picture or displayed size has changed.
+// is rebuilt only when its picture or displayed size has changed. Background, backdrop and layers
+// are kept as one picture between paints; a paint draws again only the layers' changed parts and
+// copies the rest, and the objects and decorations over it.
 #include "image/bitmap.h"
 #include "platform/surface/surface_layer.h"
 #include "platform/surface/vector_object.h"
@@ -223,7 +225,10 @@ public:
     void lockUpdate();
     void unlockUpdate();
     bool isUpdateLocked() const { return m_lockCount > 0; }
-    // Repaint everything (respects the lock).
+    // Repaints what changed since the last call (respects the lock): the surface compares every
+    // layer's record and picture, the objects, the selection, the grips and the styles with how
+    // they were, and repaints the pixels they covered then and cover now. A backdrop that
+    // paints from state of its own must be set again (setBackdrop) when that state changes.
     void updateSurface();
 
     // Paints the whole surface (background, visible layers, objects, layer boxes and grips) into
@@ -235,6 +240,9 @@ public:
     // transparent and nothing is drawn the picture stays transparent (what a see-through window
     // shows of the surface). Outside the widget the picture is transparent.
     QImage paintedArea(const QRect& area) const;
+    // Pixels of the kept scene picture painted since the surface was made: what its repaints cost
+    // (for tests and benchmarks).
+    std::int64_t scenePixelsPainted() const;
 
 signals:
     // A layer's picture was changed by the surface itself (a rotation baked into it). Pictures

@@ -23,6 +23,11 @@ public:
     void cancel();
     // The release that ends a double click is not a click of its own.
     void doubleClicked() { m_afterDoubleClick = true; }
+    // A layer is being dragged (moved, resized or turned).
+    bool draggingLayers() const
+    {
+        return m_drag == Drag::MoveLayers || m_drag == Drag::ResizeLayer || m_drag == Drag::RotateLayer;
+    }
 
 private:
     enum class Drag { None, NewSelection, MoveSelection, ResizeSelection, MoveLayers, ResizeLayer, RotateLayer };

@@ -5,6 +5,7 @@
 #include "image/qt/qimage_convert.h"
 #include "platform/surface/surface_geometry.h"
 #include "platform/surface/surface_grips.h"
+#include "platform/surface/surface_interaction.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -84,7 +85,8 @@ const QImage& SurfaceRenderer::preparedObject(int handle, const Bitmap& bitmap)
 void SurfaceRenderer::paintWidget(const QRegion& exposed)
 {
     QPainter painter(&m_surface);
-    paintScene(painter, exposed);
+    if (!paintFromScene(painter, exposed, m_surface.m_mouse->draggingLayers()))
+        paintScene(painter, exposed);
 }
 
 void SurfaceRenderer::paintInto(Bitmap& destination)
@@ -115,6 +117,12 @@ QImage SurfaceRenderer::paintArea(const QRect& area)
 
 void SurfaceRenderer::paintScene(QPainter& painter, const QRegion& clip)
 {
+    paintBase(painter, clip);
+    paintOverlay(painter);
+}
+
+void SurfaceRenderer::paintBase(QPainter& painter, const QRegion& clip)
+{
     painter.setClipRegion(clip);
     const QRect clipBounds = clip.boundingRect();
     // Source, not blending: a transparent background colour really clears a translucent window.
@@ -132,6 +140,10 @@ void SurfaceRenderer::paintScene(QPainter& painter, const QRegion& clip)
         if (layer.Visible && !layer.bitmap.isEmpty() && clip.intersects(layerPaintBounds(i)))
             drawLayer(painter, layer, i, clipBounds);
     }
+}
+
+void SurfaceRenderer::paintOverlay(QPainter& painter)
+{
     painter.resetTransform();
     painter.setOpacity(1.0);
     drawObjects(painter);
@@ -146,8 +158,13 @@ void SurfaceRenderer::paintScene(QPainter& painter, const QRegion& clip)
 
 void SurfaceRenderer::drawLayer(QPainter& painter, const SurfaceLayer& layer, int index, const QRect& clip)
 {
+    drawPreparedLayer(painter, layer, index, clip, preparedLayer(layer, displayedSize(layer, index == 0)));
+}
+
+void SurfaceRenderer::drawPreparedLayer(QPainter& painter, const SurfaceLayer& layer, int index, const QRect& clip,
+                                        const QImage& image)
+{
     const QSize displayed = displayedSize(layer, index == 0);
-    const QImage& image = preparedLayer(layer, displayed);
     const QTransform toWidget = boxToWidget(layer, displayed, m_surface.margin());
     painter.setOpacity(std::clamp(layer.Transparency, 0, 255) / 255.0);
 

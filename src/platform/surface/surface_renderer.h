@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QRegion>
 
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 
@@ -28,6 +30,19 @@ public:
     void advanceSelectionDashes() { m_dashOffset = (m_dashOffset + 1) % 6; }
 
     void forget(const SurfaceLayer* layer) { m_layerCache.erase(layer); }
+    // The background colour or the backdrop changed: the kept scene picture is painted anew.
+    void invalidateScene()
+    {
+        m_scene.valid = false;
+        m_requested.valid = false;
+    }
+    // The widget pixels whose picture differs from when this was last asked (or a repaint was
+    // last requested, see noteRequested): layers added, removed or changed, their frames and
+    // grips, the selection, the objects. Everything the first time and after invalidateScene.
+    QRegion changedRegion();
+    // A repaint of what changed was requested by other means (a drag repaints its own path).
+    void noteRequested() { (void)changedRegion(); }
+    std::int64_t scenePixelsPainted() const { return m_scenePixels; }
     // Turns the layer's rotation into its picture (which grows to hold the turned box).
     void bakeRotation(SurfaceLayer& layer, bool isBackground);
 
@@ -46,14 +61,82 @@ private:
     };
 
     void paintScene(QPainter& painter, const QRegion& clip);
+    // paintScene in two halves: what the kept scene picture holds (background, backdrop, layers),
+    // and what is drawn over it at every paint (objects, layer frames, grips, the selection).
+    void paintBase(QPainter& painter, const QRegion& clip);
+    void paintOverlay(QPainter& painter);
     void drawLayer(QPainter& painter, const SurfaceLayer& layer, int index, const QRect& clip);
+    void drawPreparedLayer(QPainter& painter, const SurfaceLayer& layer, int index, const QRect& clip,
+                           const QImage& image);
     void drawObjects(QPainter& painter);
     void drawDecorations(QPainter& painter);
     const QImage& preparedLayer(const SurfaceLayer& layer, QSize displayed);
     const QImage& preparedObject(int handle, const Bitmap& bitmap);
     static bool isCurrent(const Prepared& p, const Bitmap& bitmap);
 
+    // ---- the kept scene picture (surface_scene.cpp) ----
+    // One layer as it was drawn into the scene picture. The record holds a reference to the
+    // picture, so a write to the layer's picture detaches and is noticed.
+    struct SceneLayer {
+        const SurfaceLayer* layer = nullptr;
+        Layer drawn;
+        bool interim = false; // drawn from a stretched copy while a resize drag ran
+        QRect bounds;         // widget pixels it covered
+    };
+    // What is drawn over the scene picture, as far as it decides which pixels change.
+    struct OverlayState {
+        int current = 0;
+        MouseInteraction mode = MouseInteraction::None;
+        std::vector<int> styles; // grip and frame styles, flattened
+        QRect grips;             // the current layer's grips, when drawn
+        QRect selection;         // the selection in its layer's pixels
+        int selectionLayer = -1;
+        int dashOffset = 0;
+        QRect selectionBounds;
+        std::vector<std::pair<int, VectorObject>> objects;
+    };
+    struct RequestedState {
+        bool valid = false;
+        QSize widget;
+        QColor background;
+        std::vector<SceneLayer> layers;
+        OverlayState overlay;
+    };
+    OverlayState currentOverlay() const;
+    // Where two lists of layers, as drawn, differ; `whole` when layer 0 does.
+    static QRegion layerChanges(const std::vector<SceneLayer>& before, const std::vector<SceneLayer>& now,
+                                const QRect& whole);
+
+    struct SceneState {
+        bool valid = false;
+        QImage image; // the widget's device pixels, in the format of the device painted on
+        QColor background;
+        QSize widget;
+        std::vector<SceneLayer> layers;
+    };
+    // Paints the widget's `exposed` region from the scene picture, first bringing the parts that
+    // changed up to date. False where the painter's device is not one the picture can be copied
+    // to pixel for pixel; the caller then paints the scene directly.
+    // While a layer is dragged (`dragging`), what it touches is painted directly, as fast as a
+    // clip of any shape allows, and the kept picture waits for the drag's end; then everything
+    // painted so is painted again from the kept picture.
+    bool paintFromScene(QPainter& painter, const QRegion& exposed, bool dragging = false);
+    // The kept picture, though in the other of Qt's two 32-bit formats, copies exactly to `device`.
+    bool opaqueSceneFits(QImage::Format device);
+    // Copies `visible` (widget pixels) of the kept picture into the device being painted.
+    void copyToDevice(QImage& device, const QTransform& toDevice, const QRegion& visible) const;
+    std::vector<SceneLayer> currentSceneLayers() const;
+    QRegion staleSceneRegion(const std::vector<SceneLayer>& now) const;
+    void renderScene(const QRegion& region);
+    // Every pixel of `image` is opaque (remembered per picture, since prepared copies never change).
+    bool isOpaquePicture(const QImage& image);
+    std::unordered_map<qint64, bool> m_opaquePictures;
+
     DrawingSurface& m_surface;
+    SceneState m_scene;
+    RequestedState m_requested;
+    QRegion m_paintedWhileDragging;
+    std::int64_t m_scenePixels = 0;
     std::unordered_map<const SurfaceLayer*, Prepared> m_layerCache;
     std::unordered_map<int, Prepared> m_objectCache;
     bool m_interactiveScaling = false;

@@ -1,0 +1,297 @@
+// The surface keeps its scene as one picture and repaints only what changed. After every kind of
+// change, what the widget shows must be what a full repaint of the new state draws: every pixel
+// that differs lies in a region the surface repainted, and the kept picture copied into a window
+// picture equals painting the scene afresh.
+#include "surface_fixture.h"
+
+#include "platform/surface/surface_geometry.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+
+#include <functional>
+
+namespace orvo::test {
+namespace {
+
+Bitmap gradient(int w, int h, int seed, bool alpha)
+{
+    Bitmap b(w, h, alpha);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool inside = !alpha || (x - w / 2) * (x - w / 2) * h * h + (y - h / 2) * (y - h / 2) * w * w < w * w * h * h / 4;
+            b.setPixel(x, y, {std::uint8_t(x * 7 + seed), std::uint8_t(y * 5 + 2 * seed), std::uint8_t((x ^ y) + seed),
+                              std::uint8_t(inside ? 255 - (x % 3) * 40 : 0)});
+        }
+    return b;
+}
+
+// Every region the surface repaints on the X server.
+struct PaintRegions : QObject {
+    QRegion painted;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+class SurfaceScene : public SurfaceTest {
+protected:
+    void buildScene();
+    // Lets the surface paint what it asked for, until a round paints nothing more.
+    void settle();
+    QImage fresh() const { return surface->paintedArea(surface->rect()); }
+    QImage fromKeptPicture() const
+    {
+        QImage picture(surface->size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        surface->render(&picture);
+        return picture;
+    }
+    QRect selectionArea() const
+    {
+        if (!surface->hasSelection())
+            return {};
+        const SurfaceLayer& l = surface->layer(surface->selectionLayer());
+        return pictureToWidget(l, displayedSize(l, false), surface->margin())
+            .mapRect(QRectF(surface->selection()))
+            .toAlignedRect()
+            .adjusted(-8, -8, 8, 8);
+    }
+    PaintRegions regions;
+    int marker = 0;
+};
+
+void SurfaceScene::buildScene()
+{
+    const QSize back = GetParam().background;
+    surface->setBackgroundColor(QColor(240, 240, 240));
+    surface->layer(0).bitmap = gradient(back.width(), back.height(), 3, false);
+    // A photo shown larger and half transparent, a turned tooth with alpha, a plain box shown
+    // by nearest pixels.
+    int i = surface->addLayer();
+    surface->layer(i).bitmap = gradient(300, 200, 40, false);
+    surface->layer(i).PosX = 50;
+    surface->layer(i).PosY = 40;
+    surface->layer(i).ResizedWidth = 450;
+    surface->layer(i).ResizedHeight = 300;
+    surface->layer(i).Transparency = 200;
+    i = surface->addLayer();
+    surface->layer(i).bitmap = gradient(80, 120, 90, true);
+    surface->layer(i).PosX = 400;
+    surface->layer(i).PosY = 150;
+    surface->layer(i).ResizedWidth = 120;
+    surface->layer(i).ResizedHeight = 160;
+    surface->layer(i).setRotate(25);
+    surface->layer(i).Transparency = 180;
+    i = surface->addLayer();
+    surface->layer(i).bitmap = gradient(100, 60, 150, false);
+    surface->layer(i).PosX = 600;
+    surface->layer(i).PosY = 300;
+    surface->layer(i).UseResampleFilter = true;
+    surface->layer(i).ResampleFilter = 0;
+    surface->layer(i).ResizedWidth = 130;
+    VectorObject o;
+    o.bitmap = gradient(16, 16, 7, true);
+    o.left = 700;
+    o.top = 100;
+    o.width = 24;
+    o.height = 24;
+    o.style |= ObjectStyle::Visible;
+    marker = surface->addObject(o);
+    surface->setMouseInteraction(MouseInteraction::MoveResizeLayers);
+    surface->setCurrentLayer(2);
+    surface->updateSurface();
+}
+
+void SurfaceScene::settle()
+{
+    for (int idle = 0; idle < 2;) {
+        const int before = regions.paints;
+        QApplication::processEvents();
+        idle = regions.paints == before ? idle + 1 : 0;
+    }
+}
+
+struct Change {
+    const char* name;
+    std::function<void(DrawingSurface&, int marker)> apply;
+    bool animated = false; // a selection walks its dashes meanwhile
+    bool dragLayer2 = false; // instead: layer 2 dragged by the mouse
+};
+
+TEST_P(SurfaceScene, EveryKindOfChangeRepaintsWhatAFullRepaintWouldShow)
+{
+    buildScene();
+    surface->installEventFilter(&regions);
+    surface->repaint();
+    settle();
+    ASSERT_GT(surface->scenePixelsPainted(), 0) << "the widget is painted from the kept picture";
+
+    const std::vector<Change> changes = {
+        {"move a layer", [](DrawingSurface& s, int) { s.layer(2).PosX += 37; s.updateSurface(); }},
+        {"drag a layer with the mouse", nullptr, false, true},
+        {"resize a layer", [](DrawingSurface& s, int) { s.layer(1).ResizedWidth = 300; s.updateSurface(); }},
+        {"turn a layer", [](DrawingSurface& s, int) { s.layer(3).setRotate(40); s.updateSurface(); }},
+        {"change a transparency", [](DrawingSurface& s, int) { s.layer(1).Transparency = 90; s.updateSurface(); }},
+        {"hide a layer", [](DrawingSurface& s, int) { s.layer(2).Visible = false; s.updateSurface(); }},
+        {"show it again", [](DrawingSurface& s, int) { s.layer(2).Visible = true; s.updateSurface(); }},
+        {"give a layer a new picture", [](DrawingSurface& s, int) { s.layer(3).bitmap = gradient(120, 80, 60, true); s.updateSurface(); }},
+        {"write into a picture",
+         [](DrawingSurface& s, int) {
+             for (int y = 10; y < 60; ++y)
+                 for (int x = 20; x < 90; ++x)
+                     s.layer(1).bitmap.setPixel(x, y, {0, 200, 0, 255});
+             s.updateSurface();
+         }},
+        {"add a layer on top",
+         [](DrawingSurface& s, int) {
+             const int i = s.addLayer();
+             s.layer(i).bitmap = gradient(90, 90, 20, true);
+             s.layer(i).PosX = 480;
+             s.layer(i).PosY = 200;
+             s.updateSurface();
+         }},
+        {"insert a layer at the bottom",
+         [](DrawingSurface& s, int) {
+             const int i = s.insertLayer(1);
+             s.layer(i).bitmap = gradient(200, 150, 70, false);
+             s.layer(i).PosX = 10;
+             s.layer(i).PosY = 300;
+             s.updateSurface();
+         }},
+        {"remove a layer", [](DrawingSurface& s, int) { s.removeLayer(3); }},
+        {"make another layer current", [](DrawingSurface& s, int) { s.setCurrentLayer(1); }},
+        {"switch to turning", [](DrawingSurface& s, int) { s.setMouseInteraction(MouseInteraction::MoveRotateLayers); }},
+        {"hide a layer's frame", [](DrawingSurface& s, int) { s.layer(1).VisibleBox = false; s.updateSurface(); }},
+        {"move an object", [](DrawingSurface& s, int m) { s.object(m).left -= 300; s.updateSurface(); }},
+        {"remove the object", [](DrawingSurface& s, int m) { s.removeObject(m); }},
+        {"change the background colour", [](DrawingSurface& s, int) { s.setBackgroundColor(QColor(20, 30, 40)); }},
+        {"give layer 0 a new picture",
+         [](DrawingSurface& s, int) {
+             s.layer(0).bitmap = gradient(s.layer(0).bitmap.width() - 40, s.layer(0).bitmap.height() - 20, 11, false);
+             s.updateSurface();
+         }},
+        {"draw a selection",
+         [](DrawingSurface& s, int) {
+             s.setMouseInteraction(MouseInteraction::Select);
+             s.setCurrentLayer(2);
+             s.setSelection(QRect(10, 20, 60, 50));
+         },
+         true},
+        {"move the selection", [](DrawingSurface& s, int) { s.moveSelection(15, 10); }, true},
+        {"clear the selection", [](DrawingSurface& s, int) { s.deselect(); }},
+    };
+
+    QImage shown = fresh();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const QRect selectionBefore = selectionArea();
+        regions.painted = QRegion();
+        if (change.dragLayer2) {
+            const QPoint from = boxPoint(2, 0.5, 0.5);
+            const int x = surface->layer(2).PosX;
+            drag(from, from + QPoint(30, 20));
+            EXPECT_EQ(surface->layer(2).PosX, x + 30) << "the drag moved the layer";
+        } else {
+            change.apply(*surface, marker);
+        }
+        settle();
+        const QImage now = fresh();
+        const QRect walking = change.animated ? selectionBefore.united(selectionArea()) : QRect();
+        int missed = 0;
+        QRect missedAt;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                if (now.pixel(x, y) != shown.pixel(x, y) && !regions.painted.contains(QPoint(x, y)) &&
+                    !walking.contains(x, y)) {
+                    ++missed;
+                    missedAt |= QRect(x, y, 1, 1);
+                }
+        EXPECT_EQ(missed, 0) << "changed pixels left unpainted within " << missedAt.x() << "," << missedAt.y() << " "
+                             << missedAt.width() << "x" << missedAt.height();
+        if (change.name == std::string("move a layer"))
+            EXPECT_FALSE((QRegion(surface->rect()) - regions.painted).isEmpty()) << "a move repaints its own path only";
+
+        const QImage kept = fromKeptPicture();
+        int differing = 0;
+        QRect differingAt;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                if (kept.pixel(x, y) != now.pixel(x, y) && !walking.contains(x, y)) {
+                    ++differing;
+                    differingAt |= QRect(x, y, 1, 1);
+                }
+        EXPECT_EQ(differing, 0) << "the kept picture differs from a fresh repaint within " << differingAt.x() << ","
+                                << differingAt.y() << " " << differingAt.width() << "x" << differingAt.height();
+        shown = now;
+    }
+}
+
+TEST_P(SurfaceScene, AnUnchangedSurfaceIsCopiedNotRepainted)
+{
+    buildScene();
+    surface->repaint();
+    settle();
+    const std::int64_t before = surface->scenePixelsPainted();
+    const QImage first = fromKeptPicture();
+    surface->updateSurface(); // nothing changed
+    surface->repaint();
+    const QImage second = fromKeptPicture();
+    EXPECT_EQ(surface->scenePixelsPainted(), before);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(second, fresh());
+}
+
+// A snapshot paints the window into a picture of Qt's other 32-bit format; where the scene has no
+// transparent pixel the kept picture is copied into it all the same, and must give what painting
+// the scene there directly gives. Also with a background picture that has an alpha channel whose
+// pixels are all opaque.
+TEST_P(SurfaceScene, AnOpaqueSceneCopiesIntoAPictureWithoutAlpha)
+{
+    buildScene();
+    for (const bool alphaChannel : {false, true}) {
+        SCOPED_TRACE(alphaChannel ? "background with an alpha channel" : "background without one");
+        const QSize back = GetParam().background;
+        Bitmap background = gradient(back.width(), back.height(), 5, false);
+        if (alphaChannel) {
+            Bitmap withAlpha(back.width(), back.height(), true);
+            for (int y = 0; y < back.height(); ++y)
+                for (int x = 0; x < back.width(); ++x)
+                    withAlpha.setPixel(x, y, background.pixel(x, y));
+            background = withAlpha;
+        }
+        surface->layer(0).bitmap = background;
+        surface->updateSurface();
+        surface->repaint();
+        settle();
+        // A change the widget has not painted yet: the kept picture brings it in for this picture.
+        const std::int64_t painted = surface->scenePixelsPainted();
+        surface->layer(3).PosX += 3;
+        surface->updateSurface();
+        QImage copied(surface->size(), QImage::Format_RGB32);
+        copied.fill(Qt::black);
+        surface->render(&copied);
+        EXPECT_GT(surface->scenePixelsPainted(), painted) << "the kept picture serves this picture";
+        const Bitmap direct = surface->toBitmap();
+        int differing = 0;
+        for (int y = 0; y < copied.height(); ++y)
+            for (int x = 0; x < copied.width(); ++x) {
+                const QRgb c = copied.pixel(x, y);
+                const Rgba d = direct.pixel(x, y);
+                if (qRed(c) != d.r || qGreen(c) != d.g || qBlue(c) != d.b)
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SurfaceScene, ::testing::ValuesIn(kSurfaceSizes), surfaceSizeName);
+
+} // namespace
+} // namespace orvo::test
