@@ -134,7 +134,10 @@ QImage SeeThroughPicture(QWidget* Main, QWidget* Window, DrawingSurface* Surface
     // window blended by a compositor is transparent where nothing is drawn, and so must be what
     // lies on it.
     const QRect place(Window->mapTo(Main, QPoint(0, 0)), Window->size());
-    QImage piece(place.size(), QImage::Format_ARGB32_Premultiplied);
+    // In the device pixels of the screen, as the surface paints them there.
+    const qreal ratio = Surface->devicePixelRatioF();
+    QImage piece(place.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    piece.setDevicePixelRatio(ratio);
     if (Main->testAttribute(Qt::WA_TranslucentBackground))
         piece.fill(Qt::transparent);
     else

@@ -42,6 +42,7 @@ private:
         Bitmap source; // shares the layer's pixels: a write to the layer detaches, so we notice
         QSize size;
         bool smooth = true;
+        qreal ratio = 1.0;
         QImage image;
     };
 
@@ -49,7 +50,7 @@ private:
     void drawLayer(QPainter& painter, const SurfaceLayer& layer, int index, const QRect& clip);
     void drawObjects(QPainter& painter);
     void drawDecorations(QPainter& painter);
-    const QImage& preparedLayer(const SurfaceLayer& layer, QSize displayed);
+    const QImage& preparedLayer(const SurfaceLayer& layer, QSize displayed, qreal ratio);
     const QImage& preparedObject(int handle, const Bitmap& bitmap);
     static bool isCurrent(const Prepared& p, const Bitmap& bitmap);
 
