@@ -1,6 +1,6 @@
-// The main window on a screen with a device pixel ratio of 2 (Qt's QT_SCALE_FACTOR=2 on a
-// 3840 × 2160 screen: Qt works in 1920 × 1080 device-independent pixels, X in 3840 × 2160 native
-// ones). What the program does must agree with what is on the screen: the capture shows what lies
+// The main window on a screen with a device pixel ratio of 2 (Qt's QT_SCALE_FACTOR=2, or the
+// desktop's Xft.dpi of 192, on a 3840 × 2160 screen: Qt works in 1920 × 1080 device-independent
+// pixels, X in 3840 × 2160 native ones). What the program does must agree with what is on the screen: the capture shows what lies
 // behind the window where it lies, a click beside a layer of the locked window lands in the
 // window beneath, a dragged layer stays under the mouse.
 #include "main_window_fixture.h"
@@ -33,6 +33,15 @@ namespace orvo::testing {
 namespace {
 
 double pixelRatio() { return QGuiApplication::primaryScreen()->devicePixelRatio(); }
+
+// Whether the screen has the device pixel ratio of 2 these tests are for. Where the test is run
+// to prove that a setting gives that ratio (ORVO_PIXEL_RATIO_REQUIRED=2), another ratio fails it.
+bool atPixelRatioTwo()
+{
+    if (qEnvironmentVariable("ORVO_PIXEL_RATIO_REQUIRED") == QLatin1String("2"))
+        EXPECT_EQ(pixelRatio(), 2.0) << "the screen's device pixel ratio";
+    return pixelRatio() == 2.0;
+}
 
 // A device-independent global position in X's native pixels.
 QPoint native(QPoint global)
@@ -110,8 +119,8 @@ class MainWindowPixelRatio : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        if (pixelRatio() != 2.0)
-            GTEST_SKIP() << "needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2)";
+        if (!atPixelRatioTwo())
+            GTEST_SKIP() << "needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2 or Xft.dpi 192)";
         ASSERT_NE(xDisplay(), nullptr);
         MainWindowTest::SetUp();
         beneath = std::make_unique<SolidWindow>(QRect(global({100, 100}), QSize(600, 400)), QColor(30, 60, 200));
@@ -266,8 +275,8 @@ TEST_F(MainWindowPixelRatio, ALargePhotographIsDrawnWithTheDevicePixelsItHas)
 // design picture at its size.
 TEST(PixelRatioWindows, TheSplashIsDrawnWithPicturesOfTheDevicePixels)
 {
-    if (pixelRatio() != 2.0)
-        GTEST_SKIP() << "needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2)";
+    if (!atPixelRatioTwo())
+        GTEST_SKIP() << "needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2 or Xft.dpi 192)";
     TfmSplah splash;
     EXPECT_EQ(splash.size(), QSize(600, 384));
     EXPECT_EQ(splash.preparedBitmap().devicePixelRatio(), 2.0);
@@ -287,8 +296,8 @@ TEST(PixelRatioWindows, TheSplashIsDrawnWithPicturesOfTheDevicePixels)
 // screen's resolution; the screen shows it pixel for pixel, and it is as sharp as the design.
 TEST(PixelRatioWindows, TheToolBarIsDrawnWithPicturesOfTheDevicePixels)
 {
-    if (pixelRatio() != 2.0)
-        GTEST_SKIP() << "needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2)";
+    if (!atPixelRatioTwo())
+        GTEST_SKIP() << "needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2 or Xft.dpi 192)";
     TfmMainOptions options;
     options.captureWait = 30ms;
     options.startDelay = 10ms;
