@@ -208,7 +208,7 @@ constexpr QPoint kFreeSpot{6, 333};
 TEST_F(ToolBarWindow, StartsDockedExpandedInSetUpModeWithTheDesignsStates)
 {
     EXPECT_EQ(toolBar->pos(), QPoint(ScaleValue(95) + MarginX, ScaleValue(50) + MarginY));
-    EXPECT_EQ(toolBar->size(), toolBar->LayeredBitmap().size());
+    EXPECT_EQ(QSizeF(toolBar->size()), toolBar->LayeredBitmap().deviceIndependentSize());
     EXPECT_EQ(toolBar->width(), ScaleValue(178));
     EXPECT_FALSE(toolBar->TransparentForm());
     EXPECT_FALSE(toolBar->Collapsed());
