@@ -5,7 +5,9 @@
 // window beneath, a dragged layer stays under the mouse.
 #include "main_window_fixture.h"
 
+#include "app/information_window.h"
 #include "app/splash_window.h"
+#include "platform/desktop/window_effects.h"
 #include "image/crop.h"
 #include "image/png_codec.h"
 #include "image/qt/qimage_convert.h"
@@ -290,6 +292,25 @@ TEST(PixelRatioWindows, TheSplashIsDrawnWithPicturesOfTheDevicePixels)
     // The logo ball and the product's name.
     expectAsSharpAsTheDesign(shown, resourcePicture(QStringLiteral(":/forms/splash.png")), Region{40, 90, 340, 180},
                              "the splash's logo");
+}
+
+// The information window, the other picture window of its own: the same.
+TEST(PixelRatioWindows, TheInformationWindowIsDrawnWithPicturesOfTheDevicePixels)
+{
+    if (!atPixelRatioTwo())
+        GTEST_SKIP() << "needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2 or Xft.dpi 192)";
+    TfmInformation information(nullptr);
+    EXPECT_EQ(information.size(), QSize(600, 409));
+    showAndWait(&information);
+    settle(200);
+    const QImage look = layeredBitmapOf(&information);
+    EXPECT_EQ(look.devicePixelRatio(), 2.0);
+    EXPECT_EQ(look.size(), QSize(1200, 818));
+    const Bitmap shown = captureScreenNativePixels(QRect(information.pos(), QSize(300, 200)));
+    const Bitmap sharp = resourcePicture(QStringLiteral(":/forms/information@2x.png"));
+    EXPECT_EQ(opaqueDifferences(shown, cropped(sharp, Rect::fromSize(0, 0, 600, 400))), 0);
+    expectAsSharpAsTheDesign(shown, resourcePicture(QStringLiteral(":/forms/information.png")), Region{30, 60, 260, 120},
+                             "the information window's logo");
 }
 
 // The tool bar's look is made from the double-size picture with its controls painted at the
