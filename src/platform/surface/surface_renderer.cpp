@@ -61,7 +61,7 @@ bool SurfaceRenderer::isCurrent(const Prepared& p, const Bitmap& bitmap)
 
 const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize displayed, qreal ratio)
 {
-    Prepared& p = m_layerCache[&layer];
+    Prepared& p = (ratio == 1.0 ? m_layerCache : m_deviceLayerCache)[&layer];
     const bool smooth = wantsSmoothScaling(layer);
     const bool samePicture = isCurrent(p, layer.bitmap);
     if (samePicture && ((p.size == displayed && p.smooth == smooth && p.ratio == ratio) || m_interactiveScaling))

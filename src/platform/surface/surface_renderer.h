@@ -27,7 +27,11 @@ public:
     // The selection's dashes walk along its edge.
     void advanceSelectionDashes() { m_dashOffset = (m_dashOffset + 1) % 6; }
 
-    void forget(const SurfaceLayer* layer) { m_layerCache.erase(layer); }
+    void forget(const SurfaceLayer* layer)
+    {
+        m_layerCache.erase(layer);
+        m_deviceLayerCache.erase(layer);
+    }
     // Turns the layer's rotation into its picture (which grows to hold the turned box).
     void bakeRotation(SurfaceLayer& layer, bool isBackground);
 
@@ -56,6 +60,9 @@ private:
 
     DrawingSurface& m_surface;
     std::unordered_map<const SurfaceLayer*, Prepared> m_layerCache;
+    // The copies for a screen with a device pixel ratio above 1, kept apart from those painted into
+    // pictures (ratio 1), so that painting one does not undo the other's.
+    std::unordered_map<const SurfaceLayer*, Prepared> m_deviceLayerCache;
     std::unordered_map<int, Prepared> m_objectCache;
     bool m_interactiveScaling = false;
     int m_dashOffset = 0;
