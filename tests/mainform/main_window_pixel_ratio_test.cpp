@@ -273,6 +273,61 @@ TEST_F(MainWindowPixelRatio, ALargePhotographIsDrawnWithTheDevicePixelsItHas)
     EXPECT_GT(now.mean(), 1.25 * enlarged.mean()) << "sharper than the displayed-size copy enlarged";
 }
 
+// The set-up background is drawn from the double-size artwork: its logo is as sharp on the screen
+// as in the design picture, where it was the design-size picture enlarged before.
+TEST_F(MainWindowPixelRatio, TheSetUpBackgroundIsDrawnWithPicturesOfTheDevicePixels)
+{
+    main->SetTransparentForm(false);
+    settle(300);
+    const QRect work = main->workArea->geometry();
+    const Bitmap shown = captureScreenNativePixels(QRect(main->workArea->mapToGlobal(QPoint(0, 0)), work.size()));
+    const QResource designArchive(QStringLiteral(":/ZIP/imagini"));
+    const TOrvoImageProvider design(designArchive.data(), std::size_t(designArchive.size()));
+    const Bitmap background = decodePng(design.OpenImageStream("main-background"));
+    const QPoint margin = main->workArea->margin();
+    // The shown picture from the background's top left on, so that its regions are the design's twice.
+    const Bitmap fromBackground = cropped(shown, Rect::fromSize(2 * margin.x(), 2 * margin.y(), 2 * background.width(),
+                                                                2 * background.height()));
+    expectAsSharpAsTheDesign(fromBackground, background, Region{770, 200, 900, 280}, "the set-up background's logo");
+}
+
+// In the overlay the capture of what lies beneath is shown with the physical screen's pixels:
+// fine detail of the window beneath looks the same through the main window as without it.
+TEST_F(MainWindowPixelRatio, TheCaptureIsShownWithThePhysicalScreensPixels)
+{
+    QImage stripes(400, 400, QImage::Format_RGB32); // 200 × 200 at ratio 2: one line a device pixel
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, (x + y / 3) % 2 ? qRgb(250, 250, 250) : qRgb(20, 40, 160));
+    stripes.setDevicePixelRatio(2.0);
+    class Striped : public QWidget {
+    public:
+        Striped(const QRect& at, const QImage& picture) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_picture(picture)
+        {
+            setGeometry(at);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(QPoint(0, 0), m_picture); }
+
+    private:
+        QImage m_picture;
+    };
+    main->SetTransparentForm(false);
+    main->hide();
+    Striped striped(QRect(global({800, 300}), QSize(200, 200)), stripes);
+    showAndWait(&striped);
+    settle(200);
+    const Bitmap direct = captureScreenNativePixels(QRect(global({800, 300}), QSize(200, 200)));
+    ASSERT_EQ(opaqueDifferences(direct, fromQImage(stripes)), 0) << "the window beneath shows its device pixels";
+    showMain();
+    main->SetTransparentForm(true); // captures what lies beneath
+    settle(300);
+    ASSERT_EQ(main->BackWindow().width(), main->width());
+    const Bitmap through = captureScreenNativePixels(QRect(global({800, 300}), QSize(200, 200)));
+    EXPECT_EQ(opaqueDifferences(through, direct), 0) << "the capture as the screen showed it";
+}
+
 // The splash, drawn from its double-size picture: pixel for pixel on the screen, as sharp as the
 // design picture at its size.
 TEST(PixelRatioWindows, TheSplashIsDrawnWithPicturesOfTheDevicePixels)

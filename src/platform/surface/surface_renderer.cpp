@@ -63,22 +63,24 @@ const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize di
 {
     Prepared& p = (ratio == 1.0 ? m_layerCache : m_deviceLayerCache)[&layer];
     const bool smooth = wantsSmoothScaling(layer);
-    const bool samePicture = isCurrent(p, layer.bitmap);
+    const Bitmap* screenPicture = ratio == 1.0 ? nullptr : layer.screenPicture();
+    const Bitmap& source = screenPicture ? *screenPicture : layer.bitmap;
+    const bool samePicture = isCurrent(p, source);
     if (samePicture && ((p.size == displayed && p.smooth == smooth && p.ratio == ratio) || m_interactiveScaling))
         return p.image;
 
-    p.source = layer.bitmap;
+    p.source = source;
     p.size = displayed;
     p.smooth = smooth;
     p.ratio = ratio;
-    const QSize own(layer.bitmap.width(), layer.bitmap.height());
-    const QImage picture = toQImage(layer.bitmap); // no copy
+    const QSize own(source.width(), source.height());
+    const QImage picture = toQImage(source); // no copy
     const QSize pixels = preparedPixels(displayed, own, ratio);
     const bool scale = pixels != own && keepsScaledCopy(pixels, own, m_surface.size() * ratio);
     p.image = preparedImage(scale ? picture.scaled(pixels, Qt::IgnoreAspectRatio,
                                                    smooth ? Qt::SmoothTransformation : Qt::FastTransformation)
                                   : picture,
-                            layer.bitmap.hasAlpha());
+                            source.hasAlpha());
     if (pixels != displayed && p.image.size() == pixels)
         p.image.setDevicePixelRatio(ratio);
     return p.image;
