@@ -167,6 +167,8 @@ TEST_F(SnapshotWriterTest, AFailureNamesTheFileAndFreesTheName)
     EXPECT_EQ(failed[0][0].toString(), file);
     EXPECT_FALSE(failed[0][1].toString().isEmpty());
     EXPECT_EQ(writer.Save(folder, 0, snapshot), file) << "a name whose write failed is free again";
+    // That write fails too, on the writer's thread: done before the spies it reports to are gone.
+    writer.WaitForAll();
 }
 
 TEST_F(SnapshotWriterTest, EndingFinishesWhatIsQueued)
