@@ -51,7 +51,7 @@ TfmInformation::TfmInformation(const QImage& picture, const InformationAddresses
     imgInfo = new QLabel(this);
     imgInfo->setObjectName(QStringLiteral("imgInfo"));
     imgInfo->setPixmap(QPixmap::fromImage(picture));
-    imgInfo->setGeometry(0, 0, picture.width(), picture.height());
+    imgInfo->setGeometry(QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()));
     imgInfo->setAttribute(Qt::WA_TransparentForMouseEvents); // its releases are the form's
 
     // The information window keeps its size on every screen and is not skinned.

@@ -165,6 +165,7 @@ private:
     int FLayerState = 0;
     bool FTransparentForm = false;
     Bitmap FBackWindow;
+    Bitmap FBackWindowNative; // the same capture in the screen's device pixels (ratio above 1)
     QPointer<QWidget> fmColors;
     ToothPickerInterface* fmTooths = nullptr;
     QString FBackImage;

@@ -36,6 +36,7 @@ void TfmMain::SetBackImage(const QString& value)
         return;
     FBackImage = value;
     backLayer().bitmap = repositoryPicture(value);
+    backLayer().setScreenPicture(repositoryScreenPicture(value));
     workArea->updateSurface();
 }
 
@@ -76,7 +77,15 @@ const Bitmap& TfmMain::CaptureScreen(bool AHide)
         }
         waitForScreen();
     }
-    FBackWindow = captureScreenRect(workAreaRect());
+    if (screenPixelRatio() == 1.0) {
+        FBackWindow = captureScreenRect(workAreaRect());
+        FBackWindowNative = Bitmap();
+    } else {
+        // The physical screen's pixels too, for the surface to show the capture as sharp as the
+        // screen did.
+        FBackWindowNative = captureScreenNativePixels(workAreaRect());
+        FBackWindow = deviceIndependentCapture(FBackWindowNative, workAreaRect().size());
+    }
     if (AHide) {
         if (hidSelf)
             showWithoutActivating(this);
@@ -95,6 +104,7 @@ void TfmMain::UpdateBackImage(bool AHide)
     int index = workArea->currentLayer();
     workArea->setCurrentLayer(0);
     backLayer().bitmap = CaptureScreen(AHide);
+    backLayer().setScreenPicture(FBackWindowNative);
     if (index == 0 && workArea->layerCount() > 1)
         index = workArea->layerCount() - 1;
     workArea->setCurrentLayer(std::min(index, workArea->layerCount() - 1));

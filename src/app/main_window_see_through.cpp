@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace orvo {
@@ -25,8 +27,39 @@ const QRegion kNothingVisible(QRect(-1, -1, 1, 1));
 
 } // namespace
 
-QRegion regionOutsideColorKey(const Bitmap& picture, Rgba key)
+QRegion regionOutsideColorKey(const Bitmap& picture, Rgba key, double ratio)
 {
+    if (ratio != 1.0) {
+        // A device-independent pixel is drawn where one of its device pixels is.
+        const int width = int(std::ceil(picture.width() / ratio));
+        const int height = int(std::ceil(picture.height() / ratio));
+        std::vector<char> drawn(std::size_t(width) * std::size_t(height));
+        for (int y = 0; y < picture.height(); ++y) {
+            const std::uint8_t* row = picture.constScanLine(y);
+            const std::size_t to = std::size_t(std::min(height - 1, int(y / ratio))) * std::size_t(width);
+            for (int x = 0; x < picture.width(); ++x) {
+                const std::uint8_t* p = row + x * 4;
+                if (p[0] != key.r || p[1] != key.g || p[2] != key.b)
+                    drawn[to + std::size_t(std::min(width - 1, int(x / ratio)))] = 1;
+            }
+        }
+        std::vector<QRect> runs;
+        for (int y = 0; y < height; ++y) {
+            const char* row = drawn.data() + std::size_t(y) * std::size_t(width);
+            for (int x = 0; x < width;) {
+                while (x < width && !row[x])
+                    ++x;
+                const int start = x;
+                while (x < width && row[x])
+                    ++x;
+                if (x > start)
+                    runs.emplace_back(start, y, x - start, 1);
+            }
+        }
+        QRegion region;
+        region.setRects(runs.data(), int(runs.size()));
+        return region;
+    }
     // Runs of one row each, in row order: the banded form QRegion takes without merging.
     std::vector<QRect> runs;
     for (int y = 0; y < picture.height(); ++y) {
@@ -90,9 +123,12 @@ QRegion MainWindowSeeThrough::drawnRegion() const
     // paint the surface beneath them as their background, so the colour key cuts them too.
     for (QObject* child : m_surface->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget && widget->isVisible())
-            region += regionOutsideColorKey(fromQImage(widget->grab().toImage()), kWindowColorKey)
+        if (widget && widget->isVisible()) {
+            // A grab has the device pixels of the screen.
+            const QImage grabbed = widget->grab().toImage();
+            region += regionOutsideColorKey(fromQImage(grabbed), kWindowColorKey, grabbed.devicePixelRatio())
                           .translated(widget->pos());
+        }
     }
     return region.translated(m_surface->pos());
 }
@@ -134,7 +170,10 @@ QImage SeeThroughPicture(QWidget* Main, QWidget* Window, DrawingSurface* Surface
     // window blended by a compositor is transparent where nothing is drawn, and so must be what
     // lies on it.
     const QRect place(Window->mapTo(Main, QPoint(0, 0)), Window->size());
-    QImage piece(place.size(), QImage::Format_ARGB32_Premultiplied);
+    // In the device pixels of the screen, as the surface paints them there.
+    const qreal ratio = Surface->devicePixelRatioF();
+    QImage piece(place.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    piece.setDevicePixelRatio(ratio);
     if (Main->testAttribute(Qt::WA_TranslucentBackground))
         piece.fill(Qt::transparent);
     else

@@ -22,8 +22,10 @@ class DrawingSurface;
 // clBtnFace: the main window's colour, and the colour key of the see-through.
 inline constexpr Rgba kWindowColorKey{240, 240, 240, 255};
 
-// The pixels of `picture` whose colour is not `key` (alpha is not looked at).
-QRegion regionOutsideColorKey(const Bitmap& picture, Rgba key);
+// The pixels of `picture` whose colour is not `key` (alpha is not looked at). For a picture of
+// device pixels (`ratio` above 1) the region is in device-independent pixels: each one that holds
+// such a device pixel.
+QRegion regionOutsideColorKey(const Bitmap& picture, Rgba key, double ratio = 1.0);
 
 class MainWindowSeeThrough : public QObject {
 public:

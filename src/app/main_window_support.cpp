@@ -15,4 +15,10 @@ Bitmap repositoryPicture(const QString& name)
     return image->IEBitmap();
 }
 
+Bitmap repositoryScreenPicture(const QString& name)
+{
+    const TOrvoImage* image = RepositoryImage(name.toStdString());
+    return image && image->ScreenPixelRatio() != 1.0 ? image->ScreenBitmap() : Bitmap();
+}
+
 } // namespace orvo::main_window_support

@@ -15,5 +15,7 @@ QRect workAreaRect();
 
 // A copy of the repository's picture of that name; a missing one raises the repository's error.
 Bitmap repositoryPicture(const QString& name);
+// The same picture in the screen's device pixels at a device pixel ratio above 1 (empty at 1).
+Bitmap repositoryScreenPicture(const QString& name);
 
 } // namespace orvo::main_window_support

@@ -33,7 +33,7 @@ void TfmSplah::buildForm(const QImage& background)
     fundalImagine = new QLabel(this);
     fundalImagine->setObjectName(QStringLiteral("fundalImagine"));
     fundalImagine->setPixmap(QPixmap::fromImage(background));
-    fundalImagine->setGeometry(0, 0, background.width(), background.height());
+    fundalImagine->setGeometry(QRect(QPoint(0, 0), background.deviceIndependentSize().toSize()));
 
     // The splash is neither scaled nor skinned.
     const orvo::FormControls controls = orvo::BuildForm(this, orvo::SplashWindowDesign(), {.scale = false, .skin = false});
@@ -59,7 +59,7 @@ void TfmSplah::AnimeTimerTimer()
     const QImage& frame = FAnime[std::size_t(FAnimeIndex)];
     {
         QPainter painter(&copy);
-        painter.drawImage(QRect(kFramePosition, frame.size()), frame);
+        painter.drawImage(QRect(kFramePosition, frame.deviceIndependentSize().toSize()), frame);
     }
     orvo::pushLayeredBitmap(this, copy, 255);
     FAnimeIndex = FAnimeIndex + 1;

@@ -15,6 +15,8 @@ class WindowDragger;
 
 inline constexpr int kSplashFrameCount = 9;
 
+// The sizes are device-independent: on a screen with a device pixel ratio above 1 the pictures
+// hold that many times the pixels each way, their device pixel ratio set.
 struct SplashPictures {
     QImage background;                                  // 600 × 384 with alpha
     std::array<QImage, kSplashFrameCount> frames;       // "Load0" … "Load8", 72 × 72 with alpha

@@ -45,7 +45,7 @@ TfmLoadPatientImage::TfmLoadPatientImage(TOrvoViews& viewList, QWidget* owner) :
     imgUploadBackGround = m_controls.get<ImageControl>("imgUploadBackGround");
     const QSize background = imgUploadBackGround->picture().isNull()
                                  ? FormSize(load_patient_image_design::kWidth, load_patient_image_design::kHeight)
-                                 : imgUploadBackGround->picture().size();
+                                 : imgUploadBackGround->picture().deviceIndependentSize().toSize();
     imgUploadBackGround->resize(background);
     resize(background);
 

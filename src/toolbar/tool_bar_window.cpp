@@ -142,8 +142,8 @@ void TfmToolBar::buildControls()
     for (const auto& g : gauges) {
         QImage track;
         QImage knob;
-        LoadPicture(track, QString::fromLatin1(g.track));
-        LoadPicture(knob, QString::fromLatin1(g.knob));
+        LoadScreenPicture(track, QString::fromLatin1(g.track));
+        LoadScreenPicture(knob, QString::fromLatin1(g.knob));
         g.gauge->setTrackPicture(track);
         g.gauge->setHandlePicture(knob);
         g.gauge->setHandleLength(std::max(1, ScaleValue(10)));
@@ -238,7 +238,8 @@ void TfmToolBar::PrepareProportional()
     if (wasVisible)
         hideWithoutActivating(this);
     FMakeProportional = true;
-    LoadPicture(FBackPicture, FBackResName);
+    // In device pixels: the tool bar's look is as sharp as the screen.
+    LoadScreenPicture(FBackPicture, FBackResName);
     for (const ControlRow& row : design::Controls()) {
         QWidget* control = m_controls.find(row.name);
         const bool visible = layout::VisibleInLayout(row.name, FCollapsed);
@@ -248,7 +249,7 @@ void TfmToolBar::PrepareProportional()
             UpdateControl(control);
     }
     DockToOriginalPos();
-    resize(FBackPicture.size());
+    resize(FBackPicture.deviceIndependentSize().toSize());
     UpdateLayeredWindow();
     if (wasVisible) {
         showWithoutActivating(this);

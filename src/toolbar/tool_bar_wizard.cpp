@@ -5,6 +5,7 @@
 
 #include "app/main_window_host.h"
 #include "image/qt/qimage_convert.h"
+#include "image/stretch.h"
 #include "model/orvo_custom_view.h"
 #include "model/orvo_views.h"
 #include "platform/desktop/user_dialogs.h"
@@ -242,9 +243,17 @@ void TfmToolBar::ShowContourStates()
 
 QImage TfmToolBar::ComposeViewPicture(const QString& name, TOrvoContour* contour)
 {
+    // In device pixels, as the other buttons: the thumbnail is enlarged to the frame's resolution.
     QImage frame;
-    LoadPicture(frame, name);
-    return toQImage(view_buttons::composeViewPicture(fromQImage(frame), contour->ThumbImage()));
+    LoadScreenPicture(frame, name);
+    const qreal ratio = frame.devicePixelRatio();
+    Bitmap thumbnail = contour->ThumbImage();
+    if (ratio != 1.0 && !thumbnail.isEmpty())
+        resampleFitted(thumbnail, qRound(thumbnail.width() * ratio), qRound(thumbnail.height() * ratio));
+    QImage picture = toQImage(view_buttons::composeViewPicture(fromQImage(frame), thumbnail));
+    if (ratio != 1.0)
+        picture.setDevicePixelRatio(ratio);
+    return picture;
 }
 
 void TfmToolBar::SetupViewButton(TOrvoContour* contour, SkinButton* button)

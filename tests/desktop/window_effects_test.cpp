@@ -108,6 +108,42 @@ TEST(LayeredLook, ShapeIsExactlyThePixelsWithAlpha)
     EXPECT_TRUE((form.mask() ^ shape).isEmpty());
 }
 
+// A picture of device pixels (device pixel ratio 2) makes a window of half its pixels each way, its
+// shape in the window's pixels: each one that holds a visible device pixel.
+TEST(LayeredLook, APictureOfDevicePixelsShapesTheWindowInItsOwnPixels)
+{
+    QImage picture(24, 18, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor(9, 9, 9, ((x * 7 + y * 3) % 11 == 0) ? 40 : 0));
+    picture.setDevicePixelRatio(2.0);
+    const QRegion shape = regionFromAlpha(picture);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x) {
+            bool visible = false;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    visible = visible || qAlpha(picture.pixel(2 * x + dx, 2 * y + dy)) > 0;
+            ASSERT_EQ(shape.contains(QPoint(x, y)), visible) << x << "," << y;
+        }
+    EXPECT_TRUE(shape.boundingRect().width() <= 12 && shape.boundingRect().height() <= 9);
+
+    QWidget form;
+    QImage layered;
+    updateLayeredFromPicture(&form, picture, layered);
+    EXPECT_EQ(form.size(), QSize(12, 9));
+    EXPECT_EQ(layered.devicePixelRatio(), 2.0);
+    EXPECT_EQ(layered.size(), QSize(24, 18)) << "the device pixels are kept";
+    EXPECT_TRUE((form.mask() ^ shape).isEmpty());
+    const QImage opaque = [] {
+        QImage plain(8, 6, QImage::Format_RGB32);
+        plain.fill(Qt::red);
+        plain.setDevicePixelRatio(2.0);
+        return plain;
+    }();
+    EXPECT_EQ(regionFromAlpha(opaque), QRegion(0, 0, 4, 3)) << "without alpha: the whole window";
+}
+
 TEST(LayeredLook, ConstantAlphaScalesEveryPremultipliedChannel)
 {
     QWidget form;

@@ -8,10 +8,11 @@
 namespace orvo::testing {
 namespace {
 
+// As the buttons show it: in the screen's device pixels.
 QImage repositoryPicture(const QString& name)
 {
     QImage picture;
-    LoadPicture(picture, name);
+    LoadScreenPicture(picture, name);
     return picture;
 }
 

@@ -28,7 +28,9 @@ QRect xGeometry(QWidget* window)
     unsigned width = 0, height = 0, border = 0, depth = 0;
     XGetGeometry(display, Window(window->winId()), &root, &x, &y, &width, &height, &border, &depth);
     XTranslateCoordinates(display, Window(window->winId()), root, 0, 0, &x, &y, &child);
-    return QRect(x, y, int(width), int(height));
+    // X gives native pixels; with Qt's high-DPI scaling Qt's are coarser.
+    const qreal ratio = window->devicePixelRatioF();
+    return QRect(qRound(x / ratio), qRound(y / ratio), qRound(width / ratio), qRound(height / ratio));
 }
 
 using MainWindowBounds = MainWindowTest;

@@ -38,6 +38,17 @@ public:
 
 using MainWindowPaint = MainWindowTest;
 
+// A picture of the screen's device pixels as one of device-independent pixels (the top-left
+// device pixel of each), to compare with the surface's own picture.
+QImage deviceIndependent(const QImage& picture)
+{
+    if (picture.devicePixelRatio() == 1.0)
+        return picture;
+    QImage reduced = picture.scaled(picture.deviceIndependentSize().toSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    reduced.setDevicePixelRatio(1.0);
+    return reduced;
+}
+
 TEST_F(MainWindowPaint, SeeThroughCopiesThePictureBeneathTheWindow)
 {
     auto* picker = new SeeThroughPicker(main.get());
@@ -53,8 +64,9 @@ TEST_F(MainWindowPaint, SeeThroughCopiesThePictureBeneathTheWindow)
 
     const Bitmap whole = main->workArea->toBitmap();
     const QImage expected = toQImage(whole).copy(QRect(at, picker->size())).convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(SeeThroughPicture(main.get(), picker, main->workArea).convertToFormat(QImage::Format_RGB32), expected);
-    EXPECT_EQ(picker->grab().toImage().convertToFormat(QImage::Format_RGB32), expected)
+    EXPECT_EQ(deviceIndependent(SeeThroughPicture(main.get(), picker, main->workArea)).convertToFormat(QImage::Format_RGB32),
+              expected);
+    EXPECT_EQ(deviceIndependent(picker->grab().toImage()).convertToFormat(QImage::Format_RGB32), expected)
         << "what the picker paints is the same picture";
     // It really is the place: green starts 31 pixels in (50 - 19), purple covers the top left.
     EXPECT_EQ(QColor(expected.pixel(50 - at.x() + 1, 10)), QColor(0, 200, 0));
@@ -77,7 +89,7 @@ TEST_F(MainWindowPaint, SeeThroughFollowsTheWindowWhenTheBackgroundIsCentred)
     addSolidLayer(QColor(0, 200, 0), layerInWindow.translated(-margin));
     main->SelectColor();
 
-    const QImage piece = SeeThroughPicture(main.get(), picker, main->workArea);
+    const QImage piece = deviceIndependent(SeeThroughPicture(main.get(), picker, main->workArea));
     const QPoint inside = layerInWindow.topLeft() - at;
     EXPECT_EQ(QColor(piece.pixel(inside)), QColor(0, 200, 0));
     EXPECT_EQ(QColor(piece.pixel(inside + QPoint(39, 29))), QColor(0, 200, 0));

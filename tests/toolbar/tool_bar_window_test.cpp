@@ -62,7 +62,8 @@ void doubleClickAt(QPoint global)
 {
     Display* d = xDisplay();
     ASSERT_NE(d, nullptr);
-    XTestFakeMotionEvent(d, -1, global.x(), global.y(), CurrentTime);
+    const QPoint native = orvo::testing::nativeScreenPos(global);
+    XTestFakeMotionEvent(d, -1, native.x(), native.y(), CurrentTime);
     XSync(d, False);
     QTest::qWait(30);
     for (int i = 0; i < 2; ++i) {
@@ -207,7 +208,7 @@ constexpr QPoint kFreeSpot{6, 333};
 TEST_F(ToolBarWindow, StartsDockedExpandedInSetUpModeWithTheDesignsStates)
 {
     EXPECT_EQ(toolBar->pos(), QPoint(ScaleValue(95) + MarginX, ScaleValue(50) + MarginY));
-    EXPECT_EQ(toolBar->size(), toolBar->LayeredBitmap().size());
+    EXPECT_EQ(QSizeF(toolBar->size()), toolBar->LayeredBitmap().deviceIndependentSize());
     EXPECT_EQ(toolBar->width(), ScaleValue(178));
     EXPECT_FALSE(toolBar->TransparentForm());
     EXPECT_FALSE(toolBar->Collapsed());
@@ -505,11 +506,15 @@ TEST_F(ToolBarWindow, HoverRecomposesOnlyWhenTheControlUnderTheMouseChanges)
     const int y = button.center().y();
     const int left = button.left() - 6;
     const int right = button.right() + 4;
-    XTestFakeMotionEvent(d, -1, left, y, CurrentTime);
+    const auto moveTo = [&](int x, int atY) {
+        const QPoint native = orvo::testing::nativeScreenPos(QPoint(x, atY));
+        XTestFakeMotionEvent(d, -1, native.x(), native.y(), CurrentTime);
+    };
+    moveTo(left, y);
     settle(200);
     const int before = toolBar->ComposeCount();
     for (int i = 0; i < 1000; ++i) {
-        XTestFakeMotionEvent(d, -1, left + (right - left) * i / 999, y + (i % 3) - 1, CurrentTime);
+        moveTo(left + (right - left) * i / 999, y + (i % 3) - 1);
         if (i % 50 == 0) {
             XSync(d, False);
             QCoreApplication::processEvents();

@@ -310,7 +310,7 @@ TEST_F(Wizard, AColourOutsideTheSixLeavesTheColourButtonAsItWas)
     ASSERT_TRUE(toolBar->btnColor->isEnabled());
     toolBar->SetContourColor(0x0000FF);
     QImage red;
-    LoadPicture(red, "colorred");
+    LoadScreenPicture(red, "colorred"); // as the buttons show it: in the screen's device pixels
     EXPECT_EQ(toolBar->btnColor->picture(SkinButton::PicNormal), red);
     toolBar->SetContourColor(0x808080);
     EXPECT_EQ(view(vtVestibular)->Contours(ctInitial)->Color(), 0x808080u);

@@ -5,7 +5,8 @@
 //
 // Writes OUTPUT_DIR/imagini.zip (the picture archive), imagini-2x.zip (the same pictures drawn at
 // twice their size, for screens above the design size), the loose pictures (Load0..Load8.png,
-// splash.png, information.png) and builtin.qrc, the resource list that carries them all inside
+// splash.png, information.png, and each again drawn at twice its size as NAME@2x.png, for screens
+// with a device pixel ratio above 1) and builtin.qrc, the resource list that carries them all inside
 // the program. With --contact-sheet it also renders contact sheets to look at the artwork. With
 // --icons it writes only the program's icon for the desktop (a hicolor theme folder).
 #include "app_icon.h"
@@ -62,13 +63,17 @@ QByteArray resourceList(const std::vector<artgen::NamedPicture>& loose)
                      "  <file alias=\"imagini-2x\">imagini-2x.zip</file>\n"
                      "</qresource>\n"
                      "<qresource prefix=\"/RCDATA\">\n";
-    for (const auto& picture : loose)
-        if (picture.name.startsWith(QLatin1String("Load")))
-            qrc += "  <file alias=\"" + picture.name.toUtf8() + "\">" + picture.name.toUtf8() + ".png</file>\n";
+    for (const char* suffix : {"", "@2x"})
+        for (const auto& picture : loose)
+            if (picture.name.startsWith(QLatin1String("Load"))) {
+                const QByteArray name = picture.name.toUtf8() + suffix;
+                qrc += "  <file alias=\"" + name + "\">" + name + ".png</file>\n";
+            }
     qrc += "</qresource>\n<qresource prefix=\"/forms\">\n";
-    for (const auto& picture : loose)
-        if (!picture.name.startsWith(QLatin1String("Load")))
-            qrc += "  <file>" + picture.name.toUtf8() + ".png</file>\n";
+    for (const char* suffix : {"", "@2x"})
+        for (const auto& picture : loose)
+            if (!picture.name.startsWith(QLatin1String("Load")))
+                qrc += "  <file>" + picture.name.toUtf8() + suffix + ".png</file>\n";
     qrc += "</qresource>\n</RCC>\n";
     return qrc;
 }
@@ -136,6 +141,11 @@ int main(int argc, char** argv)
         const auto loose = artgen::loosePictures();
         for (const auto& picture : loose)
             writeFile(out + QLatin1Char('/') + picture.name + QStringLiteral(".png"), encodePng(picture.image));
+        {
+            const artgen::DrawingScale twice(2);
+            for (const auto& picture : artgen::loosePictures())
+                writeFile(out + QLatin1Char('/') + picture.name + QStringLiteral("@2x.png"), encodePng(picture.image));
+        }
         writeFile(out + QStringLiteral("/builtin.qrc"), resourceList(loose));
 
         if (args.size() == 4)

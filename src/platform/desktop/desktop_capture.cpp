@@ -162,6 +162,8 @@ Bitmap captureScreenNativePixels(const QRect& screenRect)
     return captureNative(display, nativeRect(screenRect, ratio));
 }
 
+Bitmap deviceIndependentCapture(const Bitmap& native, QSize size) { return toDeviceIndependent(native, size); }
+
 Bitmap captureScreenRect(const QRect& screenRect)
 {
     if (screenRect.isEmpty())

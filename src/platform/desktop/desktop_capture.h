@@ -21,6 +21,10 @@ Bitmap captureScreenRect(const QRect& screenRect);
 // every pixel as X holds it (a screenshot of the physical screen).
 Bitmap captureScreenNativePixels(const QRect& screenRect);
 
+// A capture of native pixels (captureScreenNativePixels) made the size `size` of its rectangle,
+// as captureScreenRect makes it.
+Bitmap deviceIndependentCapture(const Bitmap& native, QSize size);
+
 // The device pixel ratio of the first screen (1 without a Qt GUI application or a screen).
 double screenPixelRatio();
 

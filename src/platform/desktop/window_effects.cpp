@@ -11,6 +11,8 @@
 
 #include "platform/desktop/x11_display.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,8 @@ public:
     void setImage(const QImage& image)
     {
         m_image = image;
-        setGeometry(0, 0, image.width(), image.height());
+        // In device-independent pixels: a picture of the device pixels covers the same window.
+        setGeometry(QRect(QPoint(0, 0), image.deviceIndependentSize().toSize()));
         raise();
         show();
         update();
@@ -115,8 +118,10 @@ void updateLayeredFromPicture(QWidget* form, const QImage& picture, QImage& laye
         return;
     if (!lookOf(form))
         prepareLayeredWindow(form);
-    form->setFixedSize(picture.size());
+    form->setFixedSize(picture.deviceIndependentSize().toSize());
 
+    // A picture of the device pixels (its device pixel ratio set) keeps its ratio through the
+    // conversions below, so the controls are painted over it at the screen's own resolution.
     QImage canvas = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     paintControls(form, canvas);
 
@@ -177,15 +182,57 @@ QImage layeredBitmapOf(const QWidget* form)
     return look ? look->image() : QImage();
 }
 
+namespace {
+
+// The shape of a picture of device pixels, in the device-independent pixels a window's shape is
+// given in: every such pixel that holds a visible device pixel belongs to it, so the shape covers
+// all that is seen and nothing more than the part of a pixel beside it.
+QRegion deviceIndependentRegionFromAlpha(const QImage& argb, int threshold)
+{
+    const qreal ratio = argb.devicePixelRatio();
+    const QSize size(int(std::ceil(argb.width() / ratio)), int(std::ceil(argb.height() / ratio)));
+    std::vector<QRect> runs;
+    std::vector<char> seen(std::size_t(size.width()));
+    for (int y = 0; y < size.height(); ++y) {
+        std::fill(seen.begin(), seen.end(), 0);
+        const int firstRow = int(std::floor(y * ratio));
+        const int endRow = std::min(argb.height(), std::max(firstRow + 1, int(std::ceil((y + 1) * ratio))));
+        for (int row = firstRow; row < endRow; ++row) {
+            const auto* pixels = reinterpret_cast<const QRgb*>(argb.constScanLine(row));
+            for (int x = 0; x < argb.width(); ++x)
+                if (qAlpha(pixels[x]) > threshold)
+                    seen[std::size_t(std::min(size.width() - 1, int(x / ratio)))] = 1;
+        }
+        int x = 0;
+        while (x < size.width()) {
+            while (x < size.width() && !seen[std::size_t(x)])
+                ++x;
+            const int start = x;
+            while (x < size.width() && seen[std::size_t(x)])
+                ++x;
+            if (x > start)
+                runs.emplace_back(start, y, x - start, 1);
+        }
+    }
+    QRegion region;
+    if (!runs.empty())
+        region.setRects(runs.data(), int(runs.size()));
+    return region;
+}
+
+} // namespace
+
 QRegion regionFromAlpha(const QImage& image, int threshold)
 {
     if (image.isNull())
         return QRegion();
     if (!image.hasAlphaChannel())
-        return QRegion(image.rect());
+        return QRegion(QRect(QPoint(0, 0), image.deviceIndependentSize().toSize()));
     const QImage argb = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32
                             ? image
                             : image.convertToFormat(QImage::Format_ARGB32);
+    if (argb.devicePixelRatio() != 1.0)
+        return deviceIndependentRegionFromAlpha(argb, threshold);
     std::vector<QRect> runs;
     for (int y = 0; y < argb.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));

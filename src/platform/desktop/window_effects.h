@@ -21,7 +21,8 @@ class Bitmap;
 void prepareLayeredWindow(QWidget* form);
 
 // Makes `form` show `picture` with its visible controls painted on it:
-//  1. the form is resized to the picture;
+//  1. the form is resized to the picture (its device-independent size: a picture of the
+//     device pixels, with its device pixel ratio set, is shown at the screen's resolution);
 //  2. `layered` := the picture, the form's visible child widgets painted over it;
 //  3. every pixel takes the picture's alpha a, its colours become colour × a / 255 rounded
 //     (premultiplied); a picture without alpha leaves the pixels as painted, opaque;
@@ -37,7 +38,9 @@ void pushLayeredBitmap(QWidget* form, const QImage& layered, int constantAlpha =
 // The image last pushed for `form` (null when none).
 QImage layeredBitmapOf(const QWidget* form);
 
-// The region of the pixels whose alpha is above `threshold` (rows of runs, exact).
+// The region of the pixels whose alpha is above `threshold` (rows of runs, exact). For a picture of
+// device pixels (a device pixel ratio above 1) it is in device-independent pixels, as a window's
+// shape is: each one that holds such a pixel.
 QRegion regionFromAlpha(const QImage& image, int threshold = 0);
 
 // Premultiplies one colour byte the way the layered look does: colour × alpha / 255, rounded.

@@ -238,7 +238,8 @@ public:
     Bitmap toBitmap() const;
     // The same scene, `area` of the widget only, with its alpha: where the background colour is
     // transparent and nothing is drawn the picture stays transparent (what a see-through window
-    // shows of the surface). Outside the widget the picture is transparent.
+    // shows of the surface). Outside the widget the picture is transparent. On a screen with a
+    // device pixel ratio above 1 it has the device pixels, its device pixel ratio set.
     QImage paintedArea(const QRect& area) const;
     // Pixels of the kept scene picture painted since the surface was made: what its repaints cost
     // (for tests and benchmarks).

@@ -23,10 +23,28 @@ public:
     // is on. Not part of the layer record.
     bool Grouped = false;
 
+    // The same picture in the device pixels of a screen with a device pixel ratio above 1 (the
+    // set-up background from the double-size artwork, a capture of the physical screen), drawn
+    // there in place of the picture for as long as the picture is the one it was given with: a
+    // picture that changes (written to or replaced) is drawn itself again. Not part of the record.
+    void setScreenPicture(const Bitmap& devicePixels)
+    {
+        m_screenPicture = devicePixels;
+        m_screenPictureOf = devicePixels.isEmpty() ? Bitmap() : bitmap;
+    }
+    const Bitmap* screenPicture() const
+    {
+        return !m_screenPicture.isEmpty() && m_screenPictureOf.sharesBufferWith(bitmap) ? &m_screenPicture : nullptr;
+    }
+
     // Asked before the rotation would be baked into the picture (DrawingSurface::fixLayerRotation).
     // Return false to keep the rotation a property of the layer. Without a handler the rotation is
     // never baked.
     std::function<bool(int layerIndex)> OnFixRotation;
+
+private:
+    Bitmap m_screenPicture;
+    Bitmap m_screenPictureOf; // shares the picture's pixels: a write to the picture detaches it
 };
 
 } // namespace orvo

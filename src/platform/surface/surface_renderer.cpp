@@ -43,6 +43,17 @@ bool keepsScaledCopy(QSize displayed, QSize own, QSize widget)
     return !displayed.isEmpty() && area(displayed) <= std::max(area(own), area(widget));
 }
 
+// The device pixels a layer covers on a screen with that device pixel ratio, when its picture has
+// at least as many pixels to fill them with (a photograph larger than it is shown); otherwise the
+// displayed size, and the screen enlarges it as it did before.
+QSize preparedPixels(QSize displayed, QSize own, qreal ratio)
+{
+    if (ratio == 1.0)
+        return displayed;
+    const QSize device(qRound(displayed.width() * ratio), qRound(displayed.height() * ratio));
+    return own.width() >= device.width() && own.height() >= device.height() ? device : displayed;
+}
+
 } // namespace
 
 bool SurfaceRenderer::isCurrent(const Prepared& p, const Bitmap& bitmap)
@@ -51,24 +62,30 @@ bool SurfaceRenderer::isCurrent(const Prepared& p, const Bitmap& bitmap)
            p.source.height() == bitmap.height() && p.source.hasAlpha() == bitmap.hasAlpha();
 }
 
-const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize displayed)
+const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize displayed, qreal ratio)
 {
-    Prepared& p = m_layerCache[&layer];
+    Prepared& p = (ratio == 1.0 ? m_layerCache : m_deviceLayerCache)[&layer];
     const bool smooth = wantsSmoothScaling(layer);
-    const bool samePicture = isCurrent(p, layer.bitmap);
-    if (samePicture && ((p.size == displayed && p.smooth == smooth) || m_interactiveScaling))
+    const Bitmap* screenPicture = ratio == 1.0 ? nullptr : layer.screenPicture();
+    const Bitmap& source = screenPicture ? *screenPicture : layer.bitmap;
+    const bool samePicture = isCurrent(p, source);
+    if (samePicture && ((p.size == displayed && p.smooth == smooth && p.ratio == ratio) || m_interactiveScaling))
         return p.image;
 
-    p.source = layer.bitmap;
+    p.source = source;
     p.size = displayed;
     p.smooth = smooth;
-    const QSize own(layer.bitmap.width(), layer.bitmap.height());
-    const QImage picture = toQImage(layer.bitmap); // no copy
-    const bool scale = displayed != own && keepsScaledCopy(displayed, own, m_surface.size());
-    p.image = preparedImage(scale ? picture.scaled(displayed, Qt::IgnoreAspectRatio,
+    p.ratio = ratio;
+    const QSize own(source.width(), source.height());
+    const QImage picture = toQImage(source); // no copy
+    const QSize pixels = preparedPixels(displayed, own, ratio);
+    const bool scale = pixels != own && keepsScaledCopy(pixels, own, m_surface.size() * ratio);
+    p.image = preparedImage(scale ? picture.scaled(pixels, Qt::IgnoreAspectRatio,
                                                    smooth ? Qt::SmoothTransformation : Qt::FastTransformation)
                                   : picture,
-                            layer.bitmap.hasAlpha());
+                            source.hasAlpha());
+    if (pixels != displayed && p.image.size() == pixels)
+        p.image.setDevicePixelRatio(ratio);
     return p.image;
 }
 
@@ -105,14 +122,22 @@ QImage SurfaceRenderer::paintArea(const QRect& area)
 {
     // The scene's drawing sets transforms of its own, so it is painted in widget pixels onto a
     // canvas of the widget's size, clipped to the area.
+    // On a screen with a device pixel ratio above 1 the canvas has the device pixels, as the
+    // widget has.
     const QRect bounds = area.intersected(m_surface.rect());
-    QImage canvas(std::max(1, m_surface.width()), std::max(1, m_surface.height()), QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = m_surface.devicePixelRatioF();
+    QImage canvas(std::max(1, qRound(m_surface.width() * ratio)), std::max(1, qRound(m_surface.height() * ratio)),
+                  QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(ratio);
     canvas.fill(Qt::transparent);
     if (!bounds.isEmpty()) {
         QPainter painter(&canvas);
         paintScene(painter, QRegion(bounds));
     }
-    return canvas.copy(area);
+    if (ratio == 1.0)
+        return canvas.copy(area);
+    return canvas.copy(QRect(qRound(area.x() * ratio), qRound(area.y() * ratio), qRound(area.width() * ratio),
+                             qRound(area.height() * ratio)));
 }
 
 void SurfaceRenderer::paintScene(QPainter& painter, const QRegion& clip)
@@ -158,7 +183,10 @@ void SurfaceRenderer::paintOverlay(QPainter& painter)
 
 void SurfaceRenderer::drawLayer(QPainter& painter, const SurfaceLayer& layer, int index, const QRect& clip)
 {
-    drawPreparedLayer(painter, layer, index, clip, preparedLayer(layer, displayedSize(layer, index == 0)));
+    // On a screen with a device pixel ratio above 1 the layer is drawn from a copy of the device
+    // pixels it covers, where its picture has them.
+    drawPreparedLayer(painter, layer, index, clip,
+                      preparedLayer(layer, displayedSize(layer, index == 0), painter.device()->devicePixelRatio()));
 }
 
 void SurfaceRenderer::drawPreparedLayer(QPainter& painter, const SurfaceLayer& layer, int index, const QRect& clip,
@@ -168,13 +196,21 @@ void SurfaceRenderer::drawPreparedLayer(QPainter& painter, const SurfaceLayer& l
     const QTransform toWidget = boxToWidget(layer, displayed, m_surface.margin());
     painter.setOpacity(std::clamp(layer.Transparency, 0, 255) / 255.0);
 
-    if (toWidget.type() <= QTransform::TxTranslate && image.size() == displayed) {
+    if (toWidget.type() <= QTransform::TxTranslate && image.deviceIndependentSize() == QSizeF(displayed)) {
         // Unturned and already at its displayed size: copy only the exposed part.
         painter.resetTransform();
         const QPoint origin(int(toWidget.dx()), int(toWidget.dy()));
         const QRect target = QRect(origin, displayed).intersected(clip);
-        if (!target.isEmpty())
-            painter.drawImage(target.topLeft(), image, target.translated(-origin));
+        if (target.isEmpty())
+            return;
+        const QRect source = target.translated(-origin);
+        if (image.devicePixelRatio() == 1.0) {
+            painter.drawImage(target.topLeft(), image, source);
+        } else {
+            const qreal r = image.devicePixelRatio();
+            painter.drawImage(QRectF(target), image,
+                              QRectF(source.x() * r, source.y() * r, source.width() * r, source.height() * r));
+        }
         return;
     }
     painter.setTransform(toWidget);

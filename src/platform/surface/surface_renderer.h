@@ -29,7 +29,11 @@ public:
     // The selection's dashes walk along its edge.
     void advanceSelectionDashes() { m_dashOffset = (m_dashOffset + 1) % 6; }
 
-    void forget(const SurfaceLayer* layer) { m_layerCache.erase(layer); }
+    void forget(const SurfaceLayer* layer)
+    {
+        m_layerCache.erase(layer);
+        m_deviceLayerCache.erase(layer);
+    }
     // The background colour or the backdrop changed: the kept scene picture is painted anew.
     void invalidateScene()
     {
@@ -57,6 +61,7 @@ private:
         Bitmap source; // shares the layer's pixels: a write to the layer detaches, so we notice
         QSize size;
         bool smooth = true;
+        qreal ratio = 1.0;
         QImage image;
     };
 
@@ -70,7 +75,7 @@ private:
                            const QImage& image);
     void drawObjects(QPainter& painter);
     void drawDecorations(QPainter& painter);
-    const QImage& preparedLayer(const SurfaceLayer& layer, QSize displayed);
+    const QImage& preparedLayer(const SurfaceLayer& layer, QSize displayed, qreal ratio);
     const QImage& preparedObject(int handle, const Bitmap& bitmap);
     static bool isCurrent(const Prepared& p, const Bitmap& bitmap);
 
@@ -138,6 +143,9 @@ private:
     QRegion m_paintedWhileDragging;
     std::int64_t m_scenePixels = 0;
     std::unordered_map<const SurfaceLayer*, Prepared> m_layerCache;
+    // The copies for a screen with a device pixel ratio above 1, kept apart from those painted into
+    // pictures (ratio 1), so that painting one does not undo the other's.
+    std::unordered_map<const SurfaceLayer*, Prepared> m_deviceLayerCache;
     std::unordered_map<int, Prepared> m_objectCache;
     bool m_interactiveScaling = false;
     int m_dashOffset = 0;

@@ -163,7 +163,9 @@ void SurfaceRenderer::renderScene(const QRegion& stale)
                 continue;
             // The prepared copies are made here, on this thread; the bands below only read them.
             const QSize displayed = displayedSize(layer, i == 0);
-            prepared[k] = &preparedLayer(layer, displayed);
+            // At a device pixel ratio above 1 the copy has device pixels, so it counts as
+            // transformed below: correct, if slower.
+            prepared[k] = &preparedLayer(layer, displayed, image.devicePixelRatio());
             transformed[k] = boxToWidget(layer, displayed, m_surface.margin()).type() > QTransform::TxTranslate ||
                              prepared[k]->size() != displayed;
             const QRect whole = layerPaintBounds(i).intersected(widget);

@@ -86,7 +86,7 @@ int GaugeBar::positionAt(int x) const
     return clamp(int(std::clamp<long long>(value, m_min, m_max)));
 }
 
-QSize GaugeBar::sizeHint() const { return m_track.isNull() ? QSize(132, 13) : m_track.size(); }
+QSize GaugeBar::sizeHint() const { return m_track.isNull() ? QSize(132, 13) : m_track.deviceIndependentSize().toSize(); }
 
 void GaugeBar::paintEvent(QPaintEvent*)
 {
@@ -102,7 +102,7 @@ void GaugeBar::paintEvent(QPaintEvent*)
     const QRect knob = handleRect();
     if (!m_handle.isNull()) {
         // The handle picture keeps its own size, centred on the handle's place.
-        QRect target(QPoint(0, 0), m_handle.size());
+        QRect target(QPoint(0, 0), m_handle.deviceIndependentSize().toSize());
         target.moveCenter(knob.center());
         painter.drawImage(target, m_handle);
     } else {

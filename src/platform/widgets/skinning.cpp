@@ -62,7 +62,7 @@ QString nameOr(const QString& explicitName, const QWidget* control)
 // A control's picture as the screen shows it: in device pixels at a device pixel ratio above 1.
 bool loadControlPicture(QImage& picture, const QString& name, bool optional = false)
 {
-    return LoadScreenPicture(picture, name.toStdString(), optional);
+    return orvo::LoadScreenPicture(picture, name.toStdString(), optional);
 }
 
 } // namespace
@@ -79,6 +79,11 @@ bool LoadPicture(QImage& picture, const QString& name, bool optional)
     // The control keeps a copy of its own; the repository's picture is not shared with it.
     picture = toQImage(bitmap).copy();
     return true;
+}
+
+bool LoadScreenPicture(QImage& picture, const QString& name, bool optional)
+{
+    return loadControlPicture(picture, name, optional);
 }
 
 void ScaleFormBy(QWidget* form, int numerator, int denominator)

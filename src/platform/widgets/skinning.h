@@ -28,6 +28,10 @@ int ControlTag(const QWidget* control);
 // Puts the repository's picture `name` into `picture`. A missing picture raises the repository's
 // error, unless `optional`, in which case `picture` is left as it was. Returns whether it loaded.
 bool LoadPicture(QImage& picture, const QString& name, bool optional = false);
+// The same picture as the screen shows it: in device pixels with the device pixel ratio set, so
+// that it is drawn at LoadPicture's size and at the screen's resolution. At a ratio of 1 it has
+// LoadPicture's pixels.
+bool LoadScreenPicture(QImage& picture, const QString& name, bool optional = false);
 
 // Scales `form` by WorkAreaWidth / 1920 when that is not 1 (positions, sizes and fonts of the
 // form and all its controls, each rounded), then UpdateForm.

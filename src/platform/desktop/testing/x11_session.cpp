@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -32,12 +33,20 @@ void settle()
 
 } // namespace
 
+QPoint nativeScreenPos(const QPoint& screenPos)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    return QPoint(qRound(screenPos.x() * ratio), qRound(screenPos.y() * ratio));
+}
+
 void moveMouseTo(const QPoint& screenPos)
 {
     Display* d = display();
     if (!d)
         return;
-    XTestFakeMotionEvent(d, DefaultScreen(d), screenPos.x(), screenPos.y(), CurrentTime);
+    const QPoint native = nativeScreenPos(screenPos);
+    XTestFakeMotionEvent(d, DefaultScreen(d), native.x(), native.y(), CurrentTime);
     settle();
 }
 

@@ -16,8 +16,12 @@ class QWidget;
 
 namespace orvo::testing {
 
+// A screen position as Qt gives it (device-independent pixels) in X's native pixels: with Qt's
+// high-DPI scaling (a device pixel ratio above 1) they are finer.
+QPoint nativeScreenPos(const QPoint& screenPos);
+
 // Moves the pointer and presses/releases `button` (1 left, 2 middle, 3 right) at a screen
-// position, then lets Qt deliver what arrived.
+// position (Qt's), then lets Qt deliver what arrived.
 void moveMouseTo(const QPoint& screenPos);
 void pressMouseAt(const QPoint& screenPos, int button = 1);
 void releaseMouseAt(const QPoint& screenPos, int button = 1);
