@@ -390,15 +390,22 @@ surface_double_click() {
   note "double-click $x,$y"
 }
 
+# Most double-clicks come quickly (12 ms apart); one in four at a hand's pace (120 ms), counted
+# apart: in overlay mode the first click of those makes the program active, and the fresh desktop
+# capture that follows hides the windows for 400 ms, so the second click misses the ball.
 lock_toggle() {
   locate || return 1
-  local before=$tb_w x y
+  local before=$tb_w x y pace=quick gap=12
+  [ $(( RANDOM % 4 )) -eq 0 ] && { pace=hand; gap=120; }
   if [ "$tb_w" = 178 ]; then x=$(( tb_x + 73 )); y=$(( tb_y + 97 )); else x=$(( tb_x + 55 )); y=$(( tb_y + 60 )); fi
-  xdotool mousemove "$x" "$y" sleep 0.05 click --repeat 2 --delay 40 1 2>/dev/null
+  xdotool mousemove "$x" "$y" sleep 0.05 click --repeat 2 --delay $gap 1 2>/dev/null
   sleep 0.8
-  bump lock_tries
-  locate && [ "$tb_w" != "$before" ] && { bump lock_changes; [ "$tb_w" = 110 ] && bump locks || bump unlocks; }
-  note "double-click on the ball ($before -> $tb_w)"
+  bump "lock_tries_$pace"
+  if locate && [ "$tb_w" != "$before" ]; then
+    bump "lock_changes_$pace"
+    if [ "$tb_w" = 110 ]; then bump locks; else bump unlocks; fi
+  fi
+  note "double-click ($pace) on the ball ($before -> $tb_w)"
 }
 
 # The program is minimised: bring it back as a user would from the task bar.
@@ -531,7 +538,7 @@ ran=$(( $(date +%s) - start_seconds ))
 summary=""
 for key in $(printf '%s\n' "${!count[@]}" | sort); do summary+=" $key=${count[$key]}"; done
 echo "soak: $actions actions in $ran s:$summary"
-echo "soak: projects saved $saves_done, snapshots ${count[snapshots]:-0}, locks ${count[locks]:-0} and unlocks ${count[unlocks]:-0} from ${count[lock_tries]:-0} double-clicks on the ball"
+echo "soak: projects saved $saves_done, snapshots ${count[snapshots]:-0}, locks ${count[locks]:-0} and unlocks ${count[unlocks]:-0}; double-clicks on the ball that changed it: ${count[lock_changes_quick]:-0} of ${count[lock_tries_quick]:-0} quick ones, ${count[lock_changes_hand]:-0} of ${count[lock_tries_hand]:-0} at a hand's pace"
 
 if [ $died = 0 ]; then
   echo "soak: the program is alive at the end (pid $pid)"
