@@ -59,8 +59,11 @@ export HOME="$out/home" XDG_DATA_HOME="$out/home/.local/share" XDG_CONFIG_HOME="
        XDG_CACHE_HOME="$out/home/.cache" XDG_RUNTIME_DIR="$out/home/runtime"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
-# The suite's sanitizer settings; every report goes into a file of its own under sanitizer/.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:log_path=$out/sanitizer/asan"
+# The suite's sanitizer settings; every report goes into a file of its own under sanitizer/. The
+# quarantine of freed memory (where use after free is caught) is 64 MB instead of 256: the program
+# frees that much within its first minute, so the memory check afterwards measures the program and
+# not the quarantine filling up.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:quarantine_size_mb=64:log_path=$out/sanitizer/asan"
 export LSAN_OPTIONS="suppressions=$repo/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$repo/tests/ubsan.supp:log_path=$out/sanitizer/ubsan"
 
@@ -159,14 +162,14 @@ declare -A count
 bump() { count[$1]=$(( ${count[$1]:-0} + 1 )); }
 saves_done=0
 last_saved=""
-snapshots_after_baseline=0
 baseline_taken=0
 
 dialog_open() { windows | awk -v id="$1" '$1 == id { found = 1 } END { exit !found }'; }
 
-# Types a path into a Qt file dialog's file name field and accepts it; true when it closed.
+# Types a path into a Qt file dialog's file name field and accepts it; true when it closed. A
+# question over it (the file exists: replace it?) is answered Yes.
 answer_file_dialog() {
-  local id=$1 path=$2 i
+  local id=$1 path=$2 i other
   xdotool windowfocus --sync "$id" 2>/dev/null
   sleep 0.2
   xdotool key --clearmodifiers ctrl+a 2>/dev/null
@@ -176,6 +179,14 @@ answer_file_dialog() {
     xdotool windowfocus --sync "$id" key Return 2>/dev/null
     sleep 1
     dialog_open "$id" || return 0
+    other=$(dialogs | awk -v id="$id" '$1 != id { print $1; exit }')
+    if [ -n "$other" ]; then
+      note "question over the file dialog: yes"; bump replace_yes
+      xdotool windowfocus --sync "$other" key y 2>/dev/null
+      sleep 1
+      dialog_open "$other" && xdotool windowfocus --sync "$other" key Return 2>/dev/null && sleep 0.5
+      dialog_open "$id" || return 0
+    fi
   done
   return 1
 }
@@ -227,21 +238,16 @@ answer_dialogs() {
           [ -f "$file" ] && before=$(stat -c %Y.%s "$file")
           note "save dialog: $file"
           if answer_file_dialog "$id" "$file"; then
-            # Replacing a file asks first; yes.
-            sleep 0.5
-            local replace
-            replace=$(dialogs | head -n1)
-            if [ -n "$replace" ]; then
-              xdotool windowfocus --sync "${replace%% *}" key Return 2>/dev/null
-              sleep 0.5
-            fi
+            # The file is written at once; a project equal to the file's content is not written
+            # again, so an unchanged file still counts as the last saved one.
             local i
-            for i in $(seq 1 20); do
+            for i in $(seq 1 10); do
               [ -f "$file" ] && [ "$(stat -c %Y.%s "$file")" != "$before" ] && break
-              sleep 0.5
+              sleep 0.3
             done
-            if [ -f "$file" ] && [ "$(stat -c %Y.%s "$file")" != "$before" ]; then
+            if [ -f "$file" ]; then
               last_saved=$file; saves_done=$(( saves_done + 1 ))
+              [ "$(stat -c %Y.%s "$file")" != "$before" ] && bump files_written
             fi
           else
             escape_dialog "$id"
@@ -396,7 +402,7 @@ surface_double_click() {
 lock_toggle() {
   locate || return 1
   local before=$tb_w x y pace=quick gap=12
-  [ $(( RANDOM % 4 )) -eq 0 ] && { pace=hand; gap=120; }
+  [ -z "${1:-}" ] && [ $(( RANDOM % 4 )) -eq 0 ] && { pace=hand; gap=120; }
   if [ "$tb_w" = 178 ]; then x=$(( tb_x + 73 )); y=$(( tb_y + 97 )); else x=$(( tb_x + 55 )); y=$(( tb_y + 60 )); fi
   xdotool mousemove "$x" "$y" sleep 0.05 click --repeat 2 --delay $gap 1 2>/dev/null
   sleep 0.8
@@ -420,8 +426,16 @@ restore_windows() {
   fi
 }
 
-snapshot() {
-  click_control btnPrint && { bump snapshots; [ $baseline_taken = 1 ] && snapshots_after_baseline=$(( snapshots_after_baseline + 1 )); }
+snapshot() { click_control btnPrint && bump snapshot_clicks; }
+
+# Marks a tooth on the calibration picture and goes on with Next: the way into overlay mode.
+mark_tooth() {
+  local x=$(( 600 + RANDOM % 500 )) y=$(( 250 + RANDOM % 400 ))
+  xdotool mousemove $x $y mousedown 1 mousemove $(( x + 40 )) $(( y + 40 )) sleep 0.05 \
+    mousemove $(( x + 90 + RANDOM % 100 )) $(( y + 90 + RANDOM % 100 )) sleep 0.05 mouseup 1 2>/dev/null
+  sleep 0.4
+  click_control btnNext
+  note "marked a box at $x,$y and Next"
 }
 
 # Waits up to $2 seconds for a dialog titled $1; prints its id.
@@ -433,6 +447,38 @@ wait_dialog() {
     sleep 0.2
   done
   return 1
+}
+
+# The memory is compared in one state: right after loading the project of the opening work (a
+# copy of it), with every dialog answered. Elsewhere it swings by what is open at the moment.
+measure_rss() {
+  answer_dialogs
+  if [ -f "$out/inputs/reference.cnt" ] && locate && [ -n "$main_id" ]; then
+    local i id="" line
+    xdotool windowfocus --sync "$main_id" key ctrl+o 2>/dev/null
+    for i in $(seq 1 50); do
+      line=$(dialogs | head -n1)
+      if [ -n "$line" ]; then
+        [ "${line#* * }" = "Select Orvo Divuvev Project" ] && { id=${line%% *}; break; }
+        # The question about unsaved work: go on.
+        xdotool windowfocus --sync "${line%% *}" key y 2>/dev/null
+        note "question before loading the reference: yes"
+      fi
+      # The key went nowhere (no window had the focus): the button, then.
+      [ $i = 20 ] && click_control btnLoad
+      sleep 0.2
+    done
+    if [ -n "$id" ]; then
+      answer_file_dialog "$id" "$out/inputs/reference.cnt" || escape_dialog "$id"
+      sleep 4
+      answer_dialogs
+      sleep 1
+      note "memory measured after loading reference.cnt"
+    else
+      note "memory measured without the reference loaded: no open dialog"
+    fi
+  fi
+  measured_kb=$(rss_kb)
 }
 
 # A short piece of work first, so that a project exists to save, load and change: New, teeth 11
@@ -451,11 +497,14 @@ opening_work() {
   sleep 2; click_control btnNext; sleep 4; answer_dialogs
   xdotool mousemove 800 300 mousedown 1 mousemove 900 400 sleep 0.05 mousemove 1000 500 mouseup 1 2>/dev/null
   sleep 0.5; click_control btnNext; sleep 4; answer_dialogs
+  # Overlay mode now: lock and unlock once, by quick double-clicks on the ball.
+  lock_toggle quick; sleep 1; lock_toggle quick; sleep 1
   locate
   [ -n "$main_id" ] && xdotool windowfocus --sync "$main_id" 2>/dev/null
   xdotool key ctrl+s 2>/dev/null
   wait_dialog "Save Orvo Divuvev Project" 10 >/dev/null
   answer_dialogs
+  [ -n "$last_saved" ] && cp "$last_saved" "$out/inputs/reference.cnt"
   note "opening work done; last saved: ${last_saved:-none}"
 }
 
@@ -477,17 +526,23 @@ end_at=$(( start_seconds + seconds ))
 baseline_at=$(( start_seconds + (seconds >= 120 ? 60 : seconds / 2) ))
 baseline_kb=0
 peak_kb=0
+next_rss_at=$start_seconds
 actions=0
 died=0
 
 opening_work
+# Once before the baseline, so that what the first load sets up for good is not counted as growth.
+measure_rss
 
 while [ "$(date +%s)" -lt "$end_at" ]; do
   alive || { died=1; break; }
   if [ $baseline_taken = 0 ] && [ "$(date +%s)" -ge "$baseline_at" ]; then
-    baseline_kb=$(rss_kb); baseline_taken=1; note "baseline RSS $baseline_kb kB"
+    measure_rss; baseline_kb=$measured_kb; baseline_taken=1; touch "$out/baseline-mark"; note "baseline RSS $baseline_kb kB"
   fi
   kb=$(rss_kb); [ "${kb:-0}" -gt $peak_kb ] && peak_kb=$kb
+  if [ "$(date +%s)" -ge "$next_rss_at" ]; then
+    echo "$(( $(date +%s) - start_seconds )) s ${kb:-0} kB" >>"$out/rss.log"; next_rss_at=$(( next_rss_at + 30 ))
+  fi
   answer_dialogs
   # Hidden for a moment (a desktop capture hides the windows), or minimised.
   if ! locate || [ -z "$main_id" ]; then
@@ -504,14 +559,15 @@ while [ "$(date +%s)" -lt "$end_at" ]; do
   elif [ $roll -lt 62 ]; then surface_drag; bump drags
   elif [ $roll -lt 76 ]; then press_key; bump keys
   elif [ $roll -lt 80 ]; then wheel; bump wheel
-  elif [ $roll -lt 83 ]; then surface_double_click; bump double_clicks
+  elif [ $roll -lt 82 ]; then surface_double_click; bump double_clicks
+  elif [ $roll -lt 85 ]; then mark_tooth; bump marks
   elif [ $roll -lt 88 ]; then lock_toggle
   elif [ $roll -lt 90 ]; then click_control btnNew; bump new
   elif [ $roll -lt 93 ]; then click_control btnLoad; bump load
   elif [ $roll -lt 97 ]; then click_control btnSave; bump save
   elif [ $roll -lt 98 ]; then
     # Snapshots stay in memory for the whole run by design; a few are enough.
-    if [ "${count[snapshots]:-0}" -lt $(( 3 + seconds / 120 )) ]; then snapshot; fi
+    if [ "${count[snapshot_clicks]:-0}" -lt $(( 3 + seconds / 120 )) ]; then snapshot; fi
   elif [ $roll -lt 99 ]; then click_control btnMinimize; bump minimize; sleep 1.5; restore_windows; sleep 1
   else
     [ -n "$main_id" ] && xdotool windowfocus --sync "$main_id" 2>/dev/null
@@ -527,18 +583,25 @@ failures=()
 alive || died=1
 end_kb=0
 if [ $died = 0 ]; then
-  answer_dialogs
-  # One more save, when the program is where Save is offered.
+  measure_rss; end_kb=$measured_kb
+  # One more save: the project just loaded, under a name of its own.
+  locate
   [ -n "$main_id" ] && xdotool windowfocus --sync "$main_id" 2>/dev/null
-  xdotool key ctrl+s 2>/dev/null; sleep 1.5; answer_dialogs
-  end_kb=$(rss_kb)
+  xdotool key ctrl+s 2>/dev/null
+  wait_dialog "Save Orvo Divuvev Project" 10 >/dev/null
+  answer_dialogs
 fi
 ran=$(( $(date +%s) - start_seconds ))
+# Snapshots taken: one JPEG file each in the data folder.
+snapshots=$(find "$XDG_DATA_HOME" -name '_ScreenShot_*.jpg' 2>/dev/null | wc -l)
+snapshots_after_baseline=0
+[ -f "$out/baseline-mark" ] &&
+  snapshots_after_baseline=$(find "$XDG_DATA_HOME" -name '_ScreenShot_*.jpg' -newer "$out/baseline-mark" 2>/dev/null | wc -l)
 
 summary=""
 for key in $(printf '%s\n' "${!count[@]}" | sort); do summary+=" $key=${count[$key]}"; done
 echo "soak: $actions actions in $ran s:$summary"
-echo "soak: projects saved $saves_done, snapshots ${count[snapshots]:-0}, locks ${count[locks]:-0} and unlocks ${count[unlocks]:-0}; double-clicks on the ball that changed it: ${count[lock_changes_quick]:-0} of ${count[lock_tries_quick]:-0} quick ones, ${count[lock_changes_hand]:-0} of ${count[lock_tries_hand]:-0} at a hand's pace"
+echo "soak: projects saved $saves_done, snapshots $snapshots, locks ${count[locks]:-0} and unlocks ${count[unlocks]:-0}; double-clicks on the ball that changed it: ${count[lock_changes_quick]:-0} of ${count[lock_tries_quick]:-0} quick ones, ${count[lock_changes_hand]:-0} of ${count[lock_tries_hand]:-0} at a hand's pace"
 
 if [ $died = 0 ]; then
   echo "soak: the program is alive at the end (pid $pid)"
@@ -564,25 +627,36 @@ if [ $died = 0 ] && [ "$baseline_kb" -gt 0 ]; then
   # Every snapshot taken stays in memory by design (a 1920 x 1080 RGBA picture).
   allowance_kb=$(( snapshots_after_baseline * 1920 * 1080 * 4 / 1024 ))
   growth=$(awk -v b="$baseline_kb" -v e="$end_kb" -v a="$allowance_kb" 'BEGIN { printf "%.1f", (e - a - b) * 100 / b }')
-  echo "soak: RSS $(( baseline_kb / 1024 )) MB after $(( baseline_at - start_seconds )) s, $(( end_kb / 1024 )) MB at the end (peak $(( peak_kb / 1024 )) MB), less $(( allowance_kb / 1024 )) MB for $snapshots_after_baseline snapshots kept: ${growth} % (limit 10 %)"
+  echo "soak: RSS with the reference project loaded: $(( baseline_kb / 1024 )) MB after $(( baseline_at - start_seconds )) s, $(( end_kb / 1024 )) MB at the end (peak of the run $(( peak_kb / 1024 )) MB), less $(( allowance_kb / 1024 )) MB for $snapshots_after_baseline snapshots kept: ${growth} % (limit 10 %)"
   if awk -v g="$growth" 'BEGIN { exit !(g >= 10) }'; then failures+=("RSS grew by ${growth} %"); fi
 elif [ $died = 0 ]; then
   echo "soak: the run was too short for a memory baseline"
   failures+=("no memory baseline")
 fi
 
-# Close as a user does: the tool bar's Close, and No to saving. Its end is _Exit, so LeakSanitizer
-# has no say here; every other sanitizer reports the moment it finds something.
+# Close as a user does: the tool bar's Close, and No to saving (a click the program misses is
+# repeated, up to three). Its end is _Exit, so LeakSanitizer has no say here; every other
+# sanitizer reports the moment it finds something.
 if [ $died = 0 ]; then
-  click_control btnClose 2>/dev/null || true
-  locate && [ "$tb_w" != 178 ] && click_at $(( tb_x + 70 )) $(( tb_y + 24 ))
-  sleep 1
-  question=$(dialogs | awk '{ print $1 }' | head -n1)
-  for id in $question; do xdotool windowfocus --sync "$id" key n 2>/dev/null; done
-  for _i in $(seq 1 50); do alive || break; sleep 0.2; done
+  for attempt in 1 2 3; do
+    answer_dialogs
+    if locate && [ "$tb_w" = 178 ]; then
+      click_control btnClose
+    else
+      click_at $(( tb_x + 70 )) $(( tb_y + 24 ))
+    fi
+    sleep 1.5
+    for id in $(dialogs | awk '{ print $1 }'); do xdotool windowfocus --sync "$id" key n 2>/dev/null; done
+    for _i in $(seq 1 25); do alive || break; sleep 0.2; done
+    alive || break
+  done
   if alive; then
-    echo "soak: Close did not end the program; ended it"
+    echo "soak: Close did not end the program after three clicks; ended it"
+    failures+=("Close did not end the program")
     kill -9 "$pid"
+  else
+    wait "$pid"
+    echo "soak: Close ended the program after $attempt click(s), exit code $?"
   fi
   pid=""
 fi
