@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# soak.sh [--minutes N | --seconds N] [--seed N] [--build DIR] [--out DIR] [--no-wm]
+# soak.sh [--minutes N | --seconds N] [--seed N] [--build DIR] [--out DIR] [--wm]
 #
 # Runs the real program (the AddressSanitizer build) under an Xvfb of its own and plays a user at
 # it for the given time (default 30 minutes): random, seeded actions through XTEST (xdotool) —
 # clicks on the tool bar's buttons at their design places and on the pages' controls, drags and
 # double-clicks on the surface, the keys A, R, Space and the arrows, the wheel, New, Load and Save
 # with answers typed into the real file dialogs, snapshots, lock and unlock by double-clicking the
-# ball, Minimize and back. Every dialog that opens is answered as a user would. The openbox window
-# manager runs on the Xvfb (--no-wm: none), so that minimising and activation are real.
+# ball, Minimize and back. Every dialog that opens is answered as a user would. There is no window
+# manager, as in the test suite; --wm runs openbox on the Xvfb (there a press on the tool bar's
+# free spots starts the window manager's move, and the double-clicks on the ball did not lock in
+# our runs: the soak counts the locks it got).
 #
 # At the end it checks that the program is still alive, that no sanitizer wrote a report, that
 # the last project saved passes `orvo-project check`, and that the memory the process holds (RSS)
@@ -24,7 +26,7 @@ seconds=1800
 seed=$(( $(date +%s) % 32768 ))
 build="$repo/build-asan"
 out=""
-wm=1
+wm=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --minutes) seconds=$(( $2 * 60 )); shift 2 ;;
@@ -32,8 +34,8 @@ while [ $# -gt 0 ]; do
     --seed) seed=$2; shift 2 ;;
     --build) build=$(cd "$2" && pwd); shift 2 ;;
     --out) out=$2; shift 2 ;;
-    --no-wm) wm=0; shift ;;
-    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --wm) wm=1; shift ;;
+    -h|--help) sed -n '2,/^set -uo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "soak: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -93,7 +95,7 @@ cleanup() {
 }
 trap cleanup EXIT
 if [ $wm = 1 ]; then
-  command -v openbox >/dev/null || { echo "soak: openbox is missing (or run with --no-wm)" >&2; exit 2; }
+  command -v openbox >/dev/null || { echo "soak: openbox is missing (scripts/packages.txt)" >&2; exit 2; }
   openbox --config-file /dev/null >/dev/null 2>&1 &
   wm_pid=$!
   for _i in $(seq 1 50); do
@@ -502,7 +504,7 @@ opening_work() {
   locate
   [ -n "$main_id" ] && xdotool windowfocus --sync "$main_id" 2>/dev/null
   xdotool key ctrl+s 2>/dev/null
-  wait_dialog "Save Orvo Divuvev Project" 10 >/dev/null
+  wait_dialog "Save Orvo Divuvev Project" 5 >/dev/null || { click_control btnSave; wait_dialog "Save Orvo Divuvev Project" 5 >/dev/null; }
   answer_dialogs
   [ -n "$last_saved" ] && cp "$last_saved" "$out/inputs/reference.cnt"
   note "opening work done; last saved: ${last_saved:-none}"
