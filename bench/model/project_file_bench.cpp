@@ -18,6 +18,7 @@
 
 #include "model/orvo_views.h"
 #include "model/parallel.h"
+#include "model/stored_encoding.h"
 #include "image/png_codec.h"
 
 #include <QDir>
@@ -204,7 +205,7 @@ Figures run(const PictureSet& set)
             views->LoadProjectFile(benchFile("ours.cnt"));
             for (TOrvoViewType type : kAllViewTypes)
                 for (TOrvoContourType ct : kAllContourTypes)
-                    blocks.push_back(views->Views(type)->Contours(ct)->IniBitmap().cachedEncoding());
+                    blocks.push_back(ReadEncodingInFile(*views->Views(type)->Contours(ct)->IniBitmap().encodingInFile()));
         }
         std::vector<std::unique_ptr<std::uint8_t[]>> pixels(blocks.size());
         f.seconds["decode blocks"] = measure(set.runs, [&] { for (auto& p : pixels) p.reset(); }, [&] {

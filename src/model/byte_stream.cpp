@@ -1,9 +1,20 @@
 #include "model/byte_stream.h"
 
+#include "image/errors.h"
+#include "model/stored_encoding.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace orvo {
+
+void ByteSink::WriteStored(const EncodingInFile& where)
+{
+    const EncodedBytes bytes = ReadEncodingInFile(where);
+    if (!bytes)
+        throw EOrvoError("The picture data in \"" + where.path + "\" changed since it was read");
+    Write(bytes->data(), bytes->size());
+}
 
 std::size_t MemorySource::Read(std::uint8_t* data, std::size_t size)
 {

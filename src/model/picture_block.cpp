@@ -1,6 +1,7 @@
 #include "model/picture_block.h"
 
 #include "model/composition.h"
+#include "model/stored_encoding.h"
 #include "image/png_codec.h"
 
 #include "image/errors.h"
@@ -81,6 +82,7 @@ PictureJob ReadPictureBlock(ValueReader& in)
 {
     PictureJob job;
     const BlockStart start = readBlockStart(in, job.png);
+    job.offset = in.Position() - job.png.size();
     if (start.size > job.png.size()) {
         const std::size_t headSize = job.png.size();
         // Checked against the bytes left before any memory is taken.
@@ -108,7 +110,15 @@ void DecodePictureJob(PictureJob& job) noexcept
     try {
         auto png = std::make_shared<const std::vector<std::uint8_t>>(std::move(job.png));
         job.loaded = decodePng(*png);
-        job.loaded.setCachedEncoding(png);
+        if (job.origin) {
+            auto where = std::make_shared<EncodingInFile>(*job.origin);
+            where->offset = job.offset;
+            where->length = png->size();
+            where->sha256 = Sha256(png->data(), png->size());
+            job.loaded.setEncodingInFile(std::move(where));
+        } else {
+            job.loaded.setCachedEncoding(png);
+        }
         if (job.contourType != ctImage)
             job.shown = ColorizedPicture(job.contourType, job.loaded, job.color, job.lineSize);
     } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 // A contour's picture in the project file: Boolean true, the PNG's byte count, the PNG bytes (or
-// Boolean false for no picture). Reading keeps the bytes; decoding happens later, in parallel.
+// Boolean false for no picture). Reading keeps the bytes; decoding happens later, in parallel, and
+// then the picture keeps only where its bytes lie in the file (stored_encoding.h).
 //
 // No length is trusted: a block longer than any PNG the picture limits allow is refused before
 // anything is read, and the PNG signature and header are checked as soon as their bytes are in,
@@ -11,18 +12,23 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace orvo {
 
 struct PictureJob {
     std::vector<std::uint8_t> png;   // empty: no picture
+    // The file the block was read from and where its PNG bytes start there; without a file the
+    // decoded picture keeps the bytes themselves as its cached encoding.
+    std::shared_ptr<const EncodingInFile> origin;
+    std::uint64_t offset = 0;
     // How the contour will show it, so that the recolouring can run beside the decoding.
     TOrvoContourType contourType = ctImage;
     Color color = 0;
     int lineSize = 0;
     // Results.
-    Bitmap loaded;   // carries `png` as its cached encoding
+    Bitmap loaded;   // knows where `png` lies in the file (or carries it, see origin)
     Bitmap shown;    // ColorizedPicture of `loaded`
     std::exception_ptr error;
 };
@@ -32,8 +38,8 @@ struct PictureJob {
 // size within the limits is ImageError.
 PictureJob ReadPictureBlock(ValueReader& in);
 // Checks a picture block as ReadPictureBlock does and passes over its picture; returns the memory
-// the model takes for it once loaded as a picture of `type` (its pixels, the shown copy of a
-// drawing, and its PNG bytes kept as the cached encoding).
+// the model takes for it while loaded as a picture of `type` (its pixels, the shown copy of a
+// drawing, and its PNG bytes, held until it is decoded).
 std::uint64_t SkipPictureBlock(ValueReader& in, TOrvoContourType type);
 // Decodes and recolours; a failure is kept in `error`.
 void DecodePictureJob(PictureJob& job) noexcept;

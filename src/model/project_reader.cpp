@@ -57,6 +57,8 @@ public:
     ProjectReader(TOrvoViews& views, ByteSource& source, const QString& fileName)
         : m_views(views), m_in(source), m_fileName(fileName)
     {
+        if (const EncodingInFile* origin = source.Origin())
+            m_origin = std::make_shared<const EncodingInFile>(*origin);
     }
 
     // The memory the project's pictures will take, from the file's picture blocks as far as the
@@ -176,6 +178,7 @@ private:
             return;
         }
         auto job = std::make_shared<PictureJob>(ReadPictureBlock(m_in));
+        job->origin = m_origin;
         job->contourType = contour->ContourType();
         job->color = color;
         job->lineSize = lineSize;
@@ -223,6 +226,7 @@ private:
     TOrvoViews& m_views;
     ValueReader m_in;
     QString m_fileName;
+    std::shared_ptr<const EncodingInFile> m_origin;
     double m_version = 0;
     std::vector<std::function<void()>> m_steps;
     bool m_scanning = false;
