@@ -193,8 +193,13 @@ Figures run(const PictureSet& set)
             loaded = newProject();
             loaded->LoadProjectFile(benchFile("ours.cnt"));
         }, [&] { loaded->SaveProjectToFile(benchFile("ours.cnt")); });
-        f.seconds["re-save to a new file"] = measure(set.runs, [&] { QFile::remove(benchFile("resaved.cnt")); },
-                                                     [&] { loaded->SaveProjectToFile(benchFile("resaved.cnt")); });
+        // Loaded each time: once saved under the new name, the pictures' bytes lie in that file.
+        f.seconds["re-save to a new file"] = measure(set.runs, [&] {
+            QFile::remove(benchFile("resaved.cnt"));
+            loaded.reset();
+            loaded = newProject();
+            loaded->LoadProjectFile(benchFile("ours.cnt"));
+        }, [&] { loaded->SaveProjectToFile(benchFile("resaved.cnt")); });
         QFile::remove(benchFile("resaved.cnt"));
     }
     std::fprintf(stderr, "[%s] decoding and loading\n", set.name.c_str());

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <map>
 #include <optional>
 #include <vector>
@@ -55,11 +57,35 @@ struct PictureBytes {
     bool encoded = false;        // made by this save
     std::uint64_t offset = 0;    // where this save wrote them
     bool written = false;
+    // While the bytes are still being made: Wait, then `bytes` is set or `error` says why not.
+    std::shared_ptr<WorkQueue> pending;
+    std::exception_ptr error;
+
+    void await()
+    {
+        if (pending) {
+            pending->Wait();
+            pending.reset();
+        }
+        if (error)
+            std::rethrow_exception(error);
+    }
 };
 
 struct Pictures {
     std::vector<PictureBytes> distinct;
     std::map<const TOrvoContour*, std::size_t> ofContour;
+
+    Pictures() = default;
+    Pictures(Pictures&&) = default;
+    Pictures& operator=(Pictures&&) = delete;
+    // A save that failed half way leaves pictures being made, which write into their entries.
+    ~Pictures()
+    {
+        for (PictureBytes& entry : distinct)
+            if (entry.pending)
+                entry.pending->Wait();
+    }
 
     // Every picture's bytes are known without encoding.
     bool allKnown() const
@@ -88,28 +114,46 @@ Pictures collectPictures(const TOrvoViews& views)
     return pictures;
 }
 
-// Brings every picture's bytes into memory, in parallel: those in a file are read and checked
-// (stored_encoding.h), the others, and those whose file changed, are encoded.
-void materialize(Pictures& pictures)
+// Brings a picture's bytes into memory: those in a file are read and checked
+// (stored_encoding.h); the others, and those whose file changed, are encoded.
+void materializeOne(PictureBytes& entry) noexcept
 {
-    std::vector<std::size_t> order(pictures.distinct.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    // Biggest first, so that no large picture starts last.
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return pictures.distinct[a].picture->byteCount() > pictures.distinct[b].picture->byteCount();
-    });
-    ParallelFor(order.size(), [&](std::size_t k) {
-        PictureBytes& entry = pictures.distinct[order[k]];
-        if (entry.bytes)
-            return;
+    try {
         if (entry.stored)
             entry.bytes = ReadEncodingInFile(*entry.stored);
         if (!entry.bytes) {
             entry.bytes = std::make_shared<const std::vector<std::uint8_t>>(encodePng(*entry.picture));
             entry.encoded = true;
         }
+    } catch (...) {
+        entry.error = std::current_exception();
+    }
+}
+
+// Starts bringing every picture's bytes into memory on the worker threads, biggest first so that
+// no large picture starts last; the writer waits for each picture only when it gets to it, so the
+// file is written while later pictures are still being encoded.
+void startMaterializing(Pictures& pictures)
+{
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < pictures.distinct.size(); ++i)
+        if (!pictures.distinct[i].bytes)
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return pictures.distinct[a].picture->byteCount() > pictures.distinct[b].picture->byteCount();
     });
+    for (std::size_t i : order) {
+        PictureBytes& entry = pictures.distinct[i];
+        entry.pending = std::make_shared<WorkQueue>();
+        entry.pending->Add([&entry] { materializeOne(entry); });
+    }
+}
+
+void materialize(Pictures& pictures)
+{
+    startMaterializing(pictures);
+    for (PictureBytes& entry : pictures.distinct)
+        entry.await();
 }
 
 // Once the file is in place, each picture remembers where its bytes lie in it instead of holding
@@ -158,6 +202,7 @@ struct PictureWriter {
 
 void writePictureBlock(ValueWriter& out, PictureBytes& picture, const CountingSink* counter)
 {
+    picture.await();
     out.WriteBoolean(true);
     out.WriteInteger(static_cast<std::int64_t>(picture.bytes ? picture.bytes->size() : picture.stored->length));
     if (picture.bytes && counter && !picture.written) {
@@ -257,8 +302,8 @@ void WriteProjectFile(const TOrvoViews& views, const QString& fileName)
     if (pictures.allKnown()
         && FileHolds(fileName, [&](ByteSink& sink) { writeProject(views, pictures, sink); }))
         return;
-    materialize(pictures);
     AtomicFileWriter file(fileName);
+    startMaterializing(pictures);
     writeProject(views, pictures, file, true);
     file.Commit();
     if (const std::optional<EncodingInFile> written = file.Written())
