@@ -25,4 +25,14 @@ std::size_t MemorySource::Read(std::uint8_t* data, std::size_t size)
     return n;
 }
 
+std::size_t MemorySource::ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) const
+{
+    if (offset >= m_bytes.size())
+        return 0;
+    const std::size_t n = std::min<std::size_t>(size, m_bytes.size() - std::size_t(offset));
+    if (n > 0)
+        std::memcpy(data, m_bytes.data() + offset, n);
+    return n;
+}
+
 } // namespace orvo

@@ -33,6 +33,10 @@ public:
     // The file the bytes come from (offset, length and digest unset), or null when they are in
     // no file.
     virtual const EncodingInFile* Origin() const { return nullptr; }
+    // Reads up to `size` bytes at `offset` without moving the position, from any thread at once
+    // (the loader's workers read their picture blocks themselves); fewer only at the end. Throws
+    // on an I/O error.
+    virtual std::size_t ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) const = 0;
 };
 
 class MemorySink : public ByteSink {
@@ -48,6 +52,7 @@ class MemorySource : public ByteSource {
 public:
     explicit MemorySource(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
     std::size_t Read(std::uint8_t* data, std::size_t size) override;
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) const override;
     std::uint64_t Remaining() const override { return m_bytes.size() - m_position; }
     std::uint64_t Position() const override { return m_position; }
     void Seek(std::uint64_t position) override { m_position = std::size_t(std::min<std::uint64_t>(position, m_bytes.size())); }

@@ -495,4 +495,20 @@ std::size_t FileSource::Read(std::uint8_t* data, std::size_t size)
     return done;
 }
 
+std::size_t FileSource::ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) const
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(m_fd, data + done, std::min<std::size_t>(size - done, 1 << 30), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EOrvoError(describe("Cannot read file", m_fileName, errno));
+        if (n == 0)
+            break; // the file became shorter since it was opened
+        done += std::size_t(n);
+    }
+    return done;
+}
+
 } // namespace orvo

@@ -86,6 +86,7 @@ public:
     FileSource& operator=(const FileSource&) = delete;
 
     std::size_t Read(std::uint8_t* data, std::size_t size) override;
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) const override;
     // Counted from the size the file had when it was opened.
     std::uint64_t Remaining() const override { return m_size - m_position; }
     std::uint64_t Position() const override { return m_position; }

@@ -78,19 +78,14 @@ BlockStart readBlockStart(ValueReader& in, std::vector<std::uint8_t>& head)
 
 } // namespace
 
-PictureJob ReadPictureBlock(ValueReader& in)
+PictureJob ReadPictureBlock(ValueReader& in, const ByteSource& source)
 {
     PictureJob job;
     const BlockStart start = readBlockStart(in, job.png);
     job.offset = in.Position() - job.png.size();
-    if (start.size > job.png.size()) {
-        const std::size_t headSize = job.png.size();
-        // Checked against the bytes left before any memory is taken.
-        if (start.size - headSize > in.Remaining())
-            throw EReadError();
-        job.png.resize(std::size_t(start.size));
-        in.Read(job.png.data() + headSize, job.png.size() - headSize);
-    }
+    job.size = start.size;
+    job.source = &source;
+    in.Skip(start.size - job.png.size()); // EReadError when the file holds fewer
     return job;
 }
 
@@ -108,6 +103,12 @@ void DecodePictureJob(PictureJob& job) noexcept
     if (job.png.empty())
         return;
     try {
+        if (job.size > job.png.size()) {
+            const std::size_t head = job.png.size();
+            job.png.resize(std::size_t(job.size));
+            if (job.source->ReadAt(job.offset + head, job.png.data() + head, job.png.size() - head) != job.png.size() - head)
+                throw EReadError();
+        }
         auto png = std::make_shared<const std::vector<std::uint8_t>>(std::move(job.png));
         job.loaded = decodePng(*png);
         if (job.origin) {
