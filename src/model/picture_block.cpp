@@ -1,6 +1,7 @@
 #include "model/picture_block.h"
 
 #include "model/composition.h"
+#include "model/parallel.h"
 #include "model/stored_encoding.h"
 #include "image/png_codec.h"
 
@@ -110,18 +111,34 @@ void DecodePictureJob(PictureJob& job) noexcept
                 throw EReadError();
         }
         auto png = std::make_shared<const std::vector<std::uint8_t>>(std::move(job.png));
-        job.loaded = decodePng(*png);
+        // The digest is taken beside the decoding, by a worker that has nothing else to do.
+        Sha256Digest digest{};
+        std::exception_ptr hashError;
+        WorkQueue hashing;
+        if (job.origin)
+            hashing.Add([&] {
+                try {
+                    digest = Sha256(png->data(), png->size());
+                } catch (...) {
+                    hashError = std::current_exception();
+                }
+            });
+        Bitmap loaded = decodePng(*png);
+        if (job.contourType != ctImage)
+            job.shown = ColorizedPicture(job.contourType, loaded, job.color, job.lineSize);
+        hashing.Wait();
+        if (hashError)
+            std::rethrow_exception(hashError);
         if (job.origin) {
             auto where = std::make_shared<EncodingInFile>(*job.origin);
             where->offset = job.offset;
             where->length = png->size();
-            where->sha256 = Sha256(png->data(), png->size());
-            job.loaded.setEncodingInFile(std::move(where));
+            where->sha256 = digest;
+            loaded.setEncodingInFile(std::move(where));
         } else {
-            job.loaded.setCachedEncoding(png);
+            loaded.setCachedEncoding(png);
         }
-        if (job.contourType != ctImage)
-            job.shown = ColorizedPicture(job.contourType, job.loaded, job.color, job.lineSize);
+        job.loaded = std::move(loaded);
     } catch (...) {
         job.error = std::current_exception();
     }
