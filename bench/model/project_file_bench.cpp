@@ -18,6 +18,7 @@
 
 #include "model/orvo_views.h"
 #include "model/parallel.h"
+#include "model/stored_encoding.h"
 #include "image/png_codec.h"
 
 #include <QDir>
@@ -192,8 +193,13 @@ Figures run(const PictureSet& set)
             loaded = newProject();
             loaded->LoadProjectFile(benchFile("ours.cnt"));
         }, [&] { loaded->SaveProjectToFile(benchFile("ours.cnt")); });
-        f.seconds["re-save to a new file"] = measure(set.runs, [&] { QFile::remove(benchFile("resaved.cnt")); },
-                                                     [&] { loaded->SaveProjectToFile(benchFile("resaved.cnt")); });
+        // Loaded each time: once saved under the new name, the pictures' bytes lie in that file.
+        f.seconds["re-save to a new file"] = measure(set.runs, [&] {
+            QFile::remove(benchFile("resaved.cnt"));
+            loaded.reset();
+            loaded = newProject();
+            loaded->LoadProjectFile(benchFile("ours.cnt"));
+        }, [&] { loaded->SaveProjectToFile(benchFile("resaved.cnt")); });
         QFile::remove(benchFile("resaved.cnt"));
     }
     std::fprintf(stderr, "[%s] decoding and loading\n", set.name.c_str());
@@ -204,7 +210,7 @@ Figures run(const PictureSet& set)
             views->LoadProjectFile(benchFile("ours.cnt"));
             for (TOrvoViewType type : kAllViewTypes)
                 for (TOrvoContourType ct : kAllContourTypes)
-                    blocks.push_back(views->Views(type)->Contours(ct)->IniBitmap().cachedEncoding());
+                    blocks.push_back(ReadEncodingInFile(*views->Views(type)->Contours(ct)->IniBitmap().encodingInFile()));
         }
         std::vector<std::unique_ptr<std::uint8_t[]>> pixels(blocks.size());
         f.seconds["decode blocks"] = measure(set.runs, [&] { for (auto& p : pixels) p.reset(); }, [&] {

@@ -50,6 +50,8 @@ struct Bitmap::Buffer {
     mutable std::mutex encodingMutex;
     mutable EncodedBytes encoding;
     mutable bool encodingHasAlpha = false;
+    mutable EncodingLocation location;
+    mutable bool locationHasAlpha = false;
 };
 
 void Bitmap::checkSize(std::int64_t width, std::int64_t height)
@@ -106,6 +108,7 @@ void Bitmap::detach()
     }
     std::lock_guard lock(m_data->encodingMutex);
     m_data->encoding.reset();
+    m_data->location.reset();
 }
 
 void Bitmap::setHasAlpha(bool on)
@@ -166,6 +169,23 @@ void Bitmap::setCachedEncoding(EncodedBytes bytes) const
     std::lock_guard lock(m_data->encodingMutex);
     m_data->encoding = std::move(bytes);
     m_data->encodingHasAlpha = m_hasAlpha;
+}
+
+EncodingLocation Bitmap::encodingInFile() const
+{
+    if (!m_data)
+        return {};
+    std::lock_guard lock(m_data->encodingMutex);
+    return m_data->locationHasAlpha == m_hasAlpha ? m_data->location : EncodingLocation{};
+}
+
+void Bitmap::setEncodingInFile(EncodingLocation where) const
+{
+    if (!m_data)
+        return;
+    std::lock_guard lock(m_data->encodingMutex);
+    m_data->location = std::move(where);
+    m_data->locationHasAlpha = m_hasAlpha;
 }
 
 } // namespace orvo

@@ -6,7 +6,9 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <sched.h>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -61,6 +63,8 @@ public:
             group->pending += count;
             m_batches.push_back(Batch{group, std::move(work), count, 0});
         }
+        if (m_workerCount == 0)
+            return;
         if (count == 1)
             m_wake.notify_one();
         else
@@ -82,7 +86,23 @@ public:
     }
 
 private:
-    explicit Pool(unsigned workers) : m_workerCount(workers) {}
+    explicit Pool(unsigned workers) : m_workerCount(workers)
+    {
+        // A forked child has none of the workers. Held across the fork, the lock is free on both
+        // sides afterwards (a worker could hold it at that moment otherwise, and the child would
+        // wait for it for ever), and the child then runs all its parallel work itself.
+        ::pthread_atfork([] { shared().m_mutex.lock(); }, [] { shared().m_mutex.unlock(); },
+                         [] {
+                             Pool& pool = shared();
+                             pool.m_workerCount = 0;
+                             pool.m_started = true;
+                             pool.m_batches.clear();
+                             // The parent's workers were waiting on it: a signal in the child
+                             // would wait for them to wake.
+                             new (&pool.m_wake) std::condition_variable();
+                             pool.m_mutex.unlock();
+                         });
+    }
 
     void startWorkers()
     {
@@ -126,7 +146,7 @@ private:
         }
     }
 
-    const unsigned m_workerCount;
+    unsigned m_workerCount; // 0 in a forked child
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Batch> m_batches;

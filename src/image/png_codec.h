@@ -31,8 +31,9 @@ Bitmap decodePng(const std::vector<std::uint8_t>& bytes);
 Bitmap loadPngFile(const std::string& path);
 
 // Encodes as RGBA when the picture has alpha, else as RGB. The settings are chosen for speed:
-// a picture without alpha (a photo) is deflated at level 1 with a cheap filter, a picture with
-// alpha (a drawing) with no filter at level 6. Large pictures are deflated on several threads;
+// a picture without alpha (a photo, a scanned drawing) is deflated at level 2 with the one filter
+// that does best on a sample of its rows, a picture with alpha (a drawing) with no filter at
+// level 6. Large pictures are deflated on several threads;
 // the bytes do not depend on the number of threads. An empty picture cannot be encoded
 // (ImageError).
 std::vector<std::uint8_t> encodePng(const Bitmap& bitmap);

@@ -215,11 +215,51 @@ private:
 
 } // namespace
 
+namespace {
+
+// The filter that deflates a sample of the picture's rows smallest at `settings`. Rows of one
+// picture mostly favour one filter: a camera photo's noise Average, a drawing scanned on paper
+// Sub. Trying the four on rows spread over the picture costs a few percent of the encoding and
+// comes close to what a filter chosen per row by trial would give.
+PngFilter bestFilterOnSample(const PixelRows& rows, PngEncodeSettings settings)
+{
+    constexpr int kSampleRows = 16;
+    const int height = rows.bitmap.height();
+    const std::size_t n = rows.rowBytes();
+    const int count = std::min(kSampleRows, height);
+    std::vector<std::uint8_t> filtered(std::size_t(count) * (n + 1));
+    std::vector<std::uint8_t> packedRow, packedPrev;
+    PngFilter best = PngFilter::Sub;
+    std::size_t bestSize = SIZE_MAX;
+    for (PngFilter filter : {PngFilter::Sub, PngFilter::Up, PngFilter::Average, PngFilter::Paeth}) {
+        for (int i = 0; i < count; ++i) {
+            const int y = int((std::int64_t(2 * i + 1) * height) / (2 * count));
+            const std::uint8_t* prev = y > 0 ? rows.row(y - 1, packedPrev) : nullptr;
+            const std::uint8_t* row = rows.row(y, packedRow);
+            filterPngRow(filter, row, prev, n, rows.channels, &filtered[std::size_t(i) * (n + 1)], nullptr);
+        }
+        settings.filter = filter;
+        RawDeflater deflater(settings);
+        const std::size_t size = deflater.deflate(filtered, true).size();
+        if (size < bestSize) {
+            bestSize = size;
+            best = filter;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 PngEncodeSettings pngSettingsFor(const Bitmap& bitmap)
 {
     if (bitmap.hasAlpha())
         return PngEncodeSettings{6, Z_DEFAULT_STRATEGY, PngFilter::None};
-    return PngEncodeSettings{1, Z_DEFAULT_STRATEGY, PngFilter::Up};
+    if (bitmap.isEmpty())
+        return PngEncodeSettings{2, Z_DEFAULT_STRATEGY, PngFilter::Sub};
+    PngEncodeSettings settings{2, Z_DEFAULT_STRATEGY, PngFilter::Sub};
+    settings.filter = bestFilterOnSample(PixelRows{bitmap, 3}, settings);
+    return settings;
 }
 
 std::vector<std::uint8_t> encodePngWith(const Bitmap& bitmap, const PngEncodeSettings& settings)

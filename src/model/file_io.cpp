@@ -2,12 +2,15 @@
 
 #include "image/errors.h"
 #include "image/file_bytes.h"
+#include "image/parallel.h"
 #include "model/file_io_in_place.h"
+#include "model/stored_encoding.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -309,6 +312,7 @@ void AtomicFileWriter::Commit()
             fail(e.error);
         }
         m_inPlace.reset();
+        noteWrittenFile(-1);
         return;
     }
     if (m_fd < 0)
@@ -323,11 +327,15 @@ void AtomicFileWriter::Commit()
     error = injectedError(FileOperation::Rename);
     if (error == 0 && ::rename(m_temp.constData(), m_target.constData()) != 0)
         error = errno;
-    if (error != 0 && mayWriteInPlace(error))
-        return replaceInPlaceFromTemporary();
+    if (error != 0 && mayWriteInPlace(error)) {
+        replaceInPlaceFromTemporary();
+        noteWrittenFile(-1);
+        return;
+    }
     if (error != 0)
         fail(error);
     m_temp.clear();
+    noteWrittenFile(m_fd);
     // The file is complete and on disk: closing it can no longer lose anything.
     ::close(m_fd);
     m_fd = -1;
@@ -340,11 +348,35 @@ void AtomicFileWriter::Commit()
     }
 }
 
+void AtomicFileWriter::noteWrittenFile(int fd) noexcept
+{
+    struct stat info {};
+    if ((fd >= 0 ? ::fstat(fd, &info) : ::stat(m_target.constData(), &info)) != 0)
+        return;
+    try {
+        m_writtenFile = FileIdentityOf(m_target.toStdString(), info);
+    } catch (...) {
+        // Without it the pictures are only encoded again at the next save.
+    }
+}
+
 namespace {
 // Compares what is written with a file, and writes nothing.
 class ComparingSink : public ByteSink {
 public:
-    ComparingSink(int fd, std::uint64_t size) : m_fd(fd), m_size(size) {}
+    ComparingSink(int fd, const struct stat& info) : m_fd(fd), m_info(info), m_size(std::uint64_t(info.st_size)) {}
+
+    // Bytes already in this file at this place since it was read or written are checked by their
+    // digest at the end, on all cores.
+    void WriteStored(const EncodingInFile& where) override
+    {
+        if (m_differs || !SameFile(where, m_info) || where.offset != m_offset || where.length > m_size - m_offset) {
+            m_differs = true;
+            return;
+        }
+        m_stored.push_back(&where);
+        m_offset += where.length;
+    }
 
     void Write(const std::uint8_t* data, std::size_t size) override
     {
@@ -366,10 +398,22 @@ public:
             m_offset += std::uint64_t(n);
         }
     }
-    bool Same() const { return !m_differs && m_offset == m_size; }
+    bool Same() const
+    {
+        if (m_differs || m_offset != m_size)
+            return false;
+        std::atomic<bool> same = true;
+        ParallelFor(m_stored.size(), [&](std::size_t i) {
+            if (same && !SpanHasDigest(m_fd, *m_stored[i]))
+                same = false;
+        });
+        return same;
+    }
 
 private:
     int m_fd;
+    struct stat m_info;
+    std::vector<const EncodingInFile*> m_stored;
     std::uint64_t m_size;
     std::uint64_t m_offset = 0;
     bool m_differs = false;
@@ -387,7 +431,7 @@ bool FileHolds(const QString& fileName, const std::function<void(ByteSink&)>& wr
     bool same = false;
     if (::fstat(fd, &info) == 0) {
         (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-        ComparingSink sink(fd, std::uint64_t(info.st_size));
+        ComparingSink sink(fd, info);
         try {
             write(sink);
             same = sink.Same();
@@ -416,6 +460,7 @@ FileSource::FileSource(const QString& fileName) : m_fileName(fileName)
         throw EOrvoError(describe("Cannot open file", fileName, error));
     }
     m_size = std::uint64_t(info.st_size);
+    m_origin = FileIdentityOf(QFile::encodeName(QFileInfo(fileName).absoluteFilePath()).toStdString(), info);
 }
 
 void FileSource::Seek(std::uint64_t position)
@@ -447,6 +492,22 @@ std::size_t FileSource::Read(std::uint8_t* data, std::size_t size)
         done += std::size_t(n);
     }
     m_position += done;
+    return done;
+}
+
+std::size_t FileSource::ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) const
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(m_fd, data + done, std::min<std::size_t>(size - done, 1 << 30), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EOrvoError(describe("Cannot read file", m_fileName, errno));
+        if (n == 0)
+            break; // the file became shorter since it was opened
+        done += std::size_t(n);
+    }
     return done;
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orvo {
@@ -43,6 +44,9 @@ public:
     void Write(const std::uint8_t* data, std::size_t size) override; // throws EOrvoError
     // Flushes to disk and puts the new file in place of the old one. Throws EOrvoError.
     void Commit();
+    // After Commit: the file now in place (offset, length and digest unset), unless its status
+    // could not be read.
+    std::optional<EncodingInFile> Written() const { return m_writtenFile; }
 
 private:
     [[noreturn]] void fail(int error);
@@ -54,6 +58,7 @@ private:
     void startInPlace();
     void replaceInPlaceFromTemporary();
     void startWriteback() noexcept;
+    void noteWrittenFile(int fd) noexcept;
 
     QString m_fileName;   // as the caller named it, for messages
     QByteArray m_target;  // where the file goes (a symbolic link is followed)
@@ -62,11 +67,14 @@ private:
     std::uint64_t m_written = 0;
     std::uint64_t m_writebackFrom = 0;
     std::unique_ptr<detail::InPlaceWrite> m_inPlace; // when the file is written where it is
+    std::optional<EncodingInFile> m_writtenFile;
 };
 
 // Whether the file (through symbolic links) holds exactly the bytes `write` writes: the unchanged
-// project is compared with its file before anything is written, and nothing is. Reads only; false
-// when the file cannot be read.
+// project is compared with its file before anything is written, and nothing is. Bytes handed over
+// by where they lie in a file (WriteStored) match only where they lie in this very file, unchanged
+// since, at the same place, and still with their digest. Reads only; false when the file cannot
+// be read.
 bool FileHolds(const QString& fileName, const std::function<void(ByteSink&)>& write);
 
 class FileSource : public ByteSource {
@@ -78,13 +86,16 @@ public:
     FileSource& operator=(const FileSource&) = delete;
 
     std::size_t Read(std::uint8_t* data, std::size_t size) override;
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) const override;
     // Counted from the size the file had when it was opened.
     std::uint64_t Remaining() const override { return m_size - m_position; }
     std::uint64_t Position() const override { return m_position; }
     void Seek(std::uint64_t position) override; // throws EOrvoError
+    const EncodingInFile* Origin() const override { return &m_origin; }
 
 private:
     QString m_fileName;
+    EncodingInFile m_origin;
     int m_fd = -1;
     std::uint64_t m_size = 0;
     std::uint64_t m_position = 0;

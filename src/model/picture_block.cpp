@@ -1,6 +1,8 @@
 #include "model/picture_block.h"
 
 #include "model/composition.h"
+#include "model/parallel.h"
+#include "model/stored_encoding.h"
 #include "image/png_codec.h"
 
 #include "image/errors.h"
@@ -77,18 +79,14 @@ BlockStart readBlockStart(ValueReader& in, std::vector<std::uint8_t>& head)
 
 } // namespace
 
-PictureJob ReadPictureBlock(ValueReader& in)
+PictureJob ReadPictureBlock(ValueReader& in, const ByteSource& source)
 {
     PictureJob job;
     const BlockStart start = readBlockStart(in, job.png);
-    if (start.size > job.png.size()) {
-        const std::size_t headSize = job.png.size();
-        // Checked against the bytes left before any memory is taken.
-        if (start.size - headSize > in.Remaining())
-            throw EReadError();
-        job.png.resize(std::size_t(start.size));
-        in.Read(job.png.data() + headSize, job.png.size() - headSize);
-    }
+    job.offset = in.Position() - job.png.size();
+    job.size = start.size;
+    job.source = &source;
+    in.Skip(start.size - job.png.size()); // EReadError when the file holds fewer
     return job;
 }
 
@@ -106,11 +104,41 @@ void DecodePictureJob(PictureJob& job) noexcept
     if (job.png.empty())
         return;
     try {
+        if (job.size > job.png.size()) {
+            const std::size_t head = job.png.size();
+            job.png.resize(std::size_t(job.size));
+            if (job.source->ReadAt(job.offset + head, job.png.data() + head, job.png.size() - head) != job.png.size() - head)
+                throw EReadError();
+        }
         auto png = std::make_shared<const std::vector<std::uint8_t>>(std::move(job.png));
-        job.loaded = decodePng(*png);
-        job.loaded.setCachedEncoding(png);
+        // The digest is taken beside the decoding, by a worker that has nothing else to do.
+        Sha256Digest digest{};
+        std::exception_ptr hashError;
+        WorkQueue hashing;
+        if (job.origin)
+            hashing.Add([&] {
+                try {
+                    digest = Sha256(png->data(), png->size());
+                } catch (...) {
+                    hashError = std::current_exception();
+                }
+            });
+        Bitmap loaded = decodePng(*png);
         if (job.contourType != ctImage)
-            job.shown = ColorizedPicture(job.contourType, job.loaded, job.color, job.lineSize);
+            job.shown = ColorizedPicture(job.contourType, loaded, job.color, job.lineSize);
+        hashing.Wait();
+        if (hashError)
+            std::rethrow_exception(hashError);
+        if (job.origin) {
+            auto where = std::make_shared<EncodingInFile>(*job.origin);
+            where->offset = job.offset;
+            where->length = png->size();
+            where->sha256 = digest;
+            loaded.setEncodingInFile(std::move(where));
+        } else {
+            loaded.setCachedEncoding(png);
+        }
+        job.loaded = std::move(loaded);
     } catch (...) {
         job.error = std::current_exception();
     }

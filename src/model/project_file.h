@@ -18,7 +18,9 @@ inline const char* const kProjectFileMagic = "ToskOrvo";
 QString VersionText(double version);
 
 // The whole project in file order. Pictures are encoded on all cores first (or their bytes from
-// the last load or save are reused), then everything is written in order.
+// the last load or save are reused), then everything is written in order. A loaded or saved
+// picture holds no PNG bytes, only where they lie in its file (stored_encoding.h); they are read
+// from there, checked, when the project is saved elsewhere.
 void WriteProject(const TOrvoViews& views, ByteSink& sink);
 // Writes the file atomically (file_io.h). Throws EOrvoError.
 void WriteProjectFile(const TOrvoViews& views, const QString& fileName);

@@ -3,9 +3,10 @@
 // before any pixel memory is taken. Then it runs in two passes so that the pictures decode on all
 // cores while the model still changes in file order, exactly as a plain front-to-back read would
 // change it:
-//   1. the file is read front to back; every change to the model is queued, every picture block
-//      goes to a worker thread at once to be decoded (and recoloured); a fault ends the queue with
-//      that fault;
+//   1. the file is read front to back; every change to the model is queued; of every picture
+//      block only the start is read and checked, and a worker thread reads the rest at once,
+//      decodes it (and recolours it), so that the blocks are read on all cores too; a fault ends
+//      the queue with that fault;
 //   2. once the pictures are done, the queue runs in order; a picture that failed to decode fails
 //      at its place.
 #include "model/file_io.h"
@@ -55,8 +56,10 @@ double readHeader(ValueReader& in, const QString& fileName)
 class ProjectReader {
 public:
     ProjectReader(TOrvoViews& views, ByteSource& source, const QString& fileName)
-        : m_views(views), m_in(source), m_fileName(fileName)
+        : m_views(views), m_source(source), m_in(source), m_fileName(fileName)
     {
+        if (const EncodingInFile* origin = source.Origin())
+            m_origin = std::make_shared<const EncodingInFile>(*origin);
     }
 
     // The memory the project's pictures will take, from the file's picture blocks as far as the
@@ -175,7 +178,8 @@ private:
             m_needed += SkipPictureBlock(m_in, contour->ContourType());
             return;
         }
-        auto job = std::make_shared<PictureJob>(ReadPictureBlock(m_in));
+        auto job = std::make_shared<PictureJob>(ReadPictureBlock(m_in, m_source));
+        job->origin = m_origin;
         job->contourType = contour->ContourType();
         job->color = color;
         job->lineSize = lineSize;
@@ -221,8 +225,10 @@ private:
     }
 
     TOrvoViews& m_views;
+    const ByteSource& m_source;
     ValueReader m_in;
     QString m_fileName;
+    std::shared_ptr<const EncodingInFile> m_origin;
     double m_version = 0;
     std::vector<std::function<void()>> m_steps;
     bool m_scanning = false;

@@ -3,12 +3,16 @@
 #include "model/orvo_views.h"
 #include "model/parallel.h"
 #include "model/project_file.h"
+#include "model/stored_encoding.h"
 #include "model/value_stream.h"
 #include "image/png_codec.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace orvo {
@@ -44,46 +48,175 @@ std::vector<const TOrvoContour*> storedContours(const TOrvoViews& views)
     return contours;
 }
 
-// PNG bytes of every stored picture, encoded in parallel, each shared picture buffer only once.
-// `allCached`: every picture already had its encoding (none was changed since it was last read or
-// written).
-std::map<const TOrvoContour*, EncodedBytes> encodePictures(const TOrvoViews& views, bool& allCached)
-{
-    std::vector<const TOrvoContour*> contours = storedContours(views);
-    std::vector<const TOrvoContour*> distinct;
-    for (const TOrvoContour* contour : contours) {
-        const bool seen = std::any_of(distinct.begin(), distinct.end(), [&](const TOrvoContour* other) {
-            return other->IniBitmap().sharesBufferWith(contour->IniBitmap());
-        });
-        if (!seen)
-            distinct.push_back(contour);
+// The PNG bytes of one distinct picture of the project (copies sharing a buffer count once):
+// in memory, or known only by where they lie in a file.
+struct PictureBytes {
+    const Bitmap* picture = nullptr;
+    EncodedBytes bytes;
+    EncodingLocation stored;
+    bool encoded = false;        // made by this save
+    std::uint64_t offset = 0;    // where this save wrote them
+    bool written = false;
+    // While the bytes are still being made: Wait, then `bytes` is set or `error` says why not.
+    std::shared_ptr<WorkQueue> pending;
+    std::exception_ptr error;
+
+    void await()
+    {
+        if (pending) {
+            pending->Wait();
+            pending.reset();
+        }
+        if (error)
+            std::rethrow_exception(error);
     }
-    // Biggest first, so that no large picture starts last.
-    std::stable_sort(distinct.begin(), distinct.end(), [](const TOrvoContour* a, const TOrvoContour* b) {
-        return a->IniBitmap().byteCount() > b->IniBitmap().byteCount();
-    });
-    allCached = std::all_of(distinct.begin(), distinct.end(),
-                            [](const TOrvoContour* c) { return c->IniBitmap().cachedEncoding() != nullptr; });
-    std::vector<EncodedBytes> encoded(distinct.size());
-    ParallelFor(distinct.size(), [&](std::size_t i) { encoded[i] = encodePngCached(distinct[i]->IniBitmap()); });
+};
 
-    std::map<const TOrvoContour*, EncodedBytes> result;
-    for (const TOrvoContour* contour : contours)
-        for (std::size_t i = 0; i < distinct.size(); ++i)
-            if (distinct[i]->IniBitmap().sharesBufferWith(contour->IniBitmap()))
-                result[contour] = encoded[i];
-    return result;
-}
+struct Pictures {
+    std::vector<PictureBytes> distinct;
+    std::map<const TOrvoContour*, std::size_t> ofContour;
 
-void writePictureBlock(ValueWriter& out, const EncodedBytes& png)
+    Pictures() = default;
+    Pictures(Pictures&&) = default;
+    Pictures& operator=(Pictures&&) = delete;
+    // A save that failed half way leaves pictures being made, which write into their entries.
+    ~Pictures()
+    {
+        for (PictureBytes& entry : distinct)
+            if (entry.pending)
+                entry.pending->Wait();
+    }
+
+    // Every picture's bytes are known without encoding.
+    bool allKnown() const
+    {
+        return std::all_of(distinct.begin(), distinct.end(), [](const PictureBytes& p) { return p.bytes || p.stored; });
+    }
+};
+
+Pictures collectPictures(const TOrvoViews& views)
 {
-    out.WriteBoolean(true);
-    out.WriteInteger(static_cast<std::int64_t>(png->size()));
-    out.Write(png->data(), png->size());
+    Pictures pictures;
+    for (const TOrvoContour* contour : storedContours(views)) {
+        const Bitmap& picture = contour->IniBitmap();
+        std::size_t index = 0;
+        while (index < pictures.distinct.size() && !pictures.distinct[index].picture->sharesBufferWith(picture))
+            ++index;
+        if (index == pictures.distinct.size()) {
+            PictureBytes entry;
+            entry.picture = &picture;
+            entry.bytes = picture.cachedEncoding();
+            entry.stored = picture.encodingInFile();
+            pictures.distinct.push_back(std::move(entry));
+        }
+        pictures.ofContour[contour] = index;
+    }
+    return pictures;
 }
 
-void writeContourBlock(ValueWriter& out, const TOrvoContour& contour,
-                       const std::map<const TOrvoContour*, EncodedBytes>& pictures)
+// Brings a picture's bytes into memory: those in a file are read and checked
+// (stored_encoding.h); the others, and those whose file changed, are encoded.
+void materializeOne(PictureBytes& entry) noexcept
+{
+    try {
+        if (entry.stored)
+            entry.bytes = ReadEncodingInFile(*entry.stored);
+        if (!entry.bytes) {
+            entry.bytes = std::make_shared<const std::vector<std::uint8_t>>(encodePng(*entry.picture));
+            entry.encoded = true;
+        }
+    } catch (...) {
+        entry.error = std::current_exception();
+    }
+}
+
+// Starts bringing every picture's bytes into memory on the worker threads, biggest first so that
+// no large picture starts last; the writer waits for each picture only when it gets to it, so the
+// file is written while later pictures are still being encoded.
+void startMaterializing(Pictures& pictures)
+{
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < pictures.distinct.size(); ++i)
+        if (!pictures.distinct[i].bytes)
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return pictures.distinct[a].picture->byteCount() > pictures.distinct[b].picture->byteCount();
+    });
+    for (std::size_t i : order) {
+        PictureBytes& entry = pictures.distinct[i];
+        entry.pending = std::make_shared<WorkQueue>();
+        entry.pending->Add([&entry] { materializeOne(entry); });
+    }
+}
+
+void materialize(Pictures& pictures)
+{
+    startMaterializing(pictures);
+    for (PictureBytes& entry : pictures.distinct)
+        entry.await();
+}
+
+// Once the file is in place, each picture remembers where its bytes lie in it instead of holding
+// them: the loaded project keeps no second copy of its pictures, and the next unchanged save
+// finds them there.
+void rememberWhereWritten(Pictures& pictures, const EncodingInFile& file)
+{
+    ParallelFor(pictures.distinct.size(), [&](std::size_t i) {
+        PictureBytes& entry = pictures.distinct[i];
+        if (!entry.written || !entry.bytes)
+            return;
+        auto where = std::make_shared<EncodingInFile>(file);
+        where->offset = entry.offset;
+        where->length = entry.bytes->size();
+        where->sha256 = Sha256(entry.bytes->data(), entry.bytes->size());
+        entry.picture->setEncodingInFile(std::move(where));
+        entry.picture->setCachedEncoding(nullptr);
+    });
+}
+
+// Counts what goes through, so that the writer knows where each picture block lands.
+class CountingSink : public ByteSink {
+public:
+    explicit CountingSink(ByteSink& sink) : m_sink(sink) {}
+    void Write(const std::uint8_t* data, std::size_t size) override
+    {
+        m_sink.Write(data, size);
+        m_count += size;
+    }
+    void WriteStored(const EncodingInFile& where) override
+    {
+        m_sink.WriteStored(where);
+        m_count += where.length;
+    }
+    std::uint64_t Count() const { return m_count; }
+
+private:
+    ByteSink& m_sink;
+    std::uint64_t m_count = 0;
+};
+
+struct PictureWriter {
+    Pictures& pictures;
+    const CountingSink* counter = nullptr; // set when the places of the blocks are wanted
+};
+
+void writePictureBlock(ValueWriter& out, PictureBytes& picture, const CountingSink* counter)
+{
+    picture.await();
+    out.WriteBoolean(true);
+    out.WriteInteger(static_cast<std::int64_t>(picture.bytes ? picture.bytes->size() : picture.stored->length));
+    if (picture.bytes && counter && !picture.written) {
+        out.FlushBuffer();
+        picture.offset = counter->Count();
+        picture.written = true;
+    }
+    if (picture.bytes)
+        out.Write(picture.bytes->data(), picture.bytes->size());
+    else
+        out.WriteStored(*picture.stored);
+}
+
+void writeContourBlock(ValueWriter& out, const TOrvoContour& contour, PictureWriter& pictures)
 {
     out.WriteInteger(static_cast<std::int32_t>(contour.ContourType()));
     out.WriteBoolean(contour.Enabled());
@@ -94,7 +227,7 @@ void writeContourBlock(ValueWriter& out, const TOrvoContour& contour,
     out.WriteInteger(static_cast<std::int32_t>(contour.Color()));
     out.WriteInteger(contour.LineSize());
     out.WriteInteger(contour.NoiseSize());
-    writePictureBlock(out, pictures.at(&contour));
+    writePictureBlock(out, pictures.pictures.distinct[pictures.pictures.ofContour.at(&contour)], pictures.counter);
 }
 
 void writeToothBlock(ValueWriter& out, const TOrvoTooth& tooth)
@@ -107,8 +240,7 @@ void writeToothBlock(ValueWriter& out, const TOrvoTooth& tooth)
     WriteLayerRecord(out, tooth.Layer());
 }
 
-void writeViewBlock(ValueWriter& out, const TOrvoCustomView& view,
-                    const std::map<const TOrvoContour*, EncodedBytes>& pictures)
+void writeViewBlock(ValueWriter& out, const TOrvoCustomView& view, PictureWriter& pictures)
 {
     out.WriteInteger(static_cast<std::int32_t>(view.ViewType()));
     out.WriteBoolean(view.Enabled());
@@ -134,15 +266,16 @@ void writeViewBlock(ValueWriter& out, const TOrvoCustomView& view,
 }
 
 
-void writeProject(const TOrvoViews& views, const std::map<const TOrvoContour*, EncodedBytes>& pictures,
-                  ByteSink& sink)
+void writeProject(const TOrvoViews& views, Pictures& pictures, ByteSink& sink, bool notePlaces = false)
 {
-    ValueWriter out(sink);
+    CountingSink counter(sink);
+    PictureWriter pictureWriter{pictures, notePlaces ? &counter : nullptr};
+    ValueWriter out(counter);
     out.WriteString(QString::fromLatin1(kProjectFileMagic));
     out.WriteFloat(kProjectFileVersion);
     out.WriteString(views.PatientName());
     for (TOrvoViewType type : kAllViewTypes)
-        writeViewBlock(out, *views.Views(type), pictures);
+        writeViewBlock(out, *views.Views(type), pictureWriter);
     out.WriteInteger(static_cast<std::int32_t>(views.ActiveViewType()));
     out.FlushBuffer();
 }
@@ -151,22 +284,30 @@ void writeProject(const TOrvoViews& views, const std::map<const TOrvoContour*, E
 
 void WriteProject(const TOrvoViews& views, ByteSink& sink)
 {
-    bool allCached = false;
-    writeProject(views, encodePictures(views, allCached), sink);
+    Pictures pictures = collectPictures(views);
+    materialize(pictures);
+    writeProject(views, pictures, sink);
+    // Bytes that went to no file can only be kept, for the next save, as they are.
+    for (const PictureBytes& entry : pictures.distinct)
+        if (entry.encoded)
+            entry.picture->setCachedEncoding(entry.bytes);
 }
 
 void WriteProjectFile(const TOrvoViews& views, const QString& fileName)
 {
-    bool allCached = false;
-    const std::map<const TOrvoContour*, EncodedBytes> pictures = encodePictures(views, allCached);
-    const auto write = [&](ByteSink& sink) { writeProject(views, pictures, sink); };
-    // Saved again unchanged (Save right after Load): the file already holds the project, and is
-    // left as it is. A picture that needed encoding was changed, and the file surely differs.
-    if (allCached && FileHolds(fileName, write))
+    Pictures pictures = collectPictures(views);
+    // Saved again unchanged (Save right after Load): compared with the file first, the pictures
+    // by where they lie in it, and nothing is written when the file already holds the project. A
+    // picture that needs encoding was changed, and the file surely differs.
+    if (pictures.allKnown()
+        && FileHolds(fileName, [&](ByteSink& sink) { writeProject(views, pictures, sink); }))
         return;
     AtomicFileWriter file(fileName);
-    write(file);
+    startMaterializing(pictures);
+    writeProject(views, pictures, file, true);
     file.Commit();
+    if (const std::optional<EncodingInFile> written = file.Written())
+        rememberWhereWritten(pictures, *written);
 }
 
 } // namespace orvo

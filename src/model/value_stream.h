@@ -57,6 +57,8 @@ public:
     void WriteString(const QString& value);
     void WriteStr(const std::string& value); // no tag; one length byte, at most 255 bytes
     void Write(const std::uint8_t* data, std::size_t size);
+    // Raw bytes known by where they lie in a file (ByteSink::WriteStored).
+    void WriteStored(const EncodingInFile& where);
     // Hands the buffered bytes to the sink; call before the sink is finished.
     void FlushBuffer();
 
@@ -92,6 +94,9 @@ public:
     void Restart();
 
     std::uint64_t Remaining() const { return (m_filled - m_position) + m_source.Remaining(); }
+    // Where the next byte comes from in the source, counted from the source's start.
+    std::uint64_t Position() const { return m_source.Position() - (m_filled - m_position); }
+    const EncodingInFile* Origin() const { return m_source.Origin(); }
 
 private:
     TValueType readTag();

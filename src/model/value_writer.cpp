@@ -127,4 +127,10 @@ void ValueWriter::Write(const std::uint8_t* data, std::size_t size)
     m_sink.Write(data, size);
 }
 
+void ValueWriter::WriteStored(const EncodingInFile& where)
+{
+    FlushBuffer();
+    m_sink.WriteStored(where);
+}
+
 } // namespace orvo

@@ -1,6 +1,8 @@
 #include "model_fixture.h"
 
 #include "model/file_io.h"
+#include "image/png_codec.h"
+#include "image/png_encode_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <cstring>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -296,6 +300,130 @@ TEST_F(AtomicSave, TheReplacedFileKeepsItsModeOwnerAndGroup)
     loaded->Reset();
     loaded->LoadProjectFile(path);
     EXPECT_EQ(loaded->PatientName(), "Second");
+}
+
+// Changes the file's bytes at `offset` and leaves its size and modification time as they were.
+void changeByteKeepingTime(const QString& path, std::uint64_t offset)
+{
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(qint64(offset)));
+        char byte = 0;
+        ASSERT_TRUE(file.getChar(&byte));
+        ASSERT_TRUE(file.seek(qint64(offset)));
+        ASSERT_TRUE(file.putChar(char(byte ^ 0x55)));
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+TEST_F(AtomicSave, APictureRemembersWhereItsBytesLieInsteadOfHoldingThem)
+{
+    views->SaveProjectToFile(path);
+    auto loaded = makeProject();
+    loaded->Reset();
+    loaded->LoadProjectFile(path);
+    const QByteArray file = contents(path);
+    for (TOrvoViews* project : {views.get(), loaded.get()}) {
+        for (TOrvoContourType type : {ctImage, ctInitial}) {
+            const Bitmap& picture = project->Views(vtVestibular)->Contours(type)->IniBitmap();
+            EXPECT_EQ(picture.cachedEncoding(), nullptr) << "no second copy of the picture in memory";
+            const EncodingLocation where = picture.encodingInFile();
+            ASSERT_NE(where, nullptr);
+            EXPECT_EQ(QFileInfo(QFile::decodeName(where->path.c_str())).canonicalFilePath(),
+                      QFileInfo(path).canonicalFilePath());
+            ASSERT_LE(where->offset + where->length, std::uint64_t(file.size()));
+            EXPECT_EQ(file.mid(qint64(where->offset), 8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+            EXPECT_EQ(decodePng(reinterpret_cast<const std::uint8_t*>(file.constData()) + where->offset,
+                                std::size_t(where->length)),
+                      picture);
+        }
+    }
+}
+
+// A project saved again, unchanged, must be right whatever happened to the file its pictures'
+// bytes lie in: they are taken from there only while it is still the same file with the same bytes.
+TEST_F(AtomicSave, AnUnchangedProjectIsSavedRightAfterItsFileChangedOnDisk)
+{
+    struct Change {
+        const char* name;
+        std::function<void(const QString& path, const Bitmap& photo)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"a byte of a picture changed, size and time kept",
+         [](const QString& file, const Bitmap& photo) {
+             const EncodingLocation where = photo.encodingInFile();
+             ASSERT_NE(where, nullptr);
+             changeByteKeepingTime(file, where->offset + where->length / 2);
+         }},
+        {"the picture's PNG signature changed, size and time kept",
+         [](const QString& file, const Bitmap& photo) { changeByteKeepingTime(file, photo.encodingInFile()->offset); }},
+        {"replaced by another project's file",
+         [this](const QString& file, const Bitmap&) {
+             auto other = makeProject();
+             other->Reset();
+             other->SetPatientName("Other");
+             other->Views(vtVestibular)->SetEnabled(true);
+             other->Views(vtVestibular)->Contours(ctImage)->SetIEBitmap(solidPicture(300, 200, Rgba{9, 9, 9, 255}));
+             other->SaveProjectToFile(dir.filePath("other.cnt"));
+             ASSERT_EQ(::rename(QFile::encodeName(dir.filePath("other.cnt")).constData(), QFile::encodeName(file).constData()), 0);
+         }},
+        {"removed", [](const QString& file, const Bitmap&) { ASSERT_TRUE(QFile::remove(file)); }},
+    };
+    const Bitmap photo = views->Views(vtVestibular)->Contours(ctImage)->IniBitmap();
+    const Bitmap drawing = views->Views(vtVestibular)->Contours(ctInitial)->IniBitmap();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        views->SaveProjectToFile(path);
+        const QByteArray saved = contents(path);
+        auto loaded = makeProject();
+        loaded->Reset();
+        loaded->LoadProjectFile(path);
+
+        change.apply(path, loaded->Views(vtVestibular)->Contours(ctImage)->IniBitmap());
+        if (HasFatalFailure())
+            return;
+        // Under a new name: the pictures come from their file only if it still holds them.
+        const QString copy = dir.filePath("copy.cnt");
+        loaded->SaveProjectToFile(copy);
+        EXPECT_EQ(contents(copy), saved);
+        // Under its own name: the comparison finds the change and the file is written anew.
+        views->SetIsSaved(false);
+        views->SaveProjectToFile(path);
+        EXPECT_TRUE(views->IsSaved());
+        EXPECT_EQ(contents(path), saved);
+
+        auto again = makeProject();
+        again->Reset();
+        again->LoadProjectFile(path);
+        EXPECT_EQ(again->Views(vtVestibular)->Contours(ctImage)->IniBitmap(), photo);
+        EXPECT_EQ(again->Views(vtVestibular)->Contours(ctInitial)->IniBitmap(), drawing);
+        QFile::remove(copy);
+    }
+}
+
+// Saved under a new name, a loaded project's pictures are copied from the file they came from, not
+// encoded again: their bytes stay exactly as they were written, by whatever encoder.
+TEST_F(AtomicSave, ASaveUnderANewNameCopiesThePicturesBytesFromTheirFile)
+{
+    const Bitmap& photo = views->Views(vtVestibular)->Contours(ctImage)->IniBitmap();
+    auto other = std::make_shared<const std::vector<std::uint8_t>>(
+        detail::encodePngWith(photo, detail::PngEncodeSettings{9, 0, detail::PngFilter::Paeth}));
+    ASSERT_NE(*other, encodePng(photo)) << "the test needs bytes our encoder would not write";
+    ASSERT_EQ(decodePng(*other), photo);
+    photo.setCachedEncoding(other);
+    views->SaveProjectToFile(path);
+
+    auto loaded = makeProject();
+    loaded->Reset();
+    loaded->LoadProjectFile(path);
+    const QString copy = dir.filePath("copy.cnt");
+    loaded->SaveProjectToFile(copy);
+    EXPECT_EQ(contents(copy), contents(path));
+    EXPECT_TRUE(contents(copy).contains(QByteArray(reinterpret_cast<const char*>(other->data()), qsizetype(other->size()))));
 }
 
 } // namespace

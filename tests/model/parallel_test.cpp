@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <mutex>
 #include <sched.h>
@@ -10,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orvo {
 namespace {
@@ -107,6 +111,42 @@ TEST(WorkQueue, DestroyingItFinishesTheWork)
             queue.Add([&] { ++done; });
     }
     EXPECT_EQ(done, 20);
+}
+
+// A forked child (a test's killed save) has none of the workers, which meanwhile wait for work in
+// the parent: its parallel work runs on its one thread and ends.
+TEST(ThreadPool, AForkedChildRunsItsParallelWorkItself)
+{
+    // Forked right after work, when the workers are on their way back to waiting, many times:
+    // whatever state the fork finds the pool in, the child's work ends.
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::atomic<int> warm = 0;
+        ParallelFor(64, [&](std::size_t) { ++warm; });
+        ASSERT_EQ(warm, 64);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::atomic<int> count = 0;
+            ParallelFor(64, [&](std::size_t) { ParallelFor(4, [&](std::size_t) { ++count; }); });
+            WorkQueue queue;
+            queue.Add([&] { ++count; });
+            queue.Wait();
+            ::_exit(count == 64 * 4 + 1 ? 0 : 1);
+        }
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                FAIL() << "the child's parallel work never ended";
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+    }
 }
 
 } // namespace
