@@ -1,6 +1,7 @@
 #include "app/main_window_see_through.h"
 
 #include "platform/desktop/window_effects.h"
+#include "platform/desktop/row_runs.h"
 #include "image/qt/qimage_convert.h"
 #include "platform/surface/drawing_surface.h"
 
@@ -29,6 +30,7 @@ const QRegion kNothingVisible(QRect(-1, -1, 1, 1));
 
 QRegion regionOutsideColorKey(const Bitmap& picture, Rgba key, double ratio)
 {
+    const auto isKey = [key](const std::uint8_t* p) { return p[0] == key.r && p[1] == key.g && p[2] == key.b; };
     if (ratio != 1.0) {
         // A device-independent pixel is drawn where one of its device pixels is.
         const int width = int(std::ceil(picture.width() / ratio));
@@ -37,51 +39,19 @@ QRegion regionOutsideColorKey(const Bitmap& picture, Rgba key, double ratio)
         for (int y = 0; y < picture.height(); ++y) {
             const std::uint8_t* row = picture.constScanLine(y);
             const std::size_t to = std::size_t(std::min(height - 1, int(y / ratio))) * std::size_t(width);
-            for (int x = 0; x < picture.width(); ++x) {
-                const std::uint8_t* p = row + x * 4;
-                if (p[0] != key.r || p[1] != key.g || p[2] != key.b)
+            for (int x = 0; x < picture.width(); ++x)
+                if (!isKey(row + x * 4))
                     drawn[to + std::size_t(std::min(width - 1, int(x / ratio)))] = 1;
-            }
         }
-        std::vector<QRect> runs;
-        for (int y = 0; y < height; ++y) {
+        return rowRunsRegion(QSize(width, height), [&](int y) {
             const char* row = drawn.data() + std::size_t(y) * std::size_t(width);
-            for (int x = 0; x < width;) {
-                while (x < width && !row[x])
-                    ++x;
-                const int start = x;
-                while (x < width && row[x])
-                    ++x;
-                if (x > start)
-                    runs.emplace_back(start, y, x - start, 1);
-            }
-        }
-        QRegion region;
-        region.setRects(runs.data(), int(runs.size()));
-        return region;
+            return [row](int x) { return row[x] != 0; };
+        });
     }
-    // Runs of one row each, in row order: the banded form QRegion takes without merging.
-    std::vector<QRect> runs;
-    for (int y = 0; y < picture.height(); ++y) {
+    return rowRunsRegion(QSize(picture.width(), picture.height()), [&](int y) {
         const std::uint8_t* row = picture.constScanLine(y);
-        int x = 0;
-        while (x < picture.width()) {
-            auto isKey = [&](int px) {
-                const std::uint8_t* p = row + px * 4;
-                return p[0] == key.r && p[1] == key.g && p[2] == key.b;
-            };
-            while (x < picture.width() && isKey(x))
-                ++x;
-            const int start = x;
-            while (x < picture.width() && !isKey(x))
-                ++x;
-            if (x > start)
-                runs.emplace_back(start, y, x - start, 1);
-        }
-    }
-    QRegion region;
-    region.setRects(runs.data(), int(runs.size()));
-    return region;
+        return [row, &isKey](int x) { return !isKey(row + x * 4); };
+    });
 }
 
 MainWindowSeeThrough::MainWindowSeeThrough(QWidget* window, DrawingSurface* surface, bool alphaVisual)

@@ -480,17 +480,7 @@ FileSource::~FileSource()
 std::size_t FileSource::Read(std::uint8_t* data, std::size_t size)
 {
     size = std::size_t(std::min<std::uint64_t>(size, Remaining()));
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(m_fd, data + done, std::min<std::size_t>(size - done, 1 << 30));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw EOrvoError(describe("Cannot read file", m_fileName, errno));
-        if (n == 0)
-            break; // the file became shorter since it was opened
-        done += std::size_t(n);
-    }
+    const std::size_t done = ReadAt(m_position, data, size);
     m_position += done;
     return done;
 }

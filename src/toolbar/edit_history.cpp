@@ -143,23 +143,13 @@ void EditHistory::push(const QString& label, WorkState before, WorkState after, 
         m_hooks.setSaved(false);
 }
 
-void EditHistory::undo()
-{
-    if (!m_stack.canUndo() || m_gesture || m_depth > 0 || m_restoring)
-        return;
-    noticeOutsideChange(m_hooks.capture());
-    m_restoring = true;
-    struct Leave {
-        bool& restoring;
-        ~Leave() { restoring = false; }
-    } leave{m_restoring};
-    m_stack.undo();
-    afterMove();
-}
+void EditHistory::undo() { move(false); }
 
-void EditHistory::redo()
+void EditHistory::redo() { move(true); }
+
+void EditHistory::move(bool forward)
 {
-    if (!m_stack.canRedo() || m_gesture || m_depth > 0 || m_restoring)
+    if (!(forward ? m_stack.canRedo() : m_stack.canUndo()) || m_gesture || m_depth > 0 || m_restoring)
         return;
     noticeOutsideChange(m_hooks.capture());
     m_restoring = true;
@@ -167,7 +157,10 @@ void EditHistory::redo()
         bool& restoring;
         ~Leave() { restoring = false; }
     } leave{m_restoring};
-    m_stack.redo();
+    if (forward)
+        m_stack.redo();
+    else
+        m_stack.undo();
     afterMove();
 }
 

@@ -90,6 +90,8 @@ private:
     // A change since the history last looked, made outside it: the saved state cannot come back.
     void noticeOutsideChange(const WorkState& now);
     void push(const QString& label, WorkState before, WorkState after, int mergeKey);
+    // One step back (undo) or forward (redo), when no edit or drag is under way.
+    void move(bool forward);
     void afterMove();
 
     Hooks m_hooks;

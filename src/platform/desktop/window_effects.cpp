@@ -1,5 +1,7 @@
 #include "platform/desktop/window_effects.h"
 
+#include "platform/desktop/row_runs.h"
+
 #include "image/bitmap.h"
 #include "image/qt/qimage_convert.h"
 
@@ -191,9 +193,8 @@ QRegion deviceIndependentRegionFromAlpha(const QImage& argb, int threshold)
 {
     const qreal ratio = argb.devicePixelRatio();
     const QSize size(int(std::ceil(argb.width() / ratio)), int(std::ceil(argb.height() / ratio)));
-    std::vector<QRect> runs;
     std::vector<char> seen(std::size_t(size.width()));
-    for (int y = 0; y < size.height(); ++y) {
+    return rowRunsRegion(size, [&](int y) {
         std::fill(seen.begin(), seen.end(), 0);
         const int firstRow = int(std::floor(y * ratio));
         const int endRow = std::min(argb.height(), std::max(firstRow + 1, int(std::ceil((y + 1) * ratio))));
@@ -203,21 +204,8 @@ QRegion deviceIndependentRegionFromAlpha(const QImage& argb, int threshold)
                 if (qAlpha(pixels[x]) > threshold)
                     seen[std::size_t(std::min(size.width() - 1, int(x / ratio)))] = 1;
         }
-        int x = 0;
-        while (x < size.width()) {
-            while (x < size.width() && !seen[std::size_t(x)])
-                ++x;
-            const int start = x;
-            while (x < size.width() && seen[std::size_t(x)])
-                ++x;
-            if (x > start)
-                runs.emplace_back(start, y, x - start, 1);
-        }
-    }
-    QRegion region;
-    if (!runs.empty())
-        region.setRects(runs.data(), int(runs.size()));
-    return region;
+        return [&seen](int x) { return seen[std::size_t(x)] != 0; };
+    });
 }
 
 } // namespace
@@ -233,25 +221,10 @@ QRegion regionFromAlpha(const QImage& image, int threshold)
                             : image.convertToFormat(QImage::Format_ARGB32);
     if (argb.devicePixelRatio() != 1.0)
         return deviceIndependentRegionFromAlpha(argb, threshold);
-    std::vector<QRect> runs;
-    for (int y = 0; y < argb.height(); ++y) {
+    return rowRunsRegion(argb.size(), [&](int y) {
         const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        int x = 0;
-        while (x < argb.width()) {
-            while (x < argb.width() && qAlpha(row[x]) <= threshold)
-                ++x;
-            const int start = x;
-            while (x < argb.width() && qAlpha(row[x]) > threshold)
-                ++x;
-            if (x > start)
-                runs.emplace_back(start, y, x - start, 1);
-        }
-    }
-    // Runs of one row each, rows in order and left to right: the banded form setRects wants.
-    QRegion region;
-    if (!runs.empty())
-        region.setRects(runs.data(), int(runs.size()));
-    return region;
+        return [row, threshold](int x) { return qAlpha(row[x]) > threshold; };
+    });
 }
 
 void setClickThrough(QWidget* window, bool on) { setWindowFlagInPlace(window, Qt::WindowTransparentForInput, on); }
