@@ -9,6 +9,7 @@
 #include "platform/widgets/skin_button.h"
 #include "skin/geometry.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -66,6 +67,13 @@ const Bitmap& TfmMain::CaptureScreen(bool AHide)
     QWidget* toolBar = m_toolBar ? m_toolBar->ToolBarWindow() : nullptr;
     bool hidSelf = false;
     bool hidToolBar = false;
+    // Hiding the window that has the keyboard focus hands the focus to the desktop, and showing
+    // it again without activating does not bring it back: the keys (Ctrl+S, the arrows, Space)
+    // would reach no window of ours until the user clicks again, which captures again. That
+    // window takes the focus back; the activation this causes is the echo AppEventsActivate
+    // ignores.
+    QWidget* const focused = AHide ? QApplication::activeWindow() : nullptr;
+    const bool giveFocusBack = focused && (focused == this || focused == toolBar);
     m_capturing = true;
     if (AHide) {
         hidSelf = isVisible();
@@ -82,6 +90,8 @@ const Bitmap& TfmMain::CaptureScreen(bool AHide)
             showWithoutActivating(this);
         if (hidToolBar)
             showWithoutActivating(toolBar);
+        if (giveFocusBack && focused->isVisible())
+            focused->activateWindow();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     m_capturing = false;
