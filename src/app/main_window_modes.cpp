@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -72,8 +74,14 @@ const Bitmap& TfmMain::CaptureScreen(bool AHide)
     // would reach no window of ours until the user clicks again, which captures again. That
     // window takes the focus back; the activation this causes is the echo AppEventsActivate
     // ignores.
-    QWidget* const focused = AHide ? QApplication::activeWindow() : nullptr;
-    const bool giveFocusBack = focused && (focused == this || focused == toolBar);
+    // (On activation Qt names the focus window before it names the active widget.)
+    QWidget* focused = nullptr;
+    if (AHide)
+        for (QWidget* window : {static_cast<QWidget*>(this), toolBar})
+            if (window && ((window->windowHandle() && window->windowHandle() == QGuiApplication::focusWindow()) ||
+                           window == QApplication::activeWindow()))
+                focused = window;
+    const bool giveFocusBack = focused != nullptr;
     m_capturing = true;
     if (AHide) {
         hidSelf = isVisible();
