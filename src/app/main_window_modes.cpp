@@ -98,8 +98,8 @@ const Bitmap& TfmMain::CaptureScreen(bool AHide)
             showWithoutActivating(this);
         if (hidToolBar)
             showWithoutActivating(toolBar);
-        if (giveFocusBack && focused->isVisible())
-            focused->activateWindow();
+        if (giveFocusBack)
+            takeKeyboardFocus(focused);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     m_capturing = false;

@@ -3,6 +3,7 @@
 #include "platform/desktop/testing/x11_session.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QThread>
 
 namespace orvo::e2e {
@@ -150,8 +151,19 @@ bool ProgramUnderTest::waitForNoWindow(const QString& title, int timeoutMs)
 
 void ProgramUnderTest::pressKeys(const QString& title, const QString& keys)
 {
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId(title)});
-    QThread::msleep(300);
+    const QString id = windowId(title);
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+    // A program may answer its activation by hiding and showing its windows (the overlay takes a
+    // fresh capture of the screen); keys typed meanwhile reach no window. Type once the focus
+    // has stayed on the window for a while.
+    QElapsedTimer waited, kept;
+    waited.start();
+    kept.start();
+    while (waited.elapsed() < 5000 && kept.elapsed() < 700) {
+        QThread::msleep(50);
+        if (xdotool({QStringLiteral("getwindowfocus")}) != id)
+            kept.restart();
+    }
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), keys});
 }
 

@@ -11,7 +11,7 @@
 //
 // Where the program puts its controls comes from its own design tables, scaled for the screen
 // the way the program scales them; every other fact is read from outside.
-#include "program_under_test.h"
+#include "e2e/program_under_test.h"
 
 #include "dialogs/enter_adnotation_design.h"
 #include "dialogs/load_patient_image_design.h"
@@ -585,7 +585,6 @@ TEST_F(Workflow, FromANewPatientToTheSavedOverlayAndBackAgain)
         EXPECT_LT(r11.value("right").toInt(), r21.value("left").toInt()) << "tooth 11 was boxed left of tooth 21";
         const QJsonObject l11 = t11.value("layer").toObject(), l21 = t21.value("layer").toObject();
         const int width11 = r11.value("right").toInt() - r11.value("left").toInt();
-        const int width21 = r21.value("right").toInt() - r21.value("left").toInt();
         // A layer shown at its picture's size stores no size of its own (0).
         EXPECT_EQ(l21.value("ResizedWidth").toInt(), 0) << "tooth 21 keeps its size";
         EXPECT_GT(l11.value("ResizedWidth").toInt(), width11) << "tooth 11 was made larger";
