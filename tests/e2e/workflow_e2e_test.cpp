@@ -322,7 +322,7 @@ protected:
     void chooseInFileDialog(const QString& title, const QString& path)
     {
         ASSERT_TRUE(program->waitForWindow(title, 8000)) << "no dialog \"" << title.toStdString() << "\"";
-        QTest::qWait(300);
+        program->pressKeys(title, QStringLiteral("ctrl+a")); // the file name field has the focus
         ProgramUnderTest::typeText(path);
         program->pressKeys(title, QStringLiteral("Return"));
         ASSERT_TRUE(program->waitForNoWindow(title, 8000)) << "the dialog \"" << title.toStdString() << "\" stays open";
