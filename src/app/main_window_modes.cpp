@@ -9,7 +9,10 @@
 #include "platform/widgets/skin_button.h"
 #include "skin/geometry.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -67,6 +70,19 @@ const Bitmap& TfmMain::CaptureScreen(bool AHide)
     QWidget* toolBar = m_toolBar ? m_toolBar->ToolBarWindow() : nullptr;
     bool hidSelf = false;
     bool hidToolBar = false;
+    // Hiding the window that has the keyboard focus hands the focus to the desktop, and showing
+    // it again without activating does not bring it back: the keys (Ctrl+S, the arrows, Space)
+    // would reach no window of ours until the user clicks again, which captures again. That
+    // window takes the focus back; the activation this causes is the echo AppEventsActivate
+    // ignores.
+    // (On activation Qt names the focus window before it names the active widget.)
+    QWidget* focused = nullptr;
+    if (AHide)
+        for (QWidget* window : {static_cast<QWidget*>(this), toolBar})
+            if (window && ((window->windowHandle() && window->windowHandle() == QGuiApplication::focusWindow()) ||
+                           window == QApplication::activeWindow()))
+                focused = window;
+    const bool giveFocusBack = focused != nullptr;
     m_capturing = true;
     if (AHide) {
         hidSelf = isVisible();
@@ -91,6 +107,8 @@ const Bitmap& TfmMain::CaptureScreen(bool AHide)
             showWithoutActivating(this);
         if (hidToolBar)
             showWithoutActivating(toolBar);
+        if (giveFocusBack)
+            takeKeyboardFocus(focused);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     m_capturing = false;

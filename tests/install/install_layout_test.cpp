@@ -2,6 +2,7 @@
 // the desktop entry, the AppStream description, the icon and the project file type; and the user
 // manual, where the Help button looks for it.
 #include "app/main_window_help.h"
+#include "e2e/program_under_test.h"
 #include "model/orvo_views.h"
 #include "model/project_file.h"
 
@@ -16,45 +17,32 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString output;
-};
-
-Outcome run(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    if (!process.waitForFinished(60000))
-        return {-1, QStringLiteral("%1 did not finish: %2").arg(program, process.errorString())};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAll())};
-}
+using orvo::e2e::Outcome;
+using orvo::e2e::run;
 
 class InstalledProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         s_prefix = std::make_unique<QTemporaryDir>();
-        s_install = run(QStringLiteral(ORVO_CMAKE_COMMAND),
-                        {QStringLiteral("--install"), QStringLiteral(ORVO_BINARY_DIR), QStringLiteral("--prefix"), s_prefix->path()});
+        s_installError = orvo::e2e::installBuild(s_prefix->path());
     }
     static void TearDownTestSuite() { s_prefix.reset(); }
 
-    void SetUp() override { ASSERT_EQ(s_install.exitCode, 0) << s_install.output.toStdString(); }
+    void SetUp() override { ASSERT_FALSE(s_installError) << "cmake --install: " << s_installError->toStdString(); }
 
     static QString installed(const QString& relative) { return s_prefix->filePath(relative); }
 
     static std::unique_ptr<QTemporaryDir> s_prefix;
-    static Outcome s_install;
+    static std::optional<QString> s_installError;
 };
 
 std::unique_ptr<QTemporaryDir> InstalledProgram::s_prefix;
-Outcome InstalledProgram::s_install;
+std::optional<QString> InstalledProgram::s_installError;
 
 const QString kDesktopEntry = QStringLiteral("share/applications/com.brelldentistry.OrvoDivuvev.desktop");
 const QString kMetainfo = QStringLiteral("share/metainfo/com.brelldentistry.OrvoDivuvev.metainfo.xml");

@@ -4,7 +4,10 @@
 #include "skin/geometry.h"
 #include "skin/image_provider.h"
 
+#include <QApplication>
 #include <QTest>
+
+#include "platform/desktop/x11_display.h" // after Qt: Xlib defines None, Bool, ...
 
 namespace orvo::testing {
 namespace {
@@ -151,6 +154,33 @@ TEST_F(MainWindowCapture, RestoreRefreshesWithoutHidingActivationWithHiding)
     main->AppEventsActivate();
     EXPECT_EQ(hides, 0) << "locked: no capture on activation";
     main->removeEventFilter(&counter);
+}
+
+// The window that has the keyboard focus when the capture hides it has it again afterwards, so
+// the keys typed next (Ctrl+S, the arrows) still reach the program.
+TEST_F(MainWindowCapture, TheCaptureOnActivationGivesTheKeyboardFocusBack)
+{
+    showMain();
+    main->SetTransparentForm(true);
+    Display* display = x11Display();
+    ASSERT_NE(display, nullptr);
+    const auto xFocus = [display] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        return focus;
+    };
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_EQ(xFocus(), Window(main->winId()));
+    QTest::qWait(550); // longer ago than the echo of the capture SetTransparentForm took
+
+    main->AppEventsActivate();
+    // Hidden and shown again: the server took the focus from the window; Qt lets go of it after
+    // its own grace time.
+    settle(600);
+    EXPECT_EQ(xFocus(), Window(main->winId())) << "the X input focus is back on the main window";
+    EXPECT_EQ(QApplication::activeWindow(), main.get());
 }
 
 TEST_F(MainWindowCapture, MinimiseStopsTheMagnifierAndRestoreRestartsIt)

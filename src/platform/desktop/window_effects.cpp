@@ -281,4 +281,24 @@ void showWithoutActivating(QWidget* window)
     window->setAttribute(Qt::WA_ShowWithoutActivating, had);
 }
 
+void takeKeyboardFocus(QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return;
+    window->activateWindow();
+    Display* display = x11Display();
+    if (!display || !window->windowHandle())
+        return;
+    // Only a viewable window may take the focus; under a window manager it is mapped a little
+    // later, and the manager hands it the focus on Qt's request.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    XSync(display, False);
+    XWindowAttributes attributes;
+    const Window id = static_cast<Window>(window->winId());
+    if (XGetWindowAttributes(display, id, &attributes) && attributes.map_state == IsViewable) {
+        XSetInputFocus(display, id, RevertToParent, CurrentTime);
+        XFlush(display);
+    }
+}
+
 } // namespace orvo

@@ -70,4 +70,10 @@ void minimizeApplication();
 void hideWithoutActivating(QWidget* window);
 void showWithoutActivating(QWidget* window);
 
+// Gives a shown window of ours the keyboard focus again at once. Qt's activation is stamped with
+// the time of the last event Qt saw, and the X server ignores a focus change older than its own
+// last one (such as the one it made itself when the window was unmapped); a window manager is
+// asked through Qt's activation as well.
+void takeKeyboardFocus(QWidget* window);
+
 } // namespace orvo
