@@ -113,8 +113,12 @@ void expectDragMoves(TfmSplah& splash)
     for (int step = 1; step <= 6; ++step)
         xt::moveMouseTo(grab + QPoint(15 * step, 5 * step));
     xt::releaseMouseAt(grab + QPoint(90, 30));
-    EXPECT_TRUE(xt::waitUntil([&] { return splash.frameGeometry().topLeft() == before + QPoint(90, 30); }))
-        << "at " << splash.frameGeometry().x() << "," << splash.frameGeometry().y();
+    // Without a window manager it keeps the grab point exactly. A window manager is handed the
+    // move once the mouse has gone the drag distance (so that a double-click stays the window's),
+    // and the window trails by up to that first step.
+    EXPECT_TRUE(xt::waitUntil([&] {
+        return ((splash.frameGeometry().topLeft() - before) - QPoint(90, 30)).manhattanLength() <= QPoint(15, 5).manhattanLength();
+    })) << "at " << splash.frameGeometry().x() << "," << splash.frameGeometry().y();
 }
 
 TEST(Splash, DraggingAnOpaquePointMovesIt)

@@ -8,6 +8,13 @@
 namespace orvo {
 namespace {
 
+// Moved by `by`, or trailing it by at most the first of dragBy's four steps: a window manager is
+// handed the move only once the mouse has gone the drag distance.
+bool movedBy(const QWidget& window, QPoint start, QPoint by)
+{
+    return ((window.pos() - start) - by).manhattanLength() <= (by / 4).manhattanLength();
+}
+
 void dragBy(QPoint from, QPoint by)
 {
     testing::pressMouseAt(from);
@@ -31,13 +38,37 @@ TEST(WindowDragger, MovesFromAllowedPointsOnlyAndLeavesTheOthersToTheControls)
     EXPECT_EQ(control->presses, 1) << "the control got its press";
 
     dragBy(QPoint(400, 400), QPoint(60, 20));
-    EXPECT_TRUE(testing::waitUntil([&] { return window.pos() == QPoint(360, 320); }))
+    EXPECT_TRUE(testing::waitUntil([&] { return movedBy(window, QPoint(300, 300), QPoint(60, 20)); }))
         << window.pos().x() << "," << window.pos().y();
+    const QPoint dragged = window.pos();
     EXPECT_EQ(window.presses, 0) << "a drag is not a click on the window";
 
     testing::clickAt(QPoint(420, 420), 3);
     EXPECT_EQ(window.presses, 1) << "other buttons are not drags";
-    EXPECT_EQ(window.pos(), QPoint(360, 320));
+    EXPECT_EQ(window.pos(), dragged);
+}
+
+// A double-click on a free spot is the window's, with or without a window manager: the manager
+// is handed the move only once the mouse moves, never at the press.
+TEST(WindowDragger, ADoubleClickOnAFreeSpotReachesTheWindowAndMovesNothing)
+{
+    struct DoubleClicks : test::ClickRecorder {
+        int doubleClicks = 0;
+        void mouseDoubleClickEvent(QMouseEvent*) override { ++doubleClicks; }
+    } window;
+    window.setGeometry(300, 300, 200, 200);
+    new WindowDragger(&window);
+    ASSERT_TRUE(testing::showAndWait(&window));
+    const QPoint start = window.pos();
+
+    testing::clickAt(QPoint(400, 400));
+    testing::clickAt(QPoint(400, 400));
+    EXPECT_TRUE(testing::waitUntil([&] { return window.doubleClicks == 1; })) << window.doubleClicks;
+    EXPECT_EQ(window.pos(), start);
+
+    dragBy(QPoint(400, 400), QPoint(80, 60));
+    EXPECT_TRUE(testing::waitUntil([&] { return movedBy(window, start, QPoint(80, 60)); }))
+        << "a drag still moves it: " << window.pos().x() << "," << window.pos().y();
 }
 
 } // namespace

@@ -7,9 +7,8 @@
 # double-clicks on the surface, the keys A, R, Space and the arrows, the wheel, New, Load and Save
 # with answers typed into the real file dialogs, snapshots, lock and unlock by double-clicking the
 # ball, Minimize and back. Every dialog that opens is answered as a user would. There is no window
-# manager, as in the test suite; --wm runs openbox on the Xvfb (there a press on the tool bar's
-# free spots starts the window manager's move, and the double-clicks on the ball did not lock in
-# our runs: the soak counts the locks it got).
+# manager, as in the test suite; --wm runs openbox on the Xvfb (the soak counts the locks its
+# double-clicks on the ball got).
 #
 # At the end it checks that the program is still alive, that no sanitizer wrote a report, that
 # the last project saved passes `orvo-project check`, and that the memory the process holds (RSS)

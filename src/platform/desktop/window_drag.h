@@ -3,7 +3,8 @@
 // point, the tool bar from any free spot of its picture.
 //
 // The window manager moves the window when it can (_NET_WM_MOVERESIZE through
-// QWindow::startSystemMove); without one the window follows the mouse itself.
+// QWindow::startSystemMove); without one the window follows the mouse itself. Either starts
+// once the mouse has moved the drag distance, so clicks and double-clicks stay the window's.
 #include <QObject>
 #include <QPoint>
 
@@ -31,8 +32,10 @@ private:
 
     QWidget* m_window;
     CanDrag m_canDrag;
-    bool m_dragging = false;
-    QPoint m_grabOffset; // mouse position minus the window's position, at the press
+    bool m_pressed = false;  // pressed on a free spot, not moved far enough yet
+    QPoint m_pressGlobal;
+    bool m_dragging = false; // following the mouse itself (no window manager took the move)
+    QPoint m_grabOffset;     // mouse position minus the window's position, at the press
 };
 
 } // namespace orvo
