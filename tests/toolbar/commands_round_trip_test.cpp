@@ -12,23 +12,11 @@
 #include "platform/widgets/skin_button.h"
 #include "project_work.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace orvo::testing {
 namespace {
-
-const QString kProjectTool = QStringLiteral(ORVO_BINARY_DIR "/bin/orvo-project");
-
-QByteArray projectInfo(const QString& path)
-{
-    QProcess tool;
-    tool.start(kProjectTool, {QStringLiteral("info"), path});
-    EXPECT_TRUE(tool.waitForFinished(30000));
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    return tool.readAllStandardOutput();
-}
 
 class CommandsRoundTrip : public WorkflowTest {
 protected:

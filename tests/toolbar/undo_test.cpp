@@ -16,7 +16,6 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,17 +27,6 @@
 
 namespace orvo::testing {
 namespace {
-
-const QString kProjectTool = QStringLiteral(ORVO_BINARY_DIR "/bin/orvo-project");
-
-QByteArray projectInfo(const QString& path)
-{
-    QProcess tool;
-    tool.start(kProjectTool, {QStringLiteral("info"), path});
-    EXPECT_TRUE(tool.waitForFinished(30000));
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    return tool.readAllStandardOutput();
-}
 
 // What a save would write and the project tool reads, and what the screen shows.
 struct Picture {

@@ -5,6 +5,7 @@
 #include "model/orvo_tooth.h"
 #include "platform/surface/surface_geometry.h"
 
+#include <QProcess>
 #include <QTest>
 
 namespace orvo::testing {
@@ -31,6 +32,15 @@ Bitmap picture(int seed, bool drawing)
 }
 
 } // namespace
+
+QByteArray projectInfo(const QString& path)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(ORVO_BINARY_DIR "/bin/orvo-project"), {QStringLiteral("info"), path});
+    EXPECT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    return tool.readAllStandardOutput();
+}
 
 void WorkflowTest::SetUp()
 {

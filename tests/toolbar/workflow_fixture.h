@@ -10,6 +10,8 @@
 #include "toolbar/tool_bar.h"
 #include "toolbar/wizard_pages.h"
 
+#include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -35,6 +37,9 @@ public:
     void StartPatientPage() override { patient = true, calls << "StartPatientPage"; }
     void StartPhotoPage() override { photo = true, calls << "StartPhotoPage"; }
 };
+
+// What `orvo-project info` prints of the project file at `path` (a failure of the tool fails the test).
+QByteArray projectInfo(const QString& path);
 
 // The size of every picture of the test project.
 inline constexpr int kPictureWidth = 300;
