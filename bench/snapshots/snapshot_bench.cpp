@@ -13,6 +13,7 @@
 // Run (release build, a display: scripts/start-xvfb.sh): build-rel/bin/bench_snapshot
 #include "app/main_window.h"
 #include "bench_pictures.h"
+#include "libjpeg_plain.h"
 #include "image/stretch.h"
 #include "platform/surface/drawing_surface.h"
 #include "skin/image_provider.h"
@@ -26,7 +27,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -51,32 +51,6 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// libjpeg-turbo as anyone would call it: defaults, quality 80, into memory.
-std::size_t plainLibjpeg(const Bitmap& picture)
-{
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = JDIMENSION(picture.width());
-    cinfo.image_height = JDIMENSION(picture.height());
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_EXT_RGBX;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 80, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(picture.constScanLine(int(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::free(out);
-    return size;
-}
 
 Bitmap toothPicture(int w, int h, int seed)
 {
@@ -139,7 +113,7 @@ int main(int argc, char** argv)
     // Interleaved, so that a busy moment of the machine falls on all figures alike.
     std::vector<double> baseline, snapshot, uiWait, redraw;
     for (int run = 0; run < kRuns; ++run) {
-        baseline.push_back(ms([&] { plainLibjpeg(composed); }));
+        baseline.push_back(ms([&] { bench::plainLibjpeg(composed); }));
         snapshot.push_back(ms([&] {
             toolBar.btnPrintClick();
             toolBar.WaitForSnapshotFiles();

@@ -1,11 +1,9 @@
 // Large pictures are encoded in strips on all cores; the file must decode to exactly the pixels
 // of one pass of libjpeg over the whole picture, and stay baseline JPEG.
 #include "image/jpeg_codec.h"
+#include "libjpeg_plain.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <jpeglib.h>
 
 #include <cstdlib>
 
@@ -32,28 +30,8 @@ Bitmap busyPicture(int w, int h)
 // One pass of libjpeg over the whole picture, as anyone would call it.
 std::vector<std::uint8_t> onePass(const Bitmap& picture)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = JDIMENSION(picture.width());
-    cinfo.image_height = JDIMENSION(picture.height());
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_EXT_RGBX;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 80, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(picture.constScanLine(int(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<std::uint8_t> bytes(out, out + size);
-    std::free(out);
+    std::vector<std::uint8_t> bytes;
+    bench::plainLibjpeg(picture, &bytes);
     return bytes;
 }
 
