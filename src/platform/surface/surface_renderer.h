@@ -29,11 +29,7 @@ public:
     // The selection's dashes walk along its edge.
     void advanceSelectionDashes() { m_dashOffset = (m_dashOffset + 1) % 6; }
 
-    void forget(const SurfaceLayer* layer)
-    {
-        m_layerCache.erase(layer);
-        m_deviceLayerCache.erase(layer);
-    }
+    void forget(const SurfaceLayer* layer);
     // The background colour or the backdrop changed: the kept scene picture is painted anew.
     void invalidateScene()
     {
@@ -147,6 +143,9 @@ private:
     // pictures (ratio 1), so that painting one does not undo the other's.
     std::unordered_map<const SurfaceLayer*, Prepared> m_deviceLayerCache;
     std::unordered_map<int, Prepared> m_objectCache;
+    // The prepared copy of a layer forgotten since the last paint: a layer put in its place (the
+    // calibration layer built anew) is prepared into its pixels. Dropped after the paint.
+    QImage m_spare;
     bool m_interactiveScaling = false;
     int m_dashOffset = 0;
 };
