@@ -7,6 +7,7 @@
 #include <QRegion>
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -125,10 +126,14 @@ private:
     // The kept picture, though in the other of Qt's two 32-bit formats, copies exactly to `device`.
     bool opaqueSceneFits(QImage::Format device);
     // Copies `visible` (widget pixels) of the kept picture into the device being painted.
-    void copyToDevice(QImage& device, const QTransform& toDevice, const QRegion& visible) const;
+    void copyToDevice(QImage& device, const QTransform& toDevice, const QRegion& visible,
+                      bool onAllCores = true) const;
     std::vector<SceneLayer> currentSceneLayers() const;
     QRegion staleSceneRegion(const std::vector<SceneLayer>& now) const;
-    void renderScene(const QRegion& region);
+    // Paints `region` of the kept picture anew, then calls finish(rows) for rectangles of whole
+    // widget rows that together cover `finishArea`, each once the picture's rows there are done:
+    // on the thread that painted them where it can, while they are still in that core's cache.
+    void renderScene(const QRegion& region, const QRect& finishArea, const std::function<void(const QRect&)>& finish);
     // Every pixel of `image` is opaque (remembered per picture, since prepared copies never change).
     bool isOpaquePicture(const QImage& image);
     std::unordered_map<qint64, bool> m_opaquePictures;

@@ -140,7 +140,8 @@ QRegion SurfaceRenderer::changedRegion()
     return changed;
 }
 
-void SurfaceRenderer::renderScene(const QRegion& stale)
+void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
+                                  const std::function<void(const QRect&)>& finish)
 {
     QImage& image = m_scene.image;
     const int count = m_surface.layerCount();
@@ -202,81 +203,101 @@ void SurfaceRenderer::renderScene(const QRegion& stale)
         above[std::size_t(i)] = above[std::size_t(i) + 1] + cover[std::size_t(i) + 1];
     const QRegion fill = count > 0 ? region - above[0] - cover[0] : region;
 
-    // Large repaints are cut into bands of whole rows, each drawn by its own painter on its own
-    // image over the same pixels.
-    const QRect bounds = region.boundingRect();
-    const qreal ratio = image.devicePixelRatio();
-    const int bands = int(std::clamp<std::int64_t>(area(region) / kPixelsPerBand, 1,
-                                                   std::min<std::int64_t>(ParallelThreadCount(), bounds.height())));
-    const auto inBands = [&](const std::function<void(QPainter&, const QRegion&)>& draw) {
-        if (bands <= 1) {
-            QPainter painter(&image);
-            painter.setClipRegion(region);
-            draw(painter, region);
-            return;
-        }
-        uchar* const bits = image.bits();
-        const int rowsPerBand = (bounds.height() + bands - 1) / bands;
-        ParallelFor(std::size_t(bands), [&](std::size_t band) {
-            const int top = bounds.top() + int(band) * rowsPerBand;
-            const QRegion part = region.intersected(QRect(0, top, m_surface.width(), rowsPerBand));
-            if (part.isEmpty())
-                return;
-            QImage view(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
-            view.setDevicePixelRatio(ratio);
-            QPainter painter(&view);
-            painter.setClipRegion(part);
-            draw(painter, part);
-        });
+    // What is drawn, in order: steps drawn in bands of whole rows, each band by its own painter
+    // on its own image over the same pixels, and steps drawn on this thread. Consecutive banded
+    // steps share one pass over the bands, so the pool is woken once for them.
+    using Draw = std::function<void(QPainter&, const QRegion&)>;
+    struct Step {
+        bool banded;
+        Draw draw;
     };
-
-    inBands([&](QPainter& painter, const QRegion& clip) {
-        // Source, not blending: a transparent background colour really clears a translucent window.
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& r : clip.intersected(fill))
-            painter.fillRect(r, m_surface.m_background);
-    });
+    std::vector<Step> steps;
+    steps.push_back({true, [&](QPainter& painter, const QRegion& clip) {
+                         // Source, not blending: a transparent background colour really clears a
+                         // translucent window.
+                         painter.setCompositionMode(QPainter::CompositionMode_Source);
+                         for (const QRect& r : clip.intersected(fill))
+                             painter.fillRect(r, m_surface.m_background);
+                     }});
     if (m_surface.m_backdrop) {
-        // Painted here, on this thread: the backdrop belongs to the surface's owner.
-        QPainter painter(&image);
-        painter.setClipRegion(region);
-        m_surface.m_backdrop(painter);
+        // Painted on this thread: the backdrop belongs to the surface's owner.
+        steps.push_back({false, [&](QPainter& painter, const QRegion&) { m_surface.m_backdrop(painter); }});
     }
     // Layers drawn as they are (copies of their prepared pixels, which no clip changes) go in
-    // bands, a run at a time; a transformed layer is drawn whole, on this thread.
-    for (int first = 0; first < count;) {
-        const std::size_t f = std::size_t(first);
-        if (!prepared[f]) {
-            ++first;
+    // bands; a transformed layer is drawn whole, on this thread.
+    for (int i = 0; i < count; ++i) {
+        const QImage* picture = prepared[std::size_t(i)];
+        if (!picture)
+            continue;
+        if (transformed[std::size_t(i)]) {
+            steps.push_back({false, [this, i, picture, widget](QPainter& painter, const QRegion&) {
+                                 // Clipped to the widget as a full repaint is: the region holds
+                                 // all the layer draws.
+                                 painter.setClipRect(widget);
+                                 drawPreparedLayer(painter, m_surface.layer(i), i, widget, *picture);
+                             }});
             continue;
         }
-        if (transformed[f]) {
-            // Clipped to the widget as a full repaint is: the region holds all the layer draws.
-            QPainter painter(&image);
-            painter.setClipRect(widget);
-            drawPreparedLayer(painter, m_surface.layer(first), first, widget, *prepared[f]);
-            ++first;
-            continue;
-        }
-        int last = first;
-        while (last + 1 < count && !transformed[std::size_t(last + 1)])
-            ++last;
         // One rectangle at a time: under a clip of many rectangles Qt blends a partly
         // transparent layer through another routine, which rounds differently.
-        inBands([&](QPainter& painter, const QRegion& clip) {
-            for (int i = first; i <= last; ++i) {
-                const QImage* picture = prepared[std::size_t(i)];
-                if (!picture)
-                    continue;
-                const QRect bounds = layerPaintBounds(i);
-                for (const QRect& r : clip.intersected(bounds) - above[std::size_t(i)]) {
-                    painter.setClipRect(r);
-                    drawPreparedLayer(painter, m_surface.layer(i), i, r, *picture);
-                }
-            }
-        });
-        first = last + 1;
+        steps.push_back({true, [this, i, picture, &above](QPainter& painter, const QRegion& clip) {
+                             for (const QRect& r : clip.intersected(layerPaintBounds(i)) - above[std::size_t(i)]) {
+                                 painter.setClipRect(r);
+                                 drawPreparedLayer(painter, m_surface.layer(i), i, r, *picture);
+                             }
+                         }});
     }
+
+    // The bands span the rows `finish` is asked for too: the last pass hands each band's rows on
+    // while they are still in its core's cache.
+    const QRect bounds = region.boundingRect();
+    const QRect rows = bounds.united(finishArea.intersected(widget));
+    const qreal ratio = image.devicePixelRatio();
+    const int bands = int(std::clamp<std::int64_t>(area(region) / kPixelsPerBand, 1,
+                                                   std::min<std::int64_t>(ParallelThreadCount(), rows.height())));
+    const int rowsPerBand = (rows.height() + bands - 1) / bands;
+    const auto drawSteps = [&](QPainter& painter, const QRegion& clip, std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) {
+            painter.save();
+            steps[k].draw(painter, clip);
+            painter.restore();
+        }
+    };
+    for (std::size_t first = 0; first < steps.size();) {
+        std::size_t last = first + 1;
+        while (last < steps.size() && steps[last].banded == steps[first].banded)
+            ++last;
+        const bool finishing = last == steps.size() && steps[first].banded;
+        if (!steps[first].banded || bands <= 1) {
+            QPainter painter(&image);
+            painter.setClipRegion(region);
+            drawSteps(painter, region, first, last);
+        } else {
+            uchar* const bits = image.bits();
+            ParallelFor(std::size_t(bands), [&](std::size_t band) {
+                const QRect bandRows(rows.left(), rows.top() + int(band) * rowsPerBand, rows.width(), rowsPerBand);
+                if (const QRegion part = region.intersected(bandRows); !part.isEmpty()) {
+                    QImage view(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
+                    view.setDevicePixelRatio(ratio);
+                    QPainter painter(&view);
+                    painter.setClipRegion(part);
+                    drawSteps(painter, part, first, last);
+                }
+                if (finishing)
+                    finish(bandRows.intersected(rows));
+            });
+            if (finishing)
+                return;
+        }
+        first = last;
+    }
+    // Nothing was drawn in bands last: the rows are handed on in bands of their own.
+    const int pieces = int(std::clamp<std::int64_t>(std::int64_t(rows.width()) * rows.height() / kPixelsPerBand, 1,
+                                                    std::min<std::int64_t>(ParallelThreadCount(), rows.height())));
+    const int rowsPerPiece = (rows.height() + pieces - 1) / pieces;
+    ParallelFor(std::size_t(pieces), [&](std::size_t piece) {
+        finish(QRect(rows.left(), rows.top() + int(piece) * rowsPerPiece, rows.width(), rowsPerPiece).intersected(rows));
+    });
 }
 
 bool SurfaceRenderer::isOpaquePicture(const QImage& image)
@@ -305,7 +326,8 @@ bool SurfaceRenderer::isOpaquePicture(const QImage& image)
     return opaque.load();
 }
 
-void SurfaceRenderer::copyToDevice(QImage& device, const QTransform& toDevice, const QRegion& visible) const
+void SurfaceRenderer::copyToDevice(QImage& device, const QTransform& toDevice, const QRegion& visible,
+                                   bool onAllCores) const
 {
     // Straight into the device's pixels, rows on all cores: a copy is all it takes, and one
     // thread alone would wait on the memory. Both pictures hold 32-bit words; where their
@@ -339,7 +361,8 @@ void SurfaceRenderer::copyToDevice(QImage& device, const QTransform& toDevice, c
     std::size_t total = 0;
     for (const Rows& row : rows)
         total += row.bytes;
-    const std::size_t pieces = std::clamp<std::size_t>(total / (4 * kPixelsPerBand), 1, ParallelThreadCount());
+    const std::size_t pieces =
+        onAllCores ? std::clamp<std::size_t>(total / (4 * kPixelsPerBand), 1, ParallelThreadCount()) : 1;
     const auto copy = [&](std::size_t piece) {
         for (std::size_t i = piece * rows.size() / pieces; i < (piece + 1) * rows.size() / pieces; ++i)
             std::memcpy(rows[i].to, rows[i].from, rows[i].bytes);
@@ -414,14 +437,21 @@ bool SurfaceRenderer::paintFromScene(QPainter& painter, const QRegion& exposed, 
 
     std::vector<SceneLayer> now = currentSceneLayers();
     const QRegion stale = staleSceneRegion(now);
-    if (!stale.isEmpty())
-        renderScene(stale);
+    QImage& target = *static_cast<QImage*>(device);
+    const QTransform toDevice = painter.deviceTransform();
+    const QRegion visible = exposed.intersected(m_surface.rect());
+    if (stale.isEmpty()) {
+        copyToDevice(target, toDevice, visible);
+    } else {
+        renderScene(stale, visible.boundingRect(), [&](const QRect& rows) {
+            copyToDevice(target, toDevice, visible.intersected(rows), false);
+        });
+    }
     m_scene.valid = true;
     m_scene.widget = m_surface.size();
     m_scene.background = m_surface.m_background;
     m_scene.layers = std::move(now);
 
-    copyToDevice(*static_cast<QImage*>(device), painter.deviceTransform(), exposed.intersected(m_surface.rect()));
     painter.setClipRegion(exposed);
     paintOverlay(painter);
     return true;
