@@ -270,13 +270,16 @@ void SurfaceRenderer::drawDecorations(QPainter& painter)
         const SurfaceLayer& layer = m_surface.layer(i);
         if (!layer.Visible || !layer.VisibleBox)
             continue;
+        const QPen pen(box.color, box.width, Qt::DotLine);
+        const QPolygonF outline = boxPolygon(layer, displayedSize(layer, false), margin);
+        if (rasterOps) {
+            m_maskedOutline.draw(painter, outline, pen);
+            continue;
+        }
         painter.save();
-        QPen pen(box.color, box.width, Qt::DotLine);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        if (rasterOps)
-            painter.setCompositionMode(QPainter::RasterOp_NotSourceAndDestination);
-        painter.drawPolygon(boxPolygon(layer, displayedSize(layer, false), margin));
+        painter.drawPolygon(outline);
         painter.restore();
     }
 

@@ -2,6 +2,7 @@
 // Painting of a DrawingSurface: the prepared (premultiplied, pre-scaled) copies of the layer and
 // object pictures, and the scene drawn into the widget or into a Bitmap.
 #include "platform/surface/drawing_surface.h"
+#include "platform/surface/surface_frame.h"
 
 #include <QImage>
 #include <QRegion>
@@ -151,6 +152,7 @@ private:
     // The prepared copy of a layer forgotten since the last paint: a layer put in its place (the
     // calibration layer built anew) is prepared into its pixels. Dropped after the paint.
     QImage m_spare;
+    MaskedOutline m_maskedOutline;
     bool m_interactiveScaling = false;
     int m_dashOffset = 0;
 };
