@@ -73,33 +73,45 @@ void opaqueRow(const std::uint32_t* in, std::uint32_t* out, int width)
 
 } // namespace
 
-PreparedPicture preparedPicture(const Bitmap& source, QImage reuse)
+QImage preparedCanvas(const Bitmap& source, QImage reuse)
 {
     if (source.isEmpty())
         return {};
-    const bool alpha = source.hasAlpha();
-    const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    const int width = source.width();
-    const bool fits = reuse.format() == format && reuse.width() == width && reuse.height() == source.height() &&
-                      reuse.isDetached();
-    QImage image = fits ? std::move(reuse) : QImage(width, source.height(), format);
+    const QImage::Format format = source.hasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const bool fits = reuse.format() == format && reuse.width() == source.width() &&
+                      reuse.height() == source.height() && reuse.isDetached();
+    QImage image = fits ? std::move(reuse) : QImage(source.width(), source.height(), format);
     image.setDevicePixelRatio(1.0);
-    uchar* const to = image.bits(); // a new cache key: the pixels are new
-    const std::size_t toStride = std::size_t(image.bytesPerLine());
+    return image;
+}
+
+bool prepareRows(const Bitmap& source, uchar* pixels, std::size_t stride, int begin, int end)
+{
+    const int width = source.width();
+    std::uint32_t all = 0xffffffffu;
+    for (int y = begin; y < end; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(source.constScanLine(y));
+        auto* out = reinterpret_cast<std::uint32_t*>(pixels + std::size_t(y) * stride);
+        if (source.hasAlpha())
+            all &= premultiplyRow(in, out, width);
+        else
+            opaqueRow(in, out, width);
+    }
+    return (all >> 24) == 0xffu;
+}
+
+PreparedPicture preparedPicture(const Bitmap& source, QImage reuse)
+{
+    QImage image = preparedCanvas(source, std::move(reuse));
+    if (image.isNull())
+        return {};
+    uchar* const pixels = image.bits(); // a new cache key: the pixels are new
+    const std::size_t stride = std::size_t(image.bytesPerLine());
     std::atomic<bool> opaque{true};
     detail::parallelRows(
-        source.height(), width,
+        source.height(), source.width(),
         [&](int begin, int end) {
-            std::uint32_t all = 0xffffffffu;
-            for (int y = begin; y < end; ++y) {
-                const auto* in = reinterpret_cast<const std::uint32_t*>(source.constScanLine(y));
-                auto* out = reinterpret_cast<std::uint32_t*>(to + std::size_t(y) * toStride);
-                if (alpha)
-                    all &= premultiplyRow(in, out, width);
-                else
-                    opaqueRow(in, out, width);
-            }
-            if ((all >> 24) != 0xffu)
+            if (!prepareRows(source, pixels, stride, begin, end))
                 opaque.store(false, std::memory_order_relaxed);
         },
         std::size_t(1) << 17);

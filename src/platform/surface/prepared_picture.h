@@ -18,4 +18,11 @@ struct PreparedPicture {
 // of a fresh allocation of the same size. The pixels are those QImage::convertToFormat gives.
 PreparedPicture preparedPicture(const Bitmap& source, QImage reuse = QImage());
 
+// preparedPicture in two halves, for a caller that converts the rows where it uses them: the
+// picture (`reuse` where it fits, as above) with its pixels not yet set, and the conversion of
+// rows [begin, end) into it, true when all of them are opaque. The rows are written through
+// `pixels`, the picture's bits() taken once beforehand, so several threads may fill it at once.
+QImage preparedCanvas(const Bitmap& source, QImage reuse = QImage());
+bool prepareRows(const Bitmap& source, uchar* pixels, std::size_t stride, int begin, int end);
+
 } // namespace orvo

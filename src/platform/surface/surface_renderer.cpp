@@ -64,7 +64,8 @@ bool SurfaceRenderer::isCurrent(const Prepared& p, const Bitmap& bitmap)
            p.source.height() == bitmap.height() && p.source.hasAlpha() == bitmap.hasAlpha();
 }
 
-const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize displayed, qreal ratio)
+const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize displayed, qreal ratio,
+                                             std::vector<PendingPicture>* defer)
 {
     Prepared& p = (ratio == 1.0 ? m_layerCache : m_deviceLayerCache)[&layer];
     const bool smooth = wantsSmoothScaling(layer);
@@ -91,9 +92,14 @@ const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize di
         QImage reuse = std::move(p.image);
         if (reuse.size() != own)
             reuse = std::exchange(m_spare, QImage());
-        PreparedPicture made = preparedPicture(source, std::move(reuse));
-        p.image = std::move(made.image);
-        m_opaquePictures[p.image.cacheKey()] = made.opaque;
+        if (defer) {
+            p.image = preparedCanvas(source, std::move(reuse));
+            defer->push_back({-1, source, &p.image, p.image.bits()});
+        } else {
+            PreparedPicture made = preparedPicture(source, std::move(reuse));
+            p.image = std::move(made.image);
+            m_opaquePictures[p.image.cacheKey()] = made.opaque;
+        }
     }
     if (pixels != displayed && p.image.size() == pixels)
         p.image.setDevicePixelRatio(ratio);

@@ -73,7 +73,17 @@ private:
                            const QImage& image);
     void drawObjects(QPainter& painter);
     void drawDecorations(QPainter& painter);
-    const QImage& preparedLayer(const SurfaceLayer& layer, QSize displayed, qreal ratio);
+    // A prepared copy whose pixels are still to be converted, by the bands that draw its rows.
+    struct PendingPicture {
+        int layer;
+        Bitmap source;
+        const QImage* image;
+        uchar* pixels;
+    };
+    // With `defer`, a copy at the picture's own size is only made ready for its pixels, and noted
+    // there: whoever passes it converts them before drawing.
+    const QImage& preparedLayer(const SurfaceLayer& layer, QSize displayed, qreal ratio,
+                                std::vector<PendingPicture>* defer = nullptr);
     const QImage& preparedObject(int handle, const Bitmap& bitmap);
     static bool isCurrent(const Prepared& p, const Bitmap& bitmap);
 
@@ -135,6 +145,10 @@ private:
     // widget rows that together cover `finishArea`, each once the picture's rows there are done:
     // on the thread that painted them where it can, while they are still in that core's cache.
     void renderScene(const QRegion& region, const QRect& finishArea, const std::function<void(const QRect&)>& finish);
+    // Converts rows [begin, end) of a pending copy; true when all are opaque.
+    static bool convertRows(const PendingPicture& picture, int begin, int end);
+    // Converts all of it on all cores and remembers whether it is opaque.
+    void convertWhole(const PendingPicture& picture);
     // Every pixel of `image` is opaque (remembered per picture, since prepared copies never change).
     bool isOpaquePicture(const QImage& image);
     std::unordered_map<qint64, bool> m_opaquePictures;

@@ -5,6 +5,7 @@
 #include "platform/surface/surface_renderer.h"
 
 #include "image/parallel.h"
+#include "platform/surface/prepared_picture.h"
 #include "platform/surface/surface_geometry.h"
 
 #include <QPaintEngine>
@@ -154,6 +155,10 @@ void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
     // widget only, as a full repaint draws it.
     std::vector<const QImage*> prepared(std::size_t(count), nullptr);
     std::vector<bool> transformed(std::size_t(count), false);
+    // New copies at their pictures' own size are converted by the bands below, each band the
+    // rows it draws, while they go to its core's cache: one pass over the pixels instead of two.
+    std::vector<PendingPicture> pending;
+    const bool deferring = image.devicePixelRatio() == 1.0;
     QRegion region = stale;
     for (bool grown = true; grown;) {
         grown = false;
@@ -166,7 +171,10 @@ void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
             const QSize displayed = displayedSize(layer, i == 0);
             // At a device pixel ratio above 1 the copy has device pixels, so it counts as
             // transformed below: correct, if slower.
-            prepared[k] = &preparedLayer(layer, displayed, image.devicePixelRatio());
+            const std::size_t before = pending.size();
+            prepared[k] = &preparedLayer(layer, displayed, image.devicePixelRatio(), deferring ? &pending : nullptr);
+            if (pending.size() > before)
+                pending.back().layer = i;
             transformed[k] = boxToWidget(layer, displayed, m_surface.margin()).type() > QTransform::TxTranslate ||
                              prepared[k]->size() != displayed;
             const QRect whole = layerPaintBounds(i).intersected(widget);
@@ -178,6 +186,31 @@ void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
     }
     m_scenePixels += area(region);
 
+    // Large repaints are cut into bands of whole rows. The bands span the rows `finish` is asked
+    // for too: the last pass hands each band's rows on while they are still in its core's cache.
+    const QRect bounds = region.boundingRect();
+    const QRect rows = bounds.united(finishArea.intersected(widget));
+    const qreal ratio = image.devicePixelRatio();
+    const int bands = int(std::clamp<std::int64_t>(area(region) / kPixelsPerBand, 1,
+                                                   std::min<std::int64_t>(ParallelThreadCount(), rows.height())));
+    const int rowsPerBand = (rows.height() + bands - 1) / bands;
+    const auto pictureTop = [&](const PendingPicture& picture) {
+        return int(boxToWidget(m_surface.layer(picture.layer), picture.image->size(), m_surface.margin()).dy());
+    };
+    // A copy the bands do not draw all of (a transformed layer is drawn on this thread, a layer
+    // may reach beyond the bands' rows) is converted whole, before anything is drawn.
+    std::erase_if(pending, [&](const PendingPicture& picture) {
+        const int top = pictureTop(picture);
+        if (bands > 1 && !transformed[std::size_t(picture.layer)] && top >= rows.top() &&
+            top + picture.source.height() <= rows.top() + bands * rowsPerBand)
+            return false;
+        convertWhole(picture);
+        return true;
+    });
+    const auto isPending = [&](int i) {
+        return std::any_of(pending.begin(), pending.end(), [&](const PendingPicture& p) { return p.layer == i; });
+    };
+
     // A layer drawn as it is, fully opaque and with nothing of it transparent, replaces whatever
     // lies beneath it: neither the background colour nor the layers below need to be drawn there.
     // above[i] is what the layers above layer i cover so.
@@ -187,7 +220,9 @@ void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
         for (int i = 0; i < count; ++i) {
             const std::size_t k = std::size_t(i);
             const SurfaceLayer& layer = m_surface.layer(i);
-            if (const QImage* picture = prepared[k]; picture && !transformed[k] && layer.Transparency >= 255) {
+            // Whether a copy still to be converted is opaque is known only afterwards.
+            if (const QImage* picture = prepared[k];
+                picture && !transformed[k] && layer.Transparency >= 255 && !isPending(i)) {
                 const bool opaque = isOpaquePicture(*picture);
                 used.emplace(picture->cacheKey(), opaque);
                 if (opaque) {
@@ -209,10 +244,11 @@ void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
     using Draw = std::function<void(QPainter&, const QRegion&)>;
     struct Step {
         bool banded;
+        int level; // the layer drawn, -1 beneath them all
         Draw draw;
     };
     std::vector<Step> steps;
-    steps.push_back({true, [&](QPainter& painter, const QRegion& clip) {
+    steps.push_back({true, -1, [&](QPainter& painter, const QRegion& clip) {
                          // Source, not blending: a transparent background colour really clears a
                          // translucent window.
                          painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -221,7 +257,7 @@ void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
                      }});
     if (m_surface.m_backdrop) {
         // Painted on this thread: the backdrop belongs to the surface's owner.
-        steps.push_back({false, [&](QPainter& painter, const QRegion&) { m_surface.m_backdrop(painter); }});
+        steps.push_back({false, -1, [&](QPainter& painter, const QRegion&) { m_surface.m_backdrop(painter); }});
     }
     // Layers drawn as they are (copies of their prepared pixels, which no clip changes) go in
     // bands; a transformed layer is drawn whole, on this thread.
@@ -230,7 +266,7 @@ void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
         if (!picture)
             continue;
         if (transformed[std::size_t(i)]) {
-            steps.push_back({false, [this, i, picture, widget](QPainter& painter, const QRegion&) {
+            steps.push_back({false, i, [this, i, picture, widget](QPainter& painter, const QRegion&) {
                                  // Clipped to the widget as a full repaint is: the region holds
                                  // all the layer draws.
                                  painter.setClipRect(widget);
@@ -240,7 +276,7 @@ void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
         }
         // One rectangle at a time: under a clip of many rectangles Qt blends a partly
         // transparent layer through another routine, which rounds differently.
-        steps.push_back({true, [this, i, picture, &above](QPainter& painter, const QRegion& clip) {
+        steps.push_back({true, i, [this, i, picture, &above](QPainter& painter, const QRegion& clip) {
                              for (const QRect& r : clip.intersected(layerPaintBounds(i)) - above[std::size_t(i)]) {
                                  painter.setClipRect(r);
                                  drawPreparedLayer(painter, m_surface.layer(i), i, r, *picture);
@@ -248,18 +284,44 @@ void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
                          }});
     }
 
-    // The bands span the rows `finish` is asked for too: the last pass hands each band's rows on
-    // while they are still in its core's cache.
-    const QRect bounds = region.boundingRect();
-    const QRect rows = bounds.united(finishArea.intersected(widget));
-    const qreal ratio = image.devicePixelRatio();
-    const int bands = int(std::clamp<std::int64_t>(area(region) / kPixelsPerBand, 1,
-                                                   std::min<std::int64_t>(ParallelThreadCount(), rows.height())));
-    const int rowsPerBand = (rows.height() + bands - 1) / bands;
-    const auto drawSteps = [&](QPainter& painter, const QRegion& clip, std::size_t first, std::size_t last) {
+    // Each band converts the rows of the pending copies that lie in its rows, before it draws.
+    // Where they are all opaque, of a layer drawn as it is and fully opaque, the layer covers
+    // that band's part of it as `cover` above covers whole layers: what lies beneath is not drawn
+    // there. opaqueRows[n * bands + band] is written by that band only, read after the pass.
+    std::vector<std::atomic<bool>> transparent(pending.size());
+    std::vector<char> opaqueRows(pending.size() * std::size_t(bands), 0);
+    const auto convertInBand = [&](int band, const QRect& bandRows) {
+        for (std::size_t n = 0; n < pending.size(); ++n) {
+            const PendingPicture& picture = pending[n];
+            const int top = pictureTop(picture);
+            const int height = picture.source.height();
+            const int begin = std::clamp(bandRows.top() - top, 0, height);
+            const int end = std::clamp(bandRows.bottom() + 1 - top, 0, height);
+            if (begin >= end)
+                continue;
+            const bool opaque = convertRows(picture, begin, end);
+            opaqueRows[n * std::size_t(bands) + std::size_t(band)] = opaque;
+            if (!opaque)
+                transparent[n].store(true, std::memory_order_relaxed);
+        }
+    };
+    const auto coveredInBand = [&](int band, const QRect& bandRows, int level) {
+        QRegion covered;
+        for (std::size_t n = 0; n < pending.size(); ++n) {
+            const PendingPicture& picture = pending[n];
+            if (picture.layer > level && opaqueRows[n * std::size_t(bands) + std::size_t(band)] &&
+                m_surface.layer(picture.layer).Transparency >= 255) {
+                const QTransform toWidget = boxToWidget(m_surface.layer(picture.layer), picture.image->size(), m_surface.margin());
+                covered += QRect(QPoint(int(toWidget.dx()), int(toWidget.dy())), picture.image->size()).intersected(bandRows);
+            }
+        }
+        return covered;
+    };
+    const auto drawSteps = [&](QPainter& painter, const QRegion& clip, std::size_t first, std::size_t last,
+                               int band = -1, const QRect& bandRows = QRect()) {
         for (std::size_t k = first; k < last; ++k) {
             painter.save();
-            steps[k].draw(painter, clip);
+            steps[k].draw(painter, band < 0 ? clip : clip - coveredInBand(band, bandRows, steps[k].level));
             painter.restore();
         }
     };
@@ -276,16 +338,22 @@ void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
             uchar* const bits = image.bits();
             ParallelFor(std::size_t(bands), [&](std::size_t band) {
                 const QRect bandRows(rows.left(), rows.top() + int(band) * rowsPerBand, rows.width(), rowsPerBand);
+                if (first == 0)
+                    convertInBand(int(band), bandRows);
                 if (const QRegion part = region.intersected(bandRows); !part.isEmpty()) {
                     QImage view(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
                     view.setDevicePixelRatio(ratio);
                     QPainter painter(&view);
                     painter.setClipRegion(part);
-                    drawSteps(painter, part, first, last);
+                    drawSteps(painter, part, first, last, int(band), bandRows);
                 }
                 if (finishing)
                     finish(bandRows.intersected(rows));
             });
+            if (first == 0) {
+                for (std::size_t n = 0; n < pending.size(); ++n)
+                    m_opaquePictures[pending[n].image->cacheKey()] = !transparent[n].load();
+            }
             if (finishing)
                 return;
         }
@@ -298,6 +366,24 @@ void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
     ParallelFor(std::size_t(pieces), [&](std::size_t piece) {
         finish(QRect(rows.left(), rows.top() + int(piece) * rowsPerPiece, rows.width(), rowsPerPiece).intersected(rows));
     });
+}
+
+bool SurfaceRenderer::convertRows(const PendingPicture& picture, int begin, int end)
+{
+    return prepareRows(picture.source, picture.pixels, std::size_t(picture.image->bytesPerLine()), begin, end);
+}
+
+void SurfaceRenderer::convertWhole(const PendingPicture& picture)
+{
+    std::atomic<bool> opaque{true};
+    detail::parallelRows(
+        picture.source.height(), picture.source.width(),
+        [&](int begin, int end) {
+            if (!convertRows(picture, begin, end))
+                opaque.store(false, std::memory_order_relaxed);
+        },
+        std::size_t(kPixelsPerBand));
+    m_opaquePictures[picture.image->cacheKey()] = opaque.load();
 }
 
 bool SurfaceRenderer::isOpaquePicture(const QImage& image)
