@@ -255,7 +255,17 @@ void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
                          for (const QRect& r : clip.intersected(fill))
                              painter.fillRect(r, m_surface.m_background);
                      }});
-    if (m_surface.m_backdrop) {
+    // A backdrop that paints only outside layer 0's picture is left out when the region lies
+    // inside it: then the steps before and after it share their pass over the bands.
+    const auto backdropReaches = [&] {
+        if (m_surface.m_backdropReach == DrawingSurface::BackdropReach::Anywhere)
+            return true;
+        const SurfaceLayer& back = m_surface.layer(0);
+        const QRect picture(m_surface.margin() + QPoint(back.PosX, back.PosY),
+                            QSize(back.bitmap.width(), back.bitmap.height()));
+        return !(region - picture).isEmpty();
+    };
+    if (m_surface.m_backdrop && backdropReaches()) {
         // Painted on this thread: the backdrop belongs to the surface's owner.
         steps.push_back({false, -1, [&](QPainter& painter, const QRegion&) { m_surface.m_backdrop(painter); }});
     }
