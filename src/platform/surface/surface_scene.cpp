@@ -327,10 +327,25 @@ void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
         }
         return covered;
     };
+    // An opaque layer drawn as it is replaces what lies beneath: copied rather than blended, its
+    // pixels are the same.
+    const auto opaqueInBand = [&](int band, int level) {
+        if (level < 0)
+            return false;
+        if (!cover[std::size_t(level)].isEmpty())
+            return true;
+        for (std::size_t n = 0; n < pending.size(); ++n)
+            if (pending[n].layer == level && opaqueRows[n * std::size_t(bands) + std::size_t(band)] &&
+                m_surface.layer(level).Transparency >= 255)
+                return true;
+        return false;
+    };
     const auto drawSteps = [&](QPainter& painter, const QRegion& clip, std::size_t first, std::size_t last,
                                int band = -1, const QRect& bandRows = QRect()) {
         for (std::size_t k = first; k < last; ++k) {
             painter.save();
+            if (band >= 0 && opaqueInBand(band, steps[k].level))
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
             steps[k].draw(painter, band < 0 ? clip : clip - coveredInBand(band, bandRows, steps[k].level));
             painter.restore();
         }
