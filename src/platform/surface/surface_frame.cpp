@@ -76,10 +76,16 @@ void MaskedOutline::draw(QPainter& painter, const QPolygonF& polygon, const QPen
     }
     nearEdges &= bounds;
     const std::uint32_t keep = ~pen.color().rgba() | 0xff000000u;
+    // The bits once: each scanLine() of a picture that may be written checks whether to detach.
+    uchar* const markBits = m_marks.bits();
+    uchar* const deviceBits = device->bits();
+    const auto rowOf = [](uchar* bits, const QImage& image, int y) {
+        return reinterpret_cast<std::uint32_t*>(bits + std::size_t(y) * std::size_t(image.bytesPerLine()));
+    };
     for (const QRect& area : nearEdges) {
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            auto* marks = reinterpret_cast<std::uint32_t*>(m_marks.scanLine(y - bounds.y())) - bounds.x();
-            auto* out = reinterpret_cast<std::uint32_t*>(device->scanLine(y));
+            std::uint32_t* const marks = rowOf(markBits, m_marks, y - bounds.y()) - bounds.x();
+            std::uint32_t* const out = rowOf(deviceBits, *device, y);
             for (int x = area.left(); x <= area.right(); ++x) {
                 if (marks[x] == 0)
                     continue;
