@@ -58,7 +58,8 @@ TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
     workArea->setObjectName(QStringLiteral("workArea"));
     workArea->setProperty("tag", 1);
     workArea->setBackgroundColor(palette.color(QPalette::Window));
-    workArea->setBackdrop([this](QPainter& painter) { PaintSetUpBackdrop(painter, *this); });
+    workArea->setBackdrop([this](QPainter& painter) { PaintSetUpBackdrop(painter, *this); },
+                          DrawingSurface::BackdropReach::OutsideBackground);
 
     // Scaled once and skinned here; the window itself always covers the work area.
     const FormControls controls = BuildForm(workArea, MainWindowDesign());

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <functional>
 
@@ -72,6 +73,16 @@ void SurfaceScene::buildScene()
     const QSize back = GetParam().background;
     surface->setBackgroundColor(QColor(240, 240, 240));
     surface->layer(0).bitmap = gradient(back.width(), back.height(), 3, false);
+    // A backdrop in the margins, outside layer 0's picture only, as it declares: repaints inside
+    // the picture leave it out.
+    surface->setBackdrop(
+        [this](QPainter& painter) {
+            const SurfaceLayer& l = surface->layer(0);
+            const QRect picture(surface->margin() + QPoint(l.PosX, l.PosY), QSize(l.bitmap.width(), l.bitmap.height()));
+            for (const QRect& r : QRegion(surface->rect()) - picture)
+                painter.fillRect(r, QColor(30, 90, 150));
+        },
+        DrawingSurface::BackdropReach::OutsideBackground);
     // A photo shown larger and half transparent, a turned tooth with alpha, a plain box shown
     // by nearest pixels.
     int i = surface->addLayer();

@@ -130,9 +130,10 @@ void DrawingSurface::setBackgroundColor(const QColor& color)
     updateSurface();
 }
 
-void DrawingSurface::setBackdrop(Backdrop backdrop)
+void DrawingSurface::setBackdrop(Backdrop backdrop, BackdropReach reach)
 {
     m_backdrop = std::move(backdrop);
+    m_backdropReach = reach;
     m_renderer->invalidateScene();
     updateSurface();
 }

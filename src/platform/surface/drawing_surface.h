@@ -143,7 +143,11 @@ public:
     // edges). Called at every paint, into the widget or paintInto's bitmap, in widget pixels and
     // clipped to what is painted. Empty for the background colour alone.
     using Backdrop = std::function<void(QPainter& painter)>;
-    void setBackdrop(Backdrop backdrop);
+    // Where the backdrop may paint: anywhere, or only outside the rectangle layer 0's picture
+    // takes unturned at its own size (margin + its position); a repaint inside that rectangle
+    // then leaves the backdrop out.
+    enum class BackdropReach { Anywhere, OutsideBackground };
+    void setBackdrop(Backdrop backdrop, BackdropReach reach = BackdropReach::Anywhere);
 
     // ---- coordinate spaces ---------------------------------------------------------------------
     // Offset of layer 0's picture inside the widget (0 where it fills or exceeds it).
@@ -294,6 +298,7 @@ private:
     bool m_grouping = false;
     QColor m_background = QColor(240, 240, 240);
     Backdrop m_backdrop;
+    BackdropReach m_backdropReach = BackdropReach::Anywhere;
 
     struct Selection {
         int layer = -1;

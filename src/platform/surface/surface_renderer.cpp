@@ -3,6 +3,7 @@
 #include "platform/surface/surface_readout.h"
 
 #include "image/qt/qimage_convert.h"
+#include "platform/surface/prepared_picture.h"
 #include "platform/surface/surface_geometry.h"
 #include "platform/surface/surface_grips.h"
 #include "platform/surface/surface_interaction.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace orvo {
 
@@ -62,7 +64,8 @@ bool SurfaceRenderer::isCurrent(const Prepared& p, const Bitmap& bitmap)
            p.source.height() == bitmap.height() && p.source.hasAlpha() == bitmap.hasAlpha();
 }
 
-const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize displayed, qreal ratio)
+const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize displayed, qreal ratio,
+                                             std::vector<PendingPicture>* defer)
 {
     Prepared& p = (ratio == 1.0 ? m_layerCache : m_deviceLayerCache)[&layer];
     const bool smooth = wantsSmoothScaling(layer);
@@ -80,13 +83,36 @@ const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize di
     const QImage picture = toQImage(source); // no copy
     const QSize pixels = preparedPixels(displayed, own, ratio);
     const bool scale = pixels != own && keepsScaledCopy(pixels, own, m_surface.size() * ratio);
-    p.image = preparedImage(scale ? picture.scaled(pixels, Qt::IgnoreAspectRatio,
-                                                   smooth ? Qt::SmoothTransformation : Qt::FastTransformation)
-                                  : picture,
-                            source.hasAlpha());
+    if (scale) {
+        p.image = preparedImage(
+            picture.scaled(pixels, Qt::IgnoreAspectRatio, smooth ? Qt::SmoothTransformation : Qt::FastTransformation),
+            source.hasAlpha());
+    } else {
+        // Into the pixels of the copy it replaces, or of a layer just removed, where they fit.
+        QImage reuse = std::move(p.image);
+        if (reuse.size() != own)
+            reuse = std::exchange(m_spare, QImage());
+        if (defer) {
+            p.image = preparedCanvas(source, std::move(reuse));
+            defer->push_back({-1, source, &p.image, p.image.bits()});
+        } else {
+            PreparedPicture made = preparedPicture(source, std::move(reuse));
+            p.image = std::move(made.image);
+            m_opaquePictures[p.image.cacheKey()] = made.opaque;
+        }
+    }
     if (pixels != displayed && p.image.size() == pixels)
         p.image.setDevicePixelRatio(ratio);
     return p.image;
+}
+
+void SurfaceRenderer::forget(const SurfaceLayer* layer)
+{
+    if (const auto prepared = m_layerCache.find(layer); prepared != m_layerCache.end()) {
+        m_spare = std::move(prepared->second.image);
+        m_layerCache.erase(prepared);
+    }
+    m_deviceLayerCache.erase(layer);
 }
 
 const QImage& SurfaceRenderer::preparedObject(int handle, const Bitmap& bitmap)
@@ -104,6 +130,7 @@ void SurfaceRenderer::paintWidget(const QRegion& exposed)
     QPainter painter(&m_surface);
     if (!paintFromScene(painter, exposed, m_surface.m_mouse->draggingLayers()))
         paintScene(painter, exposed);
+    m_spare = QImage();
 }
 
 void SurfaceRenderer::paintInto(Bitmap& destination)
@@ -249,13 +276,16 @@ void SurfaceRenderer::drawDecorations(QPainter& painter)
         const SurfaceLayer& layer = m_surface.layer(i);
         if (!layer.Visible || !layer.VisibleBox)
             continue;
+        const QPen pen(box.color, box.width, Qt::DotLine);
+        const QPolygonF outline = boxPolygon(layer, displayedSize(layer, false), margin);
+        if (rasterOps) {
+            m_maskedOutline.draw(painter, outline, pen);
+            continue;
+        }
         painter.save();
-        QPen pen(box.color, box.width, Qt::DotLine);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        if (rasterOps)
-            painter.setCompositionMode(QPainter::RasterOp_NotSourceAndDestination);
-        painter.drawPolygon(boxPolygon(layer, displayedSize(layer, false), margin));
+        painter.drawPolygon(outline);
         painter.restore();
     }
 

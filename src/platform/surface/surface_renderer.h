@@ -2,11 +2,13 @@
 // Painting of a DrawingSurface: the prepared (premultiplied, pre-scaled) copies of the layer and
 // object pictures, and the scene drawn into the widget or into a Bitmap.
 #include "platform/surface/drawing_surface.h"
+#include "platform/surface/surface_frame.h"
 
 #include <QImage>
 #include <QRegion>
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -29,11 +31,7 @@ public:
     // The selection's dashes walk along its edge.
     void advanceSelectionDashes() { m_dashOffset = (m_dashOffset + 1) % 6; }
 
-    void forget(const SurfaceLayer* layer)
-    {
-        m_layerCache.erase(layer);
-        m_deviceLayerCache.erase(layer);
-    }
+    void forget(const SurfaceLayer* layer);
     // The background colour or the backdrop changed: the kept scene picture is painted anew.
     void invalidateScene()
     {
@@ -75,7 +73,17 @@ private:
                            const QImage& image);
     void drawObjects(QPainter& painter);
     void drawDecorations(QPainter& painter);
-    const QImage& preparedLayer(const SurfaceLayer& layer, QSize displayed, qreal ratio);
+    // A prepared copy whose pixels are still to be converted, by the bands that draw its rows.
+    struct PendingPicture {
+        int layer;
+        Bitmap source;
+        const QImage* image;
+        uchar* pixels;
+    };
+    // With `defer`, a copy at the picture's own size is only made ready for its pixels, and noted
+    // there: whoever passes it converts them before drawing.
+    const QImage& preparedLayer(const SurfaceLayer& layer, QSize displayed, qreal ratio,
+                                std::vector<PendingPicture>* defer = nullptr);
     const QImage& preparedObject(int handle, const Bitmap& bitmap);
     static bool isCurrent(const Prepared& p, const Bitmap& bitmap);
 
@@ -129,10 +137,18 @@ private:
     // The kept picture, though in the other of Qt's two 32-bit formats, copies exactly to `device`.
     bool opaqueSceneFits(QImage::Format device);
     // Copies `visible` (widget pixels) of the kept picture into the device being painted.
-    void copyToDevice(QImage& device, const QTransform& toDevice, const QRegion& visible) const;
+    void copyToDevice(QImage& device, const QTransform& toDevice, const QRegion& visible,
+                      bool onAllCores = true) const;
     std::vector<SceneLayer> currentSceneLayers() const;
     QRegion staleSceneRegion(const std::vector<SceneLayer>& now) const;
-    void renderScene(const QRegion& region);
+    // Paints `region` of the kept picture anew, then calls finish(rows) for rectangles of whole
+    // widget rows that together cover `finishArea`, each once the picture's rows there are done:
+    // on the thread that painted them where it can, while they are still in that core's cache.
+    void renderScene(const QRegion& region, const QRect& finishArea, const std::function<void(const QRect&)>& finish);
+    // Converts rows [begin, end) of a pending copy; true when all are opaque.
+    static bool convertRows(const PendingPicture& picture, int begin, int end);
+    // Converts all of it on all cores and remembers whether it is opaque.
+    void convertWhole(const PendingPicture& picture);
     // Every pixel of `image` is opaque (remembered per picture, since prepared copies never change).
     bool isOpaquePicture(const QImage& image);
     std::unordered_map<qint64, bool> m_opaquePictures;
@@ -147,6 +163,10 @@ private:
     // pictures (ratio 1), so that painting one does not undo the other's.
     std::unordered_map<const SurfaceLayer*, Prepared> m_deviceLayerCache;
     std::unordered_map<int, Prepared> m_objectCache;
+    // The prepared copy of a layer forgotten since the last paint: a layer put in its place (the
+    // calibration layer built anew) is prepared into its pixels. Dropped after the paint.
+    QImage m_spare;
+    MaskedOutline m_maskedOutline;
     bool m_interactiveScaling = false;
     int m_dashOffset = 0;
 };

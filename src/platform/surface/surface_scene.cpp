@@ -5,6 +5,7 @@
 #include "platform/surface/surface_renderer.h"
 
 #include "image/parallel.h"
+#include "platform/surface/prepared_picture.h"
 #include "platform/surface/surface_geometry.h"
 
 #include <QPaintEngine>
@@ -140,7 +141,8 @@ QRegion SurfaceRenderer::changedRegion()
     return changed;
 }
 
-void SurfaceRenderer::renderScene(const QRegion& stale)
+void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
+                                  const std::function<void(const QRect&)>& finish)
 {
     QImage& image = m_scene.image;
     const int count = m_surface.layerCount();
@@ -153,6 +155,10 @@ void SurfaceRenderer::renderScene(const QRegion& stale)
     // widget only, as a full repaint draws it.
     std::vector<const QImage*> prepared(std::size_t(count), nullptr);
     std::vector<bool> transformed(std::size_t(count), false);
+    // New copies at their pictures' own size are converted by the bands below, each band the
+    // rows it draws, while they go to its core's cache: one pass over the pixels instead of two.
+    std::vector<PendingPicture> pending;
+    const bool deferring = image.devicePixelRatio() == 1.0;
     QRegion region = stale;
     for (bool grown = true; grown;) {
         grown = false;
@@ -165,7 +171,10 @@ void SurfaceRenderer::renderScene(const QRegion& stale)
             const QSize displayed = displayedSize(layer, i == 0);
             // At a device pixel ratio above 1 the copy has device pixels, so it counts as
             // transformed below: correct, if slower.
-            prepared[k] = &preparedLayer(layer, displayed, image.devicePixelRatio());
+            const std::size_t before = pending.size();
+            prepared[k] = &preparedLayer(layer, displayed, image.devicePixelRatio(), deferring ? &pending : nullptr);
+            if (pending.size() > before)
+                pending.back().layer = i;
             transformed[k] = boxToWidget(layer, displayed, m_surface.margin()).type() > QTransform::TxTranslate ||
                              prepared[k]->size() != displayed;
             const QRect whole = layerPaintBounds(i).intersected(widget);
@@ -177,6 +186,31 @@ void SurfaceRenderer::renderScene(const QRegion& stale)
     }
     m_scenePixels += area(region);
 
+    // Large repaints are cut into bands of whole rows. The bands span the rows `finish` is asked
+    // for too: the last pass hands each band's rows on while they are still in its core's cache.
+    const QRect bounds = region.boundingRect();
+    const QRect rows = bounds.united(finishArea.intersected(widget));
+    const qreal ratio = image.devicePixelRatio();
+    const int bands = int(std::clamp<std::int64_t>(area(region) / kPixelsPerBand, 1,
+                                                   std::min<std::int64_t>(ParallelThreadCount(), rows.height())));
+    const int rowsPerBand = (rows.height() + bands - 1) / bands;
+    const auto pictureTop = [&](const PendingPicture& picture) {
+        return int(boxToWidget(m_surface.layer(picture.layer), picture.image->size(), m_surface.margin()).dy());
+    };
+    // A copy the bands do not draw all of (a transformed layer is drawn on this thread, a layer
+    // may reach beyond the bands' rows) is converted whole, before anything is drawn.
+    std::erase_if(pending, [&](const PendingPicture& picture) {
+        const int top = pictureTop(picture);
+        if (bands > 1 && !transformed[std::size_t(picture.layer)] && top >= rows.top() &&
+            top + picture.source.height() <= rows.top() + bands * rowsPerBand)
+            return false;
+        convertWhole(picture);
+        return true;
+    });
+    const auto isPending = [&](int i) {
+        return std::any_of(pending.begin(), pending.end(), [&](const PendingPicture& p) { return p.layer == i; });
+    };
+
     // A layer drawn as it is, fully opaque and with nothing of it transparent, replaces whatever
     // lies beneath it: neither the background colour nor the layers below need to be drawn there.
     // above[i] is what the layers above layer i cover so.
@@ -186,7 +220,9 @@ void SurfaceRenderer::renderScene(const QRegion& stale)
         for (int i = 0; i < count; ++i) {
             const std::size_t k = std::size_t(i);
             const SurfaceLayer& layer = m_surface.layer(i);
-            if (const QImage* picture = prepared[k]; picture && !transformed[k] && layer.Transparency >= 255) {
+            // Whether a copy still to be converted is opaque is known only afterwards.
+            if (const QImage* picture = prepared[k];
+                picture && !transformed[k] && layer.Transparency >= 255 && !isPending(i)) {
                 const bool opaque = isOpaquePicture(*picture);
                 used.emplace(picture->cacheKey(), opaque);
                 if (opaque) {
@@ -202,81 +238,177 @@ void SurfaceRenderer::renderScene(const QRegion& stale)
         above[std::size_t(i)] = above[std::size_t(i) + 1] + cover[std::size_t(i) + 1];
     const QRegion fill = count > 0 ? region - above[0] - cover[0] : region;
 
-    // Large repaints are cut into bands of whole rows, each drawn by its own painter on its own
-    // image over the same pixels.
-    const QRect bounds = region.boundingRect();
-    const qreal ratio = image.devicePixelRatio();
-    const int bands = int(std::clamp<std::int64_t>(area(region) / kPixelsPerBand, 1,
-                                                   std::min<std::int64_t>(ParallelThreadCount(), bounds.height())));
-    const auto inBands = [&](const std::function<void(QPainter&, const QRegion&)>& draw) {
-        if (bands <= 1) {
-            QPainter painter(&image);
-            painter.setClipRegion(region);
-            draw(painter, region);
-            return;
-        }
-        uchar* const bits = image.bits();
-        const int rowsPerBand = (bounds.height() + bands - 1) / bands;
-        ParallelFor(std::size_t(bands), [&](std::size_t band) {
-            const int top = bounds.top() + int(band) * rowsPerBand;
-            const QRegion part = region.intersected(QRect(0, top, m_surface.width(), rowsPerBand));
-            if (part.isEmpty())
-                return;
-            QImage view(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
-            view.setDevicePixelRatio(ratio);
-            QPainter painter(&view);
-            painter.setClipRegion(part);
-            draw(painter, part);
-        });
+    // What is drawn, in order: steps drawn in bands of whole rows, each band by its own painter
+    // on its own image over the same pixels, and steps drawn on this thread. Consecutive banded
+    // steps share one pass over the bands, so the pool is woken once for them.
+    using Draw = std::function<void(QPainter&, const QRegion&)>;
+    struct Step {
+        bool banded;
+        int level; // the layer drawn, -1 beneath them all
+        Draw draw;
     };
-
-    inBands([&](QPainter& painter, const QRegion& clip) {
-        // Source, not blending: a transparent background colour really clears a translucent window.
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& r : clip.intersected(fill))
-            painter.fillRect(r, m_surface.m_background);
-    });
-    if (m_surface.m_backdrop) {
-        // Painted here, on this thread: the backdrop belongs to the surface's owner.
-        QPainter painter(&image);
-        painter.setClipRegion(region);
-        m_surface.m_backdrop(painter);
+    std::vector<Step> steps;
+    steps.push_back({true, -1, [&](QPainter& painter, const QRegion& clip) {
+                         // Source, not blending: a transparent background colour really clears a
+                         // translucent window.
+                         painter.setCompositionMode(QPainter::CompositionMode_Source);
+                         for (const QRect& r : clip.intersected(fill))
+                             painter.fillRect(r, m_surface.m_background);
+                     }});
+    // A backdrop that paints only outside layer 0's picture is left out when the region lies
+    // inside it: then the steps before and after it share their pass over the bands.
+    const auto backdropReaches = [&] {
+        if (m_surface.m_backdropReach == DrawingSurface::BackdropReach::Anywhere)
+            return true;
+        const SurfaceLayer& back = m_surface.layer(0);
+        const QRect picture(m_surface.margin() + QPoint(back.PosX, back.PosY),
+                            QSize(back.bitmap.width(), back.bitmap.height()));
+        return !(region - picture).isEmpty();
+    };
+    if (m_surface.m_backdrop && backdropReaches()) {
+        // Painted on this thread: the backdrop belongs to the surface's owner.
+        steps.push_back({false, -1, [&](QPainter& painter, const QRegion&) { m_surface.m_backdrop(painter); }});
     }
     // Layers drawn as they are (copies of their prepared pixels, which no clip changes) go in
-    // bands, a run at a time; a transformed layer is drawn whole, on this thread.
-    for (int first = 0; first < count;) {
-        const std::size_t f = std::size_t(first);
-        if (!prepared[f]) {
-            ++first;
+    // bands; a transformed layer is drawn whole, on this thread.
+    for (int i = 0; i < count; ++i) {
+        const QImage* picture = prepared[std::size_t(i)];
+        if (!picture)
+            continue;
+        if (transformed[std::size_t(i)]) {
+            steps.push_back({false, i, [this, i, picture, widget](QPainter& painter, const QRegion&) {
+                                 // Clipped to the widget as a full repaint is: the region holds
+                                 // all the layer draws.
+                                 painter.setClipRect(widget);
+                                 drawPreparedLayer(painter, m_surface.layer(i), i, widget, *picture);
+                             }});
             continue;
         }
-        if (transformed[f]) {
-            // Clipped to the widget as a full repaint is: the region holds all the layer draws.
-            QPainter painter(&image);
-            painter.setClipRect(widget);
-            drawPreparedLayer(painter, m_surface.layer(first), first, widget, *prepared[f]);
-            ++first;
-            continue;
-        }
-        int last = first;
-        while (last + 1 < count && !transformed[std::size_t(last + 1)])
-            ++last;
         // One rectangle at a time: under a clip of many rectangles Qt blends a partly
         // transparent layer through another routine, which rounds differently.
-        inBands([&](QPainter& painter, const QRegion& clip) {
-            for (int i = first; i <= last; ++i) {
-                const QImage* picture = prepared[std::size_t(i)];
-                if (!picture)
-                    continue;
-                const QRect bounds = layerPaintBounds(i);
-                for (const QRect& r : clip.intersected(bounds) - above[std::size_t(i)]) {
-                    painter.setClipRect(r);
-                    drawPreparedLayer(painter, m_surface.layer(i), i, r, *picture);
-                }
-            }
-        });
-        first = last + 1;
+        steps.push_back({true, i, [this, i, picture, &above](QPainter& painter, const QRegion& clip) {
+                             for (const QRect& r : clip.intersected(layerPaintBounds(i)) - above[std::size_t(i)]) {
+                                 painter.setClipRect(r);
+                                 drawPreparedLayer(painter, m_surface.layer(i), i, r, *picture);
+                             }
+                         }});
     }
+
+    // Each band converts the rows of the pending copies that lie in its rows, before it draws.
+    // Where they are all opaque, of a layer drawn as it is and fully opaque, the layer covers
+    // that band's part of it as `cover` above covers whole layers: what lies beneath is not drawn
+    // there. opaqueRows[n * bands + band] is written by that band only, read after the pass.
+    std::vector<std::atomic<bool>> transparent(pending.size());
+    std::vector<char> opaqueRows(pending.size() * std::size_t(bands), 0);
+    const auto convertInBand = [&](int band, const QRect& bandRows) {
+        for (std::size_t n = 0; n < pending.size(); ++n) {
+            const PendingPicture& picture = pending[n];
+            const int top = pictureTop(picture);
+            const int height = picture.source.height();
+            const int begin = std::clamp(bandRows.top() - top, 0, height);
+            const int end = std::clamp(bandRows.bottom() + 1 - top, 0, height);
+            if (begin >= end)
+                continue;
+            const bool opaque = convertRows(picture, begin, end);
+            opaqueRows[n * std::size_t(bands) + std::size_t(band)] = opaque;
+            if (!opaque)
+                transparent[n].store(true, std::memory_order_relaxed);
+        }
+    };
+    const auto coveredInBand = [&](int band, const QRect& bandRows, int level) {
+        QRegion covered;
+        for (std::size_t n = 0; n < pending.size(); ++n) {
+            const PendingPicture& picture = pending[n];
+            if (picture.layer > level && opaqueRows[n * std::size_t(bands) + std::size_t(band)] &&
+                m_surface.layer(picture.layer).Transparency >= 255) {
+                const QTransform toWidget = boxToWidget(m_surface.layer(picture.layer), picture.image->size(), m_surface.margin());
+                covered += QRect(QPoint(int(toWidget.dx()), int(toWidget.dy())), picture.image->size()).intersected(bandRows);
+            }
+        }
+        return covered;
+    };
+    // An opaque layer drawn as it is replaces what lies beneath: copied rather than blended, its
+    // pixels are the same.
+    const auto opaqueInBand = [&](int band, int level) {
+        if (level < 0)
+            return false;
+        if (!cover[std::size_t(level)].isEmpty())
+            return true;
+        for (std::size_t n = 0; n < pending.size(); ++n)
+            if (pending[n].layer == level && opaqueRows[n * std::size_t(bands) + std::size_t(band)] &&
+                m_surface.layer(level).Transparency >= 255)
+                return true;
+        return false;
+    };
+    const auto drawSteps = [&](QPainter& painter, const QRegion& clip, std::size_t first, std::size_t last,
+                               int band = -1, const QRect& bandRows = QRect()) {
+        for (std::size_t k = first; k < last; ++k) {
+            painter.save();
+            if (band >= 0 && opaqueInBand(band, steps[k].level))
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+            steps[k].draw(painter, band < 0 ? clip : clip - coveredInBand(band, bandRows, steps[k].level));
+            painter.restore();
+        }
+    };
+    for (std::size_t first = 0; first < steps.size();) {
+        std::size_t last = first + 1;
+        while (last < steps.size() && steps[last].banded == steps[first].banded)
+            ++last;
+        const bool finishing = last == steps.size() && steps[first].banded;
+        if (!steps[first].banded || bands <= 1) {
+            QPainter painter(&image);
+            painter.setClipRegion(region);
+            drawSteps(painter, region, first, last);
+        } else {
+            uchar* const bits = image.bits();
+            ParallelFor(std::size_t(bands), [&](std::size_t band) {
+                const QRect bandRows(rows.left(), rows.top() + int(band) * rowsPerBand, rows.width(), rowsPerBand);
+                if (first == 0)
+                    convertInBand(int(band), bandRows);
+                if (const QRegion part = region.intersected(bandRows); !part.isEmpty()) {
+                    QImage view(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
+                    view.setDevicePixelRatio(ratio);
+                    QPainter painter(&view);
+                    painter.setClipRegion(part);
+                    drawSteps(painter, part, first, last, int(band), bandRows);
+                }
+                if (finishing)
+                    finish(bandRows.intersected(rows));
+            });
+            if (first == 0) {
+                for (std::size_t n = 0; n < pending.size(); ++n)
+                    m_opaquePictures[pending[n].image->cacheKey()] = !transparent[n].load();
+            }
+            if (finishing)
+                return;
+        }
+        first = last;
+    }
+    // Nothing was drawn in bands last: the rows are handed on in bands of their own.
+    const int pieces = int(std::clamp<std::int64_t>(std::int64_t(rows.width()) * rows.height() / kPixelsPerBand, 1,
+                                                    std::min<std::int64_t>(ParallelThreadCount(), rows.height())));
+    const int rowsPerPiece = (rows.height() + pieces - 1) / pieces;
+    ParallelFor(std::size_t(pieces), [&](std::size_t piece) {
+        finish(QRect(rows.left(), rows.top() + int(piece) * rowsPerPiece, rows.width(), rowsPerPiece).intersected(rows));
+    });
+}
+
+bool SurfaceRenderer::convertRows(const PendingPicture& picture, int begin, int end)
+{
+    return prepareRows(picture.source, picture.pixels, std::size_t(picture.image->bytesPerLine()), begin, end);
+}
+
+void SurfaceRenderer::convertWhole(const PendingPicture& picture)
+{
+    std::atomic<bool> opaque{true};
+    detail::parallelRows(
+        picture.source.height(), picture.source.width(),
+        [&](int begin, int end) {
+            if (!convertRows(picture, begin, end))
+                opaque.store(false, std::memory_order_relaxed);
+        },
+        std::size_t(kPixelsPerBand));
+    m_opaquePictures[picture.image->cacheKey()] = opaque.load();
 }
 
 bool SurfaceRenderer::isOpaquePicture(const QImage& image)
@@ -305,7 +437,8 @@ bool SurfaceRenderer::isOpaquePicture(const QImage& image)
     return opaque.load();
 }
 
-void SurfaceRenderer::copyToDevice(QImage& device, const QTransform& toDevice, const QRegion& visible) const
+void SurfaceRenderer::copyToDevice(QImage& device, const QTransform& toDevice, const QRegion& visible,
+                                   bool onAllCores) const
 {
     // Straight into the device's pixels, rows on all cores: a copy is all it takes, and one
     // thread alone would wait on the memory. Both pictures hold 32-bit words; where their
@@ -339,7 +472,8 @@ void SurfaceRenderer::copyToDevice(QImage& device, const QTransform& toDevice, c
     std::size_t total = 0;
     for (const Rows& row : rows)
         total += row.bytes;
-    const std::size_t pieces = std::clamp<std::size_t>(total / (4 * kPixelsPerBand), 1, ParallelThreadCount());
+    const std::size_t pieces =
+        onAllCores ? std::clamp<std::size_t>(total / (4 * kPixelsPerBand), 1, ParallelThreadCount()) : 1;
     const auto copy = [&](std::size_t piece) {
         for (std::size_t i = piece * rows.size() / pieces; i < (piece + 1) * rows.size() / pieces; ++i)
             std::memcpy(rows[i].to, rows[i].from, rows[i].bytes);
@@ -414,14 +548,21 @@ bool SurfaceRenderer::paintFromScene(QPainter& painter, const QRegion& exposed, 
 
     std::vector<SceneLayer> now = currentSceneLayers();
     const QRegion stale = staleSceneRegion(now);
-    if (!stale.isEmpty())
-        renderScene(stale);
+    QImage& target = *static_cast<QImage*>(device);
+    const QTransform toDevice = painter.deviceTransform();
+    const QRegion visible = exposed.intersected(m_surface.rect());
+    if (stale.isEmpty()) {
+        copyToDevice(target, toDevice, visible);
+    } else {
+        renderScene(stale, visible.boundingRect(), [&](const QRect& rows) {
+            copyToDevice(target, toDevice, visible.intersected(rows), false);
+        });
+    }
     m_scene.valid = true;
     m_scene.widget = m_surface.size();
     m_scene.background = m_surface.m_background;
     m_scene.layers = std::move(now);
 
-    copyToDevice(*static_cast<QImage*>(device), painter.deviceTransform(), exposed.intersected(m_surface.rect()));
     painter.setClipRegion(exposed);
     paintOverlay(painter);
     return true;
