@@ -40,8 +40,9 @@ double pixelRatio() { return QGuiApplication::primaryScreen()->devicePixelRatio(
 // to prove that a setting gives that ratio (ORVO_PIXEL_RATIO_REQUIRED=2), another ratio fails it.
 bool atPixelRatioTwo()
 {
-    if (qEnvironmentVariable("ORVO_PIXEL_RATIO_REQUIRED") == QLatin1String("2"))
+    if (qEnvironmentVariable("ORVO_PIXEL_RATIO_REQUIRED") == QLatin1String("2")) {
         EXPECT_EQ(pixelRatio(), 2.0) << "the screen's device pixel ratio";
+    }
     return pixelRatio() == 2.0;
 }
 

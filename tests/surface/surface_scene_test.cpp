@@ -226,8 +226,9 @@ TEST_P(SurfaceScene, EveryKindOfChangeRepaintsWhatAFullRepaintWouldShow)
                 }
         EXPECT_EQ(missed, 0) << "changed pixels left unpainted within " << missedAt.x() << "," << missedAt.y() << " "
                              << missedAt.width() << "x" << missedAt.height();
-        if (change.name == std::string("move a layer"))
+        if (change.name == std::string("move a layer")) {
             EXPECT_FALSE((QRegion(surface->rect()) - regions.painted).isEmpty()) << "a move repaints its own path only";
+        }
 
         const QImage kept = fromKeptPicture();
         int differing = 0;
