@@ -7,6 +7,7 @@
 #include "platform/desktop/event_guard.h"
 #include "platform/desktop/window_drag.h"
 #include "platform/desktop/window_effects.h"
+#include "platform/desktop/window_stacking.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/gauge_bar.h"
 #include "platform/widgets/skin_button.h"
@@ -68,6 +69,7 @@ TfmToolBar::TfmToolBar(MainWindowHost& main, QWidget* owner, TfmToolBarOptions o
     if (QWidget* mainWindow = m_main.MainWindow(); mainWindow && windowHandle()) {
         mainWindow->winId();
         windowHandle()->setTransientParent(mainWindow->windowHandle());
+        keepAboveOwner(this, mainWindow);
     }
     SetCollapsed(false);
 

@@ -7,14 +7,21 @@
 # double-clicks on the surface, the keys A, R, Space and the arrows, the wheel, New, Load and Save
 # with answers typed into the real file dialogs, snapshots, lock and unlock by double-clicking the
 # ball, Minimize and back. Every dialog that opens is answered as a user would. There is no window
-# manager, as in the test suite; --wm runs openbox on the Xvfb (the soak counts the locks its
-# double-clicks on the ball got).
+# manager, as in the test suite; --wm runs openbox on the Xvfb. Minimize is played only then: it
+# asks the window manager to iconify, and without one nothing can bring the windows back, so the
+# program would go on believing itself minimised while it is on the screen.
+#
+# Counted apart, so that a miss shows: the double-clicks on the ball in overlay mode (quick ones
+# and ones at a hand's pace) and the locks and unlocks they got; those in set-up mode, where the
+# ball does not lock (told by the Information button, shown in set-up mode only); the
+# clicks on Take Screen Snapshot and the snapshot files written.
 #
 # At the end it checks that the program is still alive, that no sanitizer wrote a report, that
-# the last project saved passes `orvo-project check`, and that the memory the process holds (RSS)
-# grew by less than 10 % after the first minute. Every figure is printed as a "soak:" line; the
-# exit code is 1 when any check fails. The same seed plays the same actions (the program's timing
-# still differs from run to run).
+# the last project saved passes `orvo-project check`, that the memory the process holds (RSS)
+# grew by less than 10 % after the first minute, and that the tool bar's Close then ends the
+# program (a click it misses is tried again, up to three). Every figure is printed as a "soak:"
+# line; the exit code is 1 when any check fails. The same seed plays the same actions (the
+# program's timing still differs from run to run).
 #
 # Not touched on purpose: Close (it ends the program; the soak closes it once at the end), Help
 # and the information window's links (they start other programs).
@@ -41,7 +48,8 @@ done
 out=${out:-$build/soak}
 program="$build/bin/orvo-divuvev"
 project_tool="$build/bin/orvo-project"
-for needed in "$program" "$project_tool"; do
+screenshot_tool="$build/bin/orvo-screenshot"
+for needed in "$program" "$project_tool" "$screenshot_tool"; do
   [ -x "$needed" ] || { echo "soak: $needed is missing: build first (./test.sh builds $build)" >&2; exit 2; }
 done
 for tool in xdotool Xvfb; do
@@ -300,11 +308,14 @@ buttons=(btnNext btnNext btnNext btnBack btnFrontal btnProfile btnOcclusal btn12
 
 click_at() { xdotool mousemove "$1" "$2" click 1 2>/dev/null; }
 
+# True when the control was clicked.
 click_control() { # name
   locate || return 1
   if [ "$tb_w" != 178 ]; then
     # Collapsed: only Minimize is offered (Close is left out).
-    [ "$1" = btnMinimize ] && click_at $(( tb_x + 40 )) $(( tb_y + 24 ))
+    [ "$1" = btnMinimize ] || return 1
+    click_at $(( tb_x + 40 )) $(( tb_y + 24 ))
+    note "click $1 on the ball"
     return 0
   fi
   local x y w h
@@ -397,13 +408,37 @@ surface_double_click() {
   note "double-click $x,$y"
 }
 
+# The middle of the main window's Information button, shown in set-up mode only (its round edge
+# shows the background, which differs between the set-up screens); as it looks right after the
+# start, in set-up mode.
+setup_buttons() { "$screenshot_tool" "$1" 282 529 9 9 >/dev/null 2>&1; }
+setup_buttons_look=""
+in_setup_mode() {
+  [ -n "$setup_buttons_look" ] && setup_buttons "$out/buttons-now.png" &&
+    [ "$(md5sum <"$out/buttons-now.png")" = "$setup_buttons_look" ]
+}
+
+# True when a window of the program has the keyboard focus: the program is active.
+program_active() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  xdotool search --all --pid "$pid" --name '.' 2>/dev/null | grep -qx "$focus"
+}
+
 # Most double-clicks come quickly (12 ms apart); one in four at a hand's pace (120 ms), counted
-# apart: in overlay mode the first click of those makes the program active, and the fresh desktop
-# capture that follows hides the windows for 400 ms, so the second click misses the ball.
+# apart. Two kinds of tries cannot change the ball by design and are counted apart again: those in
+# set-up mode, where the ball does not lock; and, unlocked in overlay mode, those at a hand's pace
+# while the program is not active: the first click activates it, the fresh desktop capture that
+# follows hides the windows for 400 ms, and the second click misses the ball.
 lock_toggle() {
   locate || return 1
   local before=$tb_w x y pace=quick gap=12
   [ -z "${1:-}" ] && [ $(( RANDOM % 4 )) -eq 0 ] && { pace=hand; gap=120; }
+  if [ "$tb_w" = 178 ]; then
+    if in_setup_mode; then pace=setup_mode
+    elif [ $pace = hand ] && ! program_active; then pace=hand_inactive
+    fi
+  fi
   if [ "$tb_w" = 178 ]; then x=$(( tb_x + 73 )); y=$(( tb_y + 97 )); else x=$(( tb_x + 55 )); y=$(( tb_y + 60 )); fi
   xdotool mousemove "$x" "$y" sleep 0.05 click --repeat 2 --delay $gap 1 2>/dev/null
   sleep 0.8
@@ -427,7 +462,9 @@ restore_windows() {
   fi
 }
 
-snapshot() { click_control btnPrint && bump snapshot_clicks; }
+# Not while a dialog is up (one that opened late after the last action): it is modal, and the
+# tool bar rightly takes no click then.
+snapshot() { [ -z "$(dialogs)" ] && click_control btnPrint && bump snapshot_clicks; }
 
 # Marks a tooth on the calibration picture and goes on with Next: the way into overlay mode.
 mark_tooth() {
@@ -522,6 +559,11 @@ if ! locate || [ -z "$main_id" ]; then
   exit 1
 fi
 sleep 1
+if setup_buttons "$out/buttons-setup.png"; then
+  setup_buttons_look=$(md5sum <"$out/buttons-setup.png")
+else
+  echo "soak: note: no picture of the screen ($screenshot_tool): set-up mode is not told apart"
+fi
 start_seconds=$(date +%s)
 end_at=$(( start_seconds + seconds ))
 baseline_at=$(( start_seconds + (seconds >= 120 ? 60 : seconds / 2) ))
@@ -569,7 +611,8 @@ while [ "$(date +%s)" -lt "$end_at" ]; do
   elif [ $roll -lt 98 ]; then
     # Snapshots stay in memory for the whole run by design; a few are enough.
     if [ "${count[snapshot_clicks]:-0}" -lt $(( 3 + seconds / 120 )) ]; then snapshot; fi
-  elif [ $roll -lt 99 ]; then click_control btnMinimize; bump minimize; sleep 1.5; restore_windows; sleep 1
+  elif [ $roll -lt 99 ]; then
+    if [ $wm = 1 ] && click_control btnMinimize; then bump minimize; sleep 1.5; restore_windows; sleep 1; fi
   else
     [ -n "$main_id" ] && xdotool windowfocus --sync "$main_id" 2>/dev/null
     key=$(echo "ctrl+n ctrl+o ctrl+s" | cut -d' ' -f$(( 1 + $(( RANDOM % (3) )) )))
@@ -602,7 +645,9 @@ snapshots_after_baseline=0
 summary=""
 for key in $(printf '%s\n' "${!count[@]}" | sort); do summary+=" $key=${count[$key]}"; done
 echo "soak: $actions actions in $ran s:$summary"
-echo "soak: projects saved $saves_done, snapshots $snapshots, locks ${count[locks]:-0} and unlocks ${count[unlocks]:-0}; double-clicks on the ball that changed it: ${count[lock_changes_quick]:-0} of ${count[lock_tries_quick]:-0} quick ones, ${count[lock_changes_hand]:-0} of ${count[lock_tries_hand]:-0} at a hand's pace"
+echo "soak: projects saved $saves_done, snapshot files $snapshots of ${count[snapshot_clicks]:-0} clicks on Take Screen Snapshot, locks ${count[locks]:-0} and unlocks ${count[unlocks]:-0}"
+echo "soak: double-clicks on the ball in overlay mode that changed it: ${count[lock_changes_quick]:-0} of ${count[lock_tries_quick]:-0} quick ones, ${count[lock_changes_hand]:-0} of ${count[lock_tries_hand]:-0} at a hand's pace"
+echo "soak: by design no change: in set-up mode ${count[lock_changes_setup_mode]:-0} of ${count[lock_tries_setup_mode]:-0}; at a hand's pace while the program was not active ${count[lock_changes_hand_inactive]:-0} of ${count[lock_tries_hand_inactive]:-0}"
 
 if [ $died = 0 ]; then
   echo "soak: the program is alive at the end (pid $pid)"
@@ -652,8 +697,8 @@ if [ $died = 0 ]; then
     alive || break
   done
   if alive; then
-    # Reported, not failed on: the checks above are the soak's; this is for whoever reads the log.
-    echo "soak: note: Close did not end the program after three clicks (see the end of $log); ended it"
+    echo "soak: Close did not end the program after three clicks (see the end of $log); ended it"
+    failures+=("Close did not end the program")
     kill -9 "$pid"
   else
     wait "$pid"

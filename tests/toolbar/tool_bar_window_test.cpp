@@ -498,6 +498,31 @@ TEST_F(ToolBarWindow, MinimizeTakesEveryWindowAndARestoreBringsThePanelBackOnTop
         << "the panel above the main window";
 }
 
+TEST_F(ToolBarWindow, AfterALockAndAnUnlockTheMainWindowShownAgainStaysBeneathThePanel)
+{
+    enterOverlay();
+    doubleClickAt(ballCentre());
+    ASSERT_TRUE(toolBar->Collapsed());
+    doubleClickAt(toolBar->mapToGlobal(QPoint(toolBar->width() / 2, toolBar->height() * 3 / 4)));
+    ASSERT_FALSE(toolBar->Collapsed());
+    // Locking and unlocking changed the main window's stay-on-top flag: Qt shows it again with a
+    // new X window, made above every other.
+    const WId before = main->windowHandle()->winId();
+    hideWithoutActivating(main.get());
+    showWithoutActivating(main.get());
+    settle(300);
+    ASSERT_NE(main->windowHandle()->winId(), before) << "the main window kept its X window";
+
+    Display* d = xDisplay();
+    const auto stackedAt = [d](QWidget* window) { return stackingIndex(d, Window(window->windowHandle()->winId())); };
+    EXPECT_GT(stackedAt(toolBar.get()), stackedAt(main.get())) << "the panel above the main window";
+    const QPoint centre = centreOf(toolBar->btnPrint);
+    orvo::testing::pressMouseAt(centre);
+    EXPECT_TRUE(toolBar->btnPrint->isMousePressed()) << "the press reached the panel, not the main window";
+    orvo::testing::moveMouseTo(centre + QPoint(0, 60));
+    orvo::testing::releaseMouseAt(centre + QPoint(0, 60));
+}
+
 TEST_F(ToolBarWindow, HoverRecomposesOnlyWhenTheControlUnderTheMouseChanges)
 {
     enterOverlay();

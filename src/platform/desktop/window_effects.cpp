@@ -294,7 +294,8 @@ void takeKeyboardFocus(QWidget* window)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     XSync(display, False);
     XWindowAttributes attributes;
-    const Window id = static_cast<Window>(window->winId());
+    // The QWindow's: the widget's winId() keeps naming the first X window after Qt made a new one.
+    const Window id = static_cast<Window>(window->windowHandle()->winId());
     if (XGetWindowAttributes(display, id, &attributes) && attributes.map_state == IsViewable) {
         XSetInputFocus(display, id, RevertToParent, CurrentTime);
         XFlush(display);
