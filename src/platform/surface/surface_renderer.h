@@ -85,7 +85,7 @@ private:
     const QImage& preparedObject(int handle, const Bitmap& bitmap);
     static bool isCurrent(const Prepared& p, const Bitmap& bitmap);
 
-    // ---- the kept scene picture (surface_scene.cpp) ----
+    // ---- the kept scene picture (surface_scene*.cpp) ----
     // One layer as it was drawn into the scene picture. The record holds a reference to the
     // picture, so a write to the layer's picture detaches and is noticed.
     struct SceneLayer {
