@@ -7,6 +7,7 @@
 #include "platform/surface/surface_geometry.h"
 #include "platform/surface/surface_grips.h"
 #include "platform/surface/surface_interaction.h"
+#include "platform/surface/surface_scene_bands.h"
 
 #include <QPaintEngine>
 #include <QPainter>

@@ -16,6 +16,11 @@ class QPainter;
 
 namespace orvo {
 
+// The inside of a repaint of the kept scene picture (surface_scene_bands.h).
+struct PendingPicture;
+struct ScenePlan;
+struct SceneStep;
+
 class SurfaceRenderer {
 public:
     explicit SurfaceRenderer(DrawingSurface& surface) : m_surface(surface) {}
@@ -73,13 +78,6 @@ private:
                            const QImage& image);
     void drawObjects(QPainter& painter);
     void drawDecorations(QPainter& painter);
-    // A prepared copy whose pixels are still to be converted, by the bands that draw its rows.
-    struct PendingPicture {
-        int layer;
-        Bitmap source;
-        const QImage* image;
-        uchar* pixels;
-    };
     // With `defer`, a copy at the picture's own size is only made ready for its pixels, and noted
     // there: whoever passes it converts them before drawing.
     const QImage& preparedLayer(const SurfaceLayer& layer, QSize displayed, qreal ratio,
@@ -87,7 +85,7 @@ private:
     const QImage& preparedObject(int handle, const Bitmap& bitmap);
     static bool isCurrent(const Prepared& p, const Bitmap& bitmap);
 
-    // ---- the kept scene picture (surface_scene.cpp) ----
+    // ---- the kept scene picture (surface_scene*.cpp) ----
     // One layer as it was drawn into the scene picture. The record holds a reference to the
     // picture, so a write to the layer's picture detaches and is noticed.
     struct SceneLayer {
@@ -145,10 +143,15 @@ private:
     // widget rows that together cover `finishArea`, each once the picture's rows there are done:
     // on the thread that painted them where it can, while they are still in that core's cache.
     void renderScene(const QRegion& region, const QRect& finishArea, const std::function<void(const QRect&)>& finish);
-    // Converts rows [begin, end) of a pending copy; true when all are opaque.
-    static bool convertRows(const PendingPicture& picture, int begin, int end);
-    // Converts all of it on all cores and remembers whether it is opaque.
-    void convertWhole(const PendingPicture& picture);
+    // renderScene's steps: what it draws and where, the layers' copies made ready first; what
+    // of it needs no drawing beneath opaque layers; in which order it is drawn; and the drawing,
+    // in bands of rows on all cores (surface_scene_bands.cpp).
+    ScenePlan planScene(const QRegion& stale, const QRect& finishArea);
+    void prepareSceneLayers(ScenePlan& plan);
+    void findOpaqueCover(ScenePlan& plan);
+    std::vector<SceneStep> sceneSteps(const ScenePlan& plan);
+    void drawScene(const ScenePlan& plan, const std::vector<SceneStep>& steps,
+                   const std::function<void(const QRect&)>& finish);
     // Every pixel of `image` is opaque (remembered per picture, since prepared copies never change).
     bool isOpaquePicture(const QImage& image);
     std::unordered_map<qint64, bool> m_opaquePictures;

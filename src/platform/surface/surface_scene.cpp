@@ -1,12 +1,12 @@
 // The kept scene picture of a DrawingSurface: background, backdrop and layers, painted once and
 // copied to the widget (or into a snapshot of the window) at every paint. Only what changed since
-// it was painted is painted again: the renderer remembers every layer as it drew it and compares.
+// it was painted (surface_scene_changes.cpp) is painted again, in bands (surface_scene_bands.cpp).
 // A full repaint of 1920 x 1080 costs several milliseconds; copying the picture a fraction of it.
 #include "platform/surface/surface_renderer.h"
 
 #include "image/parallel.h"
-#include "platform/surface/prepared_picture.h"
 #include "platform/surface/surface_geometry.h"
+#include "platform/surface/surface_scene_bands.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -21,16 +21,6 @@ namespace orvo {
 
 namespace {
 
-bool samePicture(const Bitmap& a, const Bitmap& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return a.isEmpty() && b.isEmpty();
-    return a.sharesBufferWith(b) && a.width() == b.width() && a.height() == b.height() && a.hasAlpha() == b.hasAlpha();
-}
-
-// Below this many pixels a repaint is not worth handing to other threads.
-constexpr std::int64_t kPixelsPerBand = 1 << 17;
-
 std::int64_t area(const QRegion& region)
 {
     std::int64_t total = 0;
@@ -41,218 +31,115 @@ std::int64_t area(const QRegion& region)
 
 } // namespace
 
-std::vector<SurfaceRenderer::SceneLayer> SurfaceRenderer::currentSceneLayers() const
-{
-    std::vector<SceneLayer> layers;
-    layers.reserve(std::size_t(m_surface.layerCount()));
-    for (int i = 0; i < m_surface.layerCount(); ++i) {
-        const SurfaceLayer& layer = m_surface.layer(i);
-        SceneLayer entry{&layer, layer.record(), m_interactiveScaling, QRect()};
-        // With the reach of its frame and grips, which change with it.
-        if (layer.Visible)
-            entry.bounds = layerPaintBounds(i);
-        layers.push_back(std::move(entry));
-    }
-    return layers;
-}
-
-QRegion SurfaceRenderer::layerChanges(const std::vector<SceneLayer>& before, const std::vector<SceneLayer>& now,
-                                      const QRect& whole)
-{
-    const auto same = [](const SceneLayer& a, const SceneLayer& b) {
-        return a.layer == b.layer && a.interim == b.interim && a.bounds == b.bounds && a.drawn.sameRecord(b.drawn) &&
-               samePicture(a.drawn.bitmap, b.drawn.bitmap);
-    };
-    // Layer 0 places every other layer (the margin) and is what the backdrop extends.
-    if (before.empty() || now.empty() || !same(before.front(), now.front()))
-        return whole;
-    QRegion changed;
-    for (std::size_t i = 1; i < std::max(before.size(), now.size()); ++i) {
-        if (i >= before.size())
-            changed += now[i].bounds;
-        else if (i >= now.size())
-            changed += before[i].bounds;
-        else if (!same(before[i], now[i])) {
-            changed += before[i].bounds;
-            changed += now[i].bounds;
-        }
-    }
-    return changed.intersected(whole);
-}
-
-QRegion SurfaceRenderer::staleSceneRegion(const std::vector<SceneLayer>& now) const
-{
-    if (!m_scene.valid || m_scene.widget != m_surface.size() || m_scene.background != m_surface.m_background)
-        return m_surface.rect();
-    return layerChanges(m_scene.layers, now, m_surface.rect());
-}
-
-SurfaceRenderer::OverlayState SurfaceRenderer::currentOverlay() const
-{
-    OverlayState o;
-    o.current = m_surface.currentLayer();
-    o.mode = m_surface.mouseInteraction();
-    for (const GripStyle* g : {&m_surface.selectionGrips, &m_surface.layerGrips, &m_surface.resizeGrips})
-        o.styles.insert(o.styles.end(), {int(g->shape), g->size, int(g->pen.rgba()), int(g->brush.rgba())});
-    const LayerBoxStyle& box = m_surface.layerBox;
-    o.styles.insert(o.styles.end(), {int(box.color.rgba()), box.width, int(box.maskPenNot)});
-    const bool layerMode = o.mode == MouseInteraction::MoveLayers || o.mode == MouseInteraction::MoveResizeLayers ||
-                           o.mode == MouseInteraction::MoveRotateLayers;
-    if (o.current > 0 && layerMode && m_surface.layer(o.current).Visible)
-        o.grips = layerPaintBounds(o.current);
-    if (m_surface.hasSelection()) {
-        o.selection = m_surface.selection();
-        o.selectionLayer = m_surface.selectionLayer();
-        o.dashOffset = m_dashOffset;
-        o.selectionBounds = selectionPaintBounds();
-    }
-    o.objects.reserve(m_surface.m_objects.size());
-    for (const DrawingSurface::ObjectEntry& e : m_surface.m_objects)
-        o.objects.emplace_back(e.handle, e.object);
-    return o;
-}
-
-QRegion SurfaceRenderer::changedRegion()
-{
-    RequestedState now{true, m_surface.size(), m_surface.m_background, currentSceneLayers(), currentOverlay()};
-    const QRect whole = m_surface.rect();
-    const RequestedState& before = m_requested;
-    QRegion changed;
-    // Objects carry labels drawn by others beyond their boxes: a change to any repaints all.
-    if (!before.valid || before.widget != now.widget || before.background != now.background ||
-        before.overlay.styles != now.overlay.styles || before.overlay.objects != now.overlay.objects) {
-        changed = whole;
-    } else {
-        changed = layerChanges(before.layers, now.layers, whole);
-        const OverlayState& a = before.overlay;
-        const OverlayState& b = now.overlay;
-        if (a.current != b.current || a.mode != b.mode || a.grips != b.grips) {
-            changed += a.grips;
-            changed += b.grips;
-        }
-        if (a.selection != b.selection || a.selectionLayer != b.selectionLayer || a.dashOffset != b.dashOffset ||
-            a.selectionBounds != b.selectionBounds) {
-            changed += a.selectionBounds;
-            changed += b.selectionBounds;
-        }
-        changed &= whole;
-    }
-    m_requested = std::move(now);
-    return changed;
-}
-
 void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
                                   const std::function<void(const QRect&)>& finish)
 {
-    QImage& image = m_scene.image;
-    const int count = m_surface.layerCount();
-    const QRect widget = m_surface.rect();
+    const ScenePlan plan = planScene(stale, finishArea);
+    m_scenePixels += area(plan.region);
+    drawScene(plan, sceneSteps(plan), finish);
+}
 
-    // A layer drawn through a transform (turned, or scaled on the fly) samples its picture from
-    // where its spans start, and a clip that cuts it moves those starts: its pixels would differ
-    // by a rounding from a full repaint's. So such a layer is never cut: the repainted region
-    // grows by the whole of every such layer it touches, and that layer is drawn clipped to the
-    // widget only, as a full repaint draws it.
-    std::vector<const QImage*> prepared(std::size_t(count), nullptr);
-    std::vector<bool> transformed(std::size_t(count), false);
-    // New copies at their pictures' own size are converted by the bands below, each band the
-    // rows it draws, while they go to its core's cache: one pass over the pixels instead of two.
-    std::vector<PendingPicture> pending;
-    const bool deferring = image.devicePixelRatio() == 1.0;
-    QRegion region = stale;
+ScenePlan SurfaceRenderer::planScene(const QRegion& stale, const QRect& finishArea)
+{
+    ScenePlan plan;
+    plan.region = stale;
+    prepareSceneLayers(plan);
+    // The bands span the rows `finish` is asked for too: the last pass hands each band's rows on
+    // while they are still in its core's cache.
+    const QRect rows = plan.region.boundingRect().united(finishArea.intersected(m_surface.rect()));
+    plan.bands = cutIntoBands(rows, area(plan.region));
+    // A copy the bands do not draw all of (a transformed layer is drawn on this thread, a layer
+    // may reach beyond the bands' rows) is converted whole, before anything is drawn.
+    std::erase_if(plan.pending, [&](const PendingPicture& picture) {
+        const PlannedLayer& layer = plan.layers[std::size_t(picture.layer)];
+        if (plan.bands.count > 1 && !layer.transformed && plan.bands.hold(layer.placed.top(), picture.source.height()))
+            return false;
+        m_opaquePictures[picture.image->cacheKey()] = convertWhole(picture);
+        return true;
+    });
+    findOpaqueCover(plan);
+    return plan;
+}
+
+// A layer drawn through a transform (turned, or scaled on the fly) samples its picture from where
+// its spans start, and a clip that cuts it moves those starts: its pixels would differ by a
+// rounding from a full repaint's. So such a layer is never cut: the repainted region grows by the
+// whole of every such layer it touches, and that layer is drawn clipped to the widget only, as a
+// full repaint draws it.
+void SurfaceRenderer::prepareSceneLayers(ScenePlan& plan)
+{
+    const int count = m_surface.layerCount();
+    const qreal ratio = m_scene.image.devicePixelRatio();
+    // New copies at their pictures' own size are converted by the bands, each band the rows it
+    // draws, while they go to its core's cache: one pass over the pixels instead of two.
+    std::vector<PendingPicture>* const defer = ratio == 1.0 ? &plan.pending : nullptr;
+    plan.layers.resize(std::size_t(count));
     for (bool grown = true; grown;) {
         grown = false;
         for (int i = 0; i < count; ++i) {
             const SurfaceLayer& layer = m_surface.layer(i);
-            const std::size_t k = std::size_t(i);
-            if (prepared[k] || !layer.Visible || layer.bitmap.isEmpty() || !region.intersects(layerPaintBounds(i)))
+            PlannedLayer& planned = plan.layers[std::size_t(i)];
+            if (planned.prepared || !layer.Visible || layer.bitmap.isEmpty() ||
+                !plan.region.intersects(layerPaintBounds(i)))
                 continue;
-            // The prepared copies are made here, on this thread; the bands below only read them.
+            // The prepared copies are made here, on this thread; the bands only read them.
             const QSize displayed = displayedSize(layer, i == 0);
+            const std::size_t before = plan.pending.size();
+            planned.prepared = &preparedLayer(layer, displayed, ratio, defer);
+            if (plan.pending.size() > before)
+                plan.pending.back().layer = i;
             // At a device pixel ratio above 1 the copy has device pixels, so it counts as
-            // transformed below: correct, if slower.
-            const std::size_t before = pending.size();
-            prepared[k] = &preparedLayer(layer, displayed, image.devicePixelRatio(), deferring ? &pending : nullptr);
-            if (pending.size() > before)
-                pending.back().layer = i;
-            transformed[k] = boxToWidget(layer, displayed, m_surface.margin()).type() > QTransform::TxTranslate ||
-                             prepared[k]->size() != displayed;
-            const QRect whole = layerPaintBounds(i).intersected(widget);
-            if (transformed[k] && !(QRegion(whole) - region).isEmpty()) {
-                region += whole;
+            // transformed: correct, if slower.
+            const QTransform toWidget = boxToWidget(layer, displayed, m_surface.margin());
+            planned.transformed = toWidget.type() > QTransform::TxTranslate || planned.prepared->size() != displayed;
+            planned.fullOpacity = layer.Transparency >= 255;
+            if (!planned.transformed)
+                planned.placed = QRect(QPoint(int(toWidget.dx()), int(toWidget.dy())), displayed);
+            const QRect whole = layerPaintBounds(i).intersected(m_surface.rect());
+            if (planned.transformed && !(QRegion(whole) - plan.region).isEmpty()) {
+                plan.region += whole;
                 grown = true;
             }
         }
     }
-    m_scenePixels += area(region);
+}
 
-    // Large repaints are cut into bands of whole rows. The bands span the rows `finish` is asked
-    // for too: the last pass hands each band's rows on while they are still in its core's cache.
-    const QRect bounds = region.boundingRect();
-    const QRect rows = bounds.united(finishArea.intersected(widget));
-    const qreal ratio = image.devicePixelRatio();
-    const int bands = int(std::clamp<std::int64_t>(area(region) / kPixelsPerBand, 1,
-                                                   std::min<std::int64_t>(ParallelThreadCount(), rows.height())));
-    const int rowsPerBand = (rows.height() + bands - 1) / bands;
-    const auto pictureTop = [&](const PendingPicture& picture) {
-        return int(boxToWidget(m_surface.layer(picture.layer), picture.image->size(), m_surface.margin()).dy());
-    };
-    // A copy the bands do not draw all of (a transformed layer is drawn on this thread, a layer
-    // may reach beyond the bands' rows) is converted whole, before anything is drawn.
-    std::erase_if(pending, [&](const PendingPicture& picture) {
-        const int top = pictureTop(picture);
-        if (bands > 1 && !transformed[std::size_t(picture.layer)] && top >= rows.top() &&
-            top + picture.source.height() <= rows.top() + bands * rowsPerBand)
-            return false;
-        convertWhole(picture);
-        return true;
-    });
+// A layer drawn as it is, fully opaque and with nothing of it transparent, replaces whatever lies
+// beneath it: neither the background colour nor the layers below need to be drawn there.
+void SurfaceRenderer::findOpaqueCover(ScenePlan& plan)
+{
     const auto isPending = [&](int i) {
-        return std::any_of(pending.begin(), pending.end(), [&](const PendingPicture& p) { return p.layer == i; });
+        return std::any_of(plan.pending.begin(), plan.pending.end(),
+                           [&](const PendingPicture& p) { return p.layer == i; });
     };
-
-    // A layer drawn as it is, fully opaque and with nothing of it transparent, replaces whatever
-    // lies beneath it: neither the background colour nor the layers below need to be drawn there.
-    // above[i] is what the layers above layer i cover so.
-    std::vector<QRect> cover(static_cast<std::size_t>(count));
-    {
-        std::unordered_map<qint64, bool> used;
-        for (int i = 0; i < count; ++i) {
-            const std::size_t k = std::size_t(i);
-            const SurfaceLayer& layer = m_surface.layer(i);
-            // Whether a copy still to be converted is opaque is known only afterwards.
-            if (const QImage* picture = prepared[k];
-                picture && !transformed[k] && layer.Transparency >= 255 && !isPending(i)) {
-                const bool opaque = isOpaquePicture(*picture);
-                used.emplace(picture->cacheKey(), opaque);
-                if (opaque) {
-                    const QTransform toWidget = boxToWidget(layer, picture->size(), m_surface.margin());
-                    cover[k] = QRect(QPoint(int(toWidget.dx()), int(toWidget.dy())), picture->size());
-                }
-            }
+    // What is remembered is what this repaint looked at: copies long replaced do not pile up.
+    std::unordered_map<qint64, bool> used;
+    for (std::size_t k = 0; k < plan.layers.size(); ++k) {
+        PlannedLayer& layer = plan.layers[k];
+        // Whether a copy still to be converted is opaque is known only afterwards.
+        if (layer.prepared && !layer.transformed && layer.fullOpacity && !isPending(int(k))) {
+            const bool opaque = isOpaquePicture(*layer.prepared);
+            used.emplace(layer.prepared->cacheKey(), opaque);
+            if (opaque)
+                layer.cover = layer.placed;
         }
-        m_opaquePictures = std::move(used);
     }
-    std::vector<QRegion> above(static_cast<std::size_t>(count));
-    for (int i = count - 2; i >= 0; --i)
-        above[std::size_t(i)] = above[std::size_t(i) + 1] + cover[std::size_t(i) + 1];
-    const QRegion fill = count > 0 ? region - above[0] - cover[0] : region;
+    m_opaquePictures = std::move(used);
+    for (int i = int(plan.layers.size()) - 2; i >= 0; --i) {
+        const PlannedLayer& next = plan.layers[std::size_t(i) + 1];
+        plan.layers[std::size_t(i)].above = next.above + next.cover;
+    }
+    plan.fill = plan.layers.empty() ? plan.region : plan.region - plan.layers[0].above - plan.layers[0].cover;
+}
 
-    // What is drawn, in order: steps drawn in bands of whole rows, each band by its own painter
-    // on its own image over the same pixels, and steps drawn on this thread. Consecutive banded
-    // steps share one pass over the bands, so the pool is woken once for them.
-    using Draw = std::function<void(QPainter&, const QRegion&)>;
-    struct Step {
-        bool banded;
-        int level; // the layer drawn, -1 beneath them all
-        Draw draw;
-    };
-    std::vector<Step> steps;
-    steps.push_back({true, -1, [&](QPainter& painter, const QRegion& clip) {
+std::vector<SceneStep> SurfaceRenderer::sceneSteps(const ScenePlan& plan)
+{
+    std::vector<SceneStep> steps;
+    steps.push_back({true, -1, [this, &plan](QPainter& painter, const QRegion& clip) {
                          // Source, not blending: a transparent background colour really clears a
                          // translucent window.
                          painter.setCompositionMode(QPainter::CompositionMode_Source);
-                         for (const QRect& r : clip.intersected(fill))
+                         for (const QRect& r : clip.intersected(plan.fill))
                              painter.fillRect(r, m_surface.m_background);
                      }});
     // A backdrop that paints only outside layer 0's picture is left out when the region lies
@@ -263,19 +150,21 @@ void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
         const SurfaceLayer& back = m_surface.layer(0);
         const QRect picture(m_surface.margin() + QPoint(back.PosX, back.PosY),
                             QSize(back.bitmap.width(), back.bitmap.height()));
-        return !(region - picture).isEmpty();
+        return !(plan.region - picture).isEmpty();
     };
     if (m_surface.m_backdrop && backdropReaches()) {
         // Painted on this thread: the backdrop belongs to the surface's owner.
-        steps.push_back({false, -1, [&](QPainter& painter, const QRegion&) { m_surface.m_backdrop(painter); }});
+        steps.push_back({false, -1, [this](QPainter& painter, const QRegion&) { m_surface.m_backdrop(painter); }});
     }
     // Layers drawn as they are (copies of their prepared pixels, which no clip changes) go in
     // bands; a transformed layer is drawn whole, on this thread.
-    for (int i = 0; i < count; ++i) {
-        const QImage* picture = prepared[std::size_t(i)];
+    const QRect widget = m_surface.rect();
+    for (int i = 0; i < int(plan.layers.size()); ++i) {
+        const PlannedLayer& layer = plan.layers[std::size_t(i)];
+        const QImage* picture = layer.prepared;
         if (!picture)
             continue;
-        if (transformed[std::size_t(i)]) {
+        if (layer.transformed) {
             steps.push_back({false, i, [this, i, picture, widget](QPainter& painter, const QRegion&) {
                                  // Clipped to the widget as a full repaint is: the region holds
                                  // all the layer draws.
@@ -286,129 +175,14 @@ void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
         }
         // One rectangle at a time: under a clip of many rectangles Qt blends a partly
         // transparent layer through another routine, which rounds differently.
-        steps.push_back({true, i, [this, i, picture, &above](QPainter& painter, const QRegion& clip) {
-                             for (const QRect& r : clip.intersected(layerPaintBounds(i)) - above[std::size_t(i)]) {
+        steps.push_back({true, i, [this, i, picture, &layer](QPainter& painter, const QRegion& clip) {
+                             for (const QRect& r : clip.intersected(layerPaintBounds(i)) - layer.above) {
                                  painter.setClipRect(r);
                                  drawPreparedLayer(painter, m_surface.layer(i), i, r, *picture);
                              }
                          }});
     }
-
-    // Each band converts the rows of the pending copies that lie in its rows, before it draws.
-    // Where they are all opaque, of a layer drawn as it is and fully opaque, the layer covers
-    // that band's part of it as `cover` above covers whole layers: what lies beneath is not drawn
-    // there. opaqueRows[n * bands + band] is written by that band only, read after the pass.
-    std::vector<std::atomic<bool>> transparent(pending.size());
-    std::vector<char> opaqueRows(pending.size() * std::size_t(bands), 0);
-    const auto convertInBand = [&](int band, const QRect& bandRows) {
-        for (std::size_t n = 0; n < pending.size(); ++n) {
-            const PendingPicture& picture = pending[n];
-            const int top = pictureTop(picture);
-            const int height = picture.source.height();
-            const int begin = std::clamp(bandRows.top() - top, 0, height);
-            const int end = std::clamp(bandRows.bottom() + 1 - top, 0, height);
-            if (begin >= end)
-                continue;
-            const bool opaque = convertRows(picture, begin, end);
-            opaqueRows[n * std::size_t(bands) + std::size_t(band)] = opaque;
-            if (!opaque)
-                transparent[n].store(true, std::memory_order_relaxed);
-        }
-    };
-    const auto coveredInBand = [&](int band, const QRect& bandRows, int level) {
-        QRegion covered;
-        for (std::size_t n = 0; n < pending.size(); ++n) {
-            const PendingPicture& picture = pending[n];
-            if (picture.layer > level && opaqueRows[n * std::size_t(bands) + std::size_t(band)] &&
-                m_surface.layer(picture.layer).Transparency >= 255) {
-                const QTransform toWidget = boxToWidget(m_surface.layer(picture.layer), picture.image->size(), m_surface.margin());
-                covered += QRect(QPoint(int(toWidget.dx()), int(toWidget.dy())), picture.image->size()).intersected(bandRows);
-            }
-        }
-        return covered;
-    };
-    // An opaque layer drawn as it is replaces what lies beneath: copied rather than blended, its
-    // pixels are the same.
-    const auto opaqueInBand = [&](int band, int level) {
-        if (level < 0)
-            return false;
-        if (!cover[std::size_t(level)].isEmpty())
-            return true;
-        for (std::size_t n = 0; n < pending.size(); ++n)
-            if (pending[n].layer == level && opaqueRows[n * std::size_t(bands) + std::size_t(band)] &&
-                m_surface.layer(level).Transparency >= 255)
-                return true;
-        return false;
-    };
-    const auto drawSteps = [&](QPainter& painter, const QRegion& clip, std::size_t first, std::size_t last,
-                               int band = -1, const QRect& bandRows = QRect()) {
-        for (std::size_t k = first; k < last; ++k) {
-            painter.save();
-            if (band >= 0 && opaqueInBand(band, steps[k].level))
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-            steps[k].draw(painter, band < 0 ? clip : clip - coveredInBand(band, bandRows, steps[k].level));
-            painter.restore();
-        }
-    };
-    for (std::size_t first = 0; first < steps.size();) {
-        std::size_t last = first + 1;
-        while (last < steps.size() && steps[last].banded == steps[first].banded)
-            ++last;
-        const bool finishing = last == steps.size() && steps[first].banded;
-        if (!steps[first].banded || bands <= 1) {
-            QPainter painter(&image);
-            painter.setClipRegion(region);
-            drawSteps(painter, region, first, last);
-        } else {
-            uchar* const bits = image.bits();
-            ParallelFor(std::size_t(bands), [&](std::size_t band) {
-                const QRect bandRows(rows.left(), rows.top() + int(band) * rowsPerBand, rows.width(), rowsPerBand);
-                if (first == 0)
-                    convertInBand(int(band), bandRows);
-                if (const QRegion part = region.intersected(bandRows); !part.isEmpty()) {
-                    QImage view(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
-                    view.setDevicePixelRatio(ratio);
-                    QPainter painter(&view);
-                    painter.setClipRegion(part);
-                    drawSteps(painter, part, first, last, int(band), bandRows);
-                }
-                if (finishing)
-                    finish(bandRows.intersected(rows));
-            });
-            if (first == 0) {
-                for (std::size_t n = 0; n < pending.size(); ++n)
-                    m_opaquePictures[pending[n].image->cacheKey()] = !transparent[n].load();
-            }
-            if (finishing)
-                return;
-        }
-        first = last;
-    }
-    // Nothing was drawn in bands last: the rows are handed on in bands of their own.
-    const int pieces = int(std::clamp<std::int64_t>(std::int64_t(rows.width()) * rows.height() / kPixelsPerBand, 1,
-                                                    std::min<std::int64_t>(ParallelThreadCount(), rows.height())));
-    const int rowsPerPiece = (rows.height() + pieces - 1) / pieces;
-    ParallelFor(std::size_t(pieces), [&](std::size_t piece) {
-        finish(QRect(rows.left(), rows.top() + int(piece) * rowsPerPiece, rows.width(), rowsPerPiece).intersected(rows));
-    });
-}
-
-bool SurfaceRenderer::convertRows(const PendingPicture& picture, int begin, int end)
-{
-    return prepareRows(picture.source, picture.pixels, std::size_t(picture.image->bytesPerLine()), begin, end);
-}
-
-void SurfaceRenderer::convertWhole(const PendingPicture& picture)
-{
-    std::atomic<bool> opaque{true};
-    detail::parallelRows(
-        picture.source.height(), picture.source.width(),
-        [&](int begin, int end) {
-            if (!convertRows(picture, begin, end))
-                opaque.store(false, std::memory_order_relaxed);
-        },
-        std::size_t(kPixelsPerBand));
-    m_opaquePictures[picture.image->cacheKey()] = opaque.load();
+    return steps;
 }
 
 bool SurfaceRenderer::isOpaquePicture(const QImage& image)

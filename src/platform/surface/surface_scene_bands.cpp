@@ -1,0 +1,213 @@
+// A repaint of the kept scene picture drawn in bands of whole rows, one per core. The bands do
+// more than draw: the first pass converts new layer copies where it draws them, while the rows
+// are in its core's cache, and the last hands its rows on to the window the same way.
+#include "platform/surface/surface_scene_bands.h"
+
+#include "image/parallel.h"
+#include "platform/surface/prepared_picture.h"
+#include "platform/surface/surface_renderer.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <atomic>
+#include <span>
+
+namespace orvo {
+
+QRect RowBands::band(int index) const
+{
+    return QRect(rows.left(), rows.top() + index * rowsPerBand, rows.width(), rowsPerBand);
+}
+
+bool RowBands::hold(int top, int height) const
+{
+    return top >= rows.top() && top + height <= rows.top() + count * rowsPerBand;
+}
+
+RowBands cutIntoBands(const QRect& rows, std::int64_t pixels)
+{
+    const int count = int(std::clamp<std::int64_t>(pixels / kPixelsPerBand, 1,
+                                                    std::min<std::int64_t>(ParallelThreadCount(), rows.height())));
+    return {rows, count, (rows.height() + count - 1) / count};
+}
+
+namespace {
+
+bool convertRows(const PendingPicture& picture, int begin, int end)
+{
+    return prepareRows(picture.source, picture.pixels, std::size_t(picture.image->bytesPerLine()), begin, end);
+}
+
+// What the bands do beside drawing: each converts the rows of the pending copies that lie in its
+// rows, before it draws. Where those are all opaque, of a layer fully opaque, the layer covers that
+// band's part of it as PlannedLayer::cover covers whole layers: what lies beneath is not drawn
+// there.
+class BandWork {
+public:
+    explicit BandWork(const ScenePlan& plan)
+        : m_plan(plan), m_transparent(plan.pending.size()),
+          m_opaqueRows(plan.pending.size() * std::size_t(plan.bands.count), 0)
+    {
+    }
+
+    void convert(int band)
+    {
+        const QRect rows = m_plan.bands.band(band);
+        for (std::size_t n = 0; n < m_plan.pending.size(); ++n) {
+            const PendingPicture& picture = m_plan.pending[n];
+            const int top = m_plan.layers[std::size_t(picture.layer)].placed.top();
+            const int height = picture.source.height();
+            const int begin = std::clamp(rows.top() - top, 0, height);
+            const int end = std::clamp(rows.bottom() + 1 - top, 0, height);
+            if (begin >= end)
+                continue;
+            const bool opaque = convertRows(picture, begin, end);
+            m_opaqueRows[index(n, band)] = opaque;
+            if (!opaque)
+                m_transparent[n].store(true, std::memory_order_relaxed);
+        }
+    }
+
+    // Where in `band` the pending copies above layer `level` hide what lies beneath them.
+    QRegion coveredAbove(int band, int level) const
+    {
+        const QRect rows = m_plan.bands.band(band);
+        QRegion covered;
+        for (std::size_t n = 0; n < m_plan.pending.size(); ++n) {
+            const PlannedLayer& layer = m_plan.layers[std::size_t(m_plan.pending[n].layer)];
+            if (m_plan.pending[n].layer > level && m_opaqueRows[index(n, band)] && layer.fullOpacity)
+                covered += layer.placed.intersected(rows);
+        }
+        return covered;
+    }
+
+    // Layer `level` hides all beneath it in `band`: copied rather than blended, its pixels are the
+    // same.
+    bool hidesBeneath(int band, int level) const
+    {
+        if (level < 0)
+            return false;
+        const PlannedLayer& layer = m_plan.layers[std::size_t(level)];
+        if (!layer.cover.isEmpty())
+            return true;
+        for (std::size_t n = 0; n < m_plan.pending.size(); ++n)
+            if (m_plan.pending[n].layer == level && m_opaqueRows[index(n, band)] && layer.fullOpacity)
+                return true;
+        return false;
+    }
+
+    // Once the bands have converted the copies: which are opaque, for the repaints to come.
+    void noteOpacity(std::unordered_map<qint64, bool>& opaquePictures) const
+    {
+        for (std::size_t n = 0; n < m_plan.pending.size(); ++n)
+            opaquePictures[m_plan.pending[n].image->cacheKey()] = !m_transparent[n].load();
+    }
+
+private:
+    std::size_t index(std::size_t picture, int band) const
+    {
+        return picture * std::size_t(m_plan.bands.count) + std::size_t(band);
+    }
+
+    const ScenePlan& m_plan;
+    std::vector<std::atomic<bool>> m_transparent;
+    // Each band writes its own entries only; they are read after the pass.
+    std::vector<char> m_opaqueRows;
+};
+
+// Draws `run` over `clip`; in a band of `work`, leaving out what that band knows to be hidden.
+void drawSteps(QPainter& painter, const QRegion& clip, std::span<const SceneStep> run,
+               const BandWork* work = nullptr, int band = -1)
+{
+    for (const SceneStep& step : run) {
+        painter.save();
+        if (work && work->hidesBeneath(band, step.level))
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        step.draw(painter, work ? clip - work->coveredAbove(band, step.level) : clip);
+        painter.restore();
+    }
+}
+
+// One pass over the bands: consecutive banded steps share it, so the pool is woken once for them.
+struct BandPass {
+    const ScenePlan& plan;
+    std::span<const SceneStep> run;
+    BandWork& work;
+    bool converting; // the first pass converts the pending copies
+    const std::function<void(const QRect&)>* finish; // the last hands the rows on
+    const QImage& image;
+    // Taken once on the calling thread: a band taking them could detach the picture under another.
+    uchar* bits;
+};
+
+void drawBand(const BandPass& pass, int band)
+{
+    const QRect rows = pass.plan.bands.band(band);
+    if (pass.converting)
+        pass.work.convert(band);
+    if (const QRegion part = pass.plan.region.intersected(rows); !part.isEmpty()) {
+        // A painter per band, each on its own image over the same pixels.
+        QImage view(pass.bits, pass.image.width(), pass.image.height(), pass.image.bytesPerLine(),
+                    pass.image.format());
+        view.setDevicePixelRatio(pass.image.devicePixelRatio());
+        QPainter painter(&view);
+        painter.setClipRegion(part);
+        drawSteps(painter, part, pass.run, &pass.work, band);
+    }
+    if (pass.finish)
+        (*pass.finish)(rows.intersected(pass.plan.bands.rows));
+}
+
+// Nothing was drawn in bands last: the rows are handed on in bands of their own.
+void handOnInBands(const QRect& rows, const std::function<void(const QRect&)>& finish)
+{
+    const RowBands pieces = cutIntoBands(rows, std::int64_t(rows.width()) * rows.height());
+    ParallelFor(std::size_t(pieces.count),
+                [&](std::size_t piece) { finish(pieces.band(int(piece)).intersected(rows)); });
+}
+
+} // namespace
+
+bool convertWhole(const PendingPicture& picture)
+{
+    std::atomic<bool> opaque{true};
+    detail::parallelRows(
+        picture.source.height(), picture.source.width(),
+        [&](int begin, int end) {
+            if (!convertRows(picture, begin, end))
+                opaque.store(false, std::memory_order_relaxed);
+        },
+        std::size_t(kPixelsPerBand));
+    return opaque.load();
+}
+
+void SurfaceRenderer::drawScene(const ScenePlan& plan, const std::vector<SceneStep>& steps,
+                                const std::function<void(const QRect&)>& finish)
+{
+    QImage& image = m_scene.image;
+    BandWork work(plan);
+    for (std::size_t first = 0; first < steps.size();) {
+        std::size_t last = first + 1;
+        while (last < steps.size() && steps[last].banded == steps[first].banded)
+            ++last;
+        const std::span<const SceneStep> run(steps.data() + first, last - first);
+        const bool finishing = last == steps.size() && steps[first].banded;
+        if (!steps[first].banded || plan.bands.count <= 1) {
+            QPainter painter(&image);
+            painter.setClipRegion(plan.region);
+            drawSteps(painter, plan.region, run);
+        } else {
+            const BandPass pass{plan, run, work, first == 0, finishing ? &finish : nullptr, image, image.bits()};
+            ParallelFor(std::size_t(plan.bands.count), [&](std::size_t band) { drawBand(pass, int(band)); });
+            if (pass.converting)
+                work.noteOpacity(m_opaquePictures);
+            if (finishing)
+                return;
+        }
+        first = last;
+    }
+    handOnInBands(plan.bands.rows, finish);
+}
+
+} // namespace orvo
