@@ -2,6 +2,7 @@
 
 #include "toolbar/project_commands_rules.h"
 #include "model/orvo_views.h"
+#include "platform/desktop/free_memory.h"
 #include "platform/desktop/process_end.h"
 #include "platform/desktop/user_dialogs.h"
 
@@ -49,6 +50,7 @@ void ProjectCommands::New()
     m_host.ClearCurrentView();
     m_host.LeaveOverlayMode();
     project->Reset();
+    returnFreeMemoryToSystem();
     project->SetIsNewProject(true);
     // What the main window's SetWorkAreaModified does.
     project->SetIsSaved(false);
@@ -109,6 +111,8 @@ void ProjectCommands::SaveToFile(const QString& fileName)
         return;
     m_host.SaveLayersToView();
     project->SaveProjectToFile(fileName);
+    // The encoders' buffers, freed on the workers' threads.
+    returnFreeMemoryToSystem();
     m_host.ProjectSaved();
 }
 
@@ -127,6 +131,7 @@ void ProjectCommands::LoadFromFile(const QString& fileName)
     project->TakeOver(*loaded);
     // The old content goes now, before the new one is put on the surface.
     loaded.reset();
+    returnFreeMemoryToSystem();
     m_host.ShowLoadedProject();
 }
 

@@ -230,8 +230,9 @@ TEST_F(ToolBarWindow, StartsDockedExpandedInSetUpModeWithTheDesignsStates)
         SCOPED_TRACE(c.button->objectName().toStdString());
         EXPECT_EQ(c.button->isEnabled(), c.enabled);
         EXPECT_EQ(c.button->isVisible(), c.visible);
-        if (c.button->tag() == 0)
+        if (c.button->tag() == 0) {
             EXPECT_FALSE(c.button->picture(SkinButton::PicNormal).isNull()) << "skinned";
+        }
     }
     EXPECT_FALSE(toolBar->slider->isEnabled());
     EXPECT_FALSE(toolBar->slideThickness->isEnabled());
