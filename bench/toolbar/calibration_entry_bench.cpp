@@ -11,13 +11,9 @@
 //   build-rel/bin/bench_calibration_entry
 // ROUNDS=n sets the rounds of each figure (9), for a profiler's longer run.
 #include "bench_timing.h"
-#include "bench_pictures.h"
+#include "calibration_bench_program.h"
 
-#include "app/main_window.h"
-#include "model/orvo_views.h"
 #include "platform/surface/drawing_surface.h"
-#include "skin/image_provider.h"
-#include "toolbar/tool_bar.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -49,24 +45,12 @@ struct PaintCounter : QObject {
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    RepositoryScope repository;
-    TfmMainOptions options;
-    options.startDelay = std::chrono::milliseconds(1);
-    options.arguments = QStringList();
-    TfmMain main(nullptr, options);
-    TfmToolBar toolBar(main);
-    main.SetToolBar(&toolBar);
-    main.show();
-    if (!QTest::qWaitForWindowExposed(&main) || !QTest::qWaitFor([&] { return toolBar.ViewList() != nullptr; }))
+    bench::CalibrationBenchProgram program;
+    if (!program.start())
         return 1;
-
-    TOrvoCustomView* view = main.ViewList()->Views(vtVestibular);
-    view->SetEnabled(true);
-    view->Contours(ctImage)->SetIEBitmap(bench::scannedDrawing());
-    for (TOrvoContourType type : {ctInitial, ctOrdtodontic, ctProsthetic, ctLines})
-        view->Contours(type)->SetIEBitmap(bench::scannedDrawing());
-    toolBar.SetCurrentView(view);
-    QApplication::processEvents();
+    TfmMain& main = program.main;
+    TfmToolBar& toolBar = program.toolBar;
+    TOrvoCustomView* view = program.view;
 
     PaintCounter paints;
     main.workArea->installEventFilter(&paints);
@@ -102,6 +86,5 @@ int main(int argc, char** argv)
     std::printf("ContoursImages(true, true)          : %8.2f ms\n", compose);
     std::printf("InitCurrentLayer through first paint: %8.2f ms\n", entry);
     std::printf("ratio entry / composition           : %8.2f (target <= 1.5)\n", entry / compose);
-    main.SetToolBar(nullptr);
     return 0;
 }

@@ -6,15 +6,11 @@
 //
 // Run (release build, with a display; ./test.sh's Xvfb or xvfb-run):
 //   build-rel/bin/bench_undo_step
-#include "bench_pictures.h"
 #include "bench_timing.h"
+#include "calibration_bench_program.h"
 
-#include "app/main_window.h"
-#include "model/orvo_views.h"
 #include "platform/surface/drawing_surface.h"
-#include "skin/image_provider.h"
 #include "toolbar/edit_history.h"
-#include "toolbar/tool_bar.h"
 
 #include <QApplication>
 #include <QTest>
@@ -28,23 +24,11 @@ using orvo::bench::bestMilliseconds;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    RepositoryScope repository;
-    TfmMainOptions options;
-    options.startDelay = std::chrono::milliseconds(1);
-    options.arguments = QStringList();
-    TfmMain main(nullptr, options);
-    TfmToolBar toolBar(main);
-    main.SetToolBar(&toolBar);
-    main.show();
-    if (!QTest::qWaitForWindowExposed(&main) || !QTest::qWaitFor([&] { return toolBar.ViewList() != nullptr; }))
+    bench::CalibrationBenchProgram program;
+    if (!program.start())
         return 1;
-
-    TOrvoCustomView* view = main.ViewList()->Views(vtVestibular);
-    view->SetEnabled(true);
-    for (TOrvoContourType type : kAllContourTypes)
-        view->Contours(type)->SetIEBitmap(bench::scannedDrawing());
-    toolBar.SetCurrentView(view);
-    QApplication::processEvents();
+    TfmMain& main = program.main;
+    TfmToolBar& toolBar = program.toolBar;
     DrawingSurface* surface = main.workArea;
 
     const int moves = 200;
@@ -67,6 +51,5 @@ int main(int argc, char** argv)
     std::printf("%d moves, unrecorded          : %8.3f ms\n", moves, plain);
     std::printf("%d moves, each an undo step   : %8.3f ms (%.3f ms a step)\n", moves, recorded, recorded / moves);
     std::printf("%d undos                      : %8.3f ms (%.3f ms an undo)\n", moves, undone, undone / moves);
-    main.SetToolBar(nullptr);
     return 0;
 }
