@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include "platform/desktop/x11_display.h"
+
 namespace orvo {
 namespace {
 
@@ -304,6 +306,50 @@ TEST(WindowEffects, WindowShapeLetsClicksThroughOutsideIt)
     setWindowShape(&over, QRegion());
     testing::clickAt(QPoint(300, 300));
     EXPECT_EQ(over.presses, 2) << "an empty shape gives the whole window back";
+}
+
+// A task bar restores a window by asking the window manager to activate it (_NET_ACTIVE_WINDOW
+// from a pager); the program itself does nothing for it.
+void restoreAsATaskBarDoes(const QWidget& window)
+{
+    Display* display = x11Display();
+    ASSERT_NE(display, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<::Window>(window.windowHandle()->winId());
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // from a pager
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
+TEST(WindowEffects, AWindowRestoredFromTheTaskBarStaysOnTheScreenWhenHiddenAndShownAgain)
+{
+    auto windowManager = testing::startWindowManager();
+    ASSERT_TRUE(windowManager->running()) << "openbox did not start";
+
+    ClickRecorder window(Qt::blue);
+    window.setGeometry(200, 200, 200, 200);
+    ASSERT_TRUE(testing::showAndWait(&window));
+    window.showMinimized();
+    ASSERT_TRUE(testing::waitUntil([&] { return window.isMinimized(); })) << "minimised by the window manager";
+    restoreAsATaskBarDoes(window);
+    ASSERT_TRUE(testing::waitUntil([&] { return !window.isMinimized(); })) << "restored";
+    QTest::qWait(300);
+
+    // What the capture in overlay mode does at the next activation.
+    hideWithoutActivating(&window);
+    QTest::qWait(300);
+    showWithoutActivating(&window);
+    QTest::qWait(1000);
+    EXPECT_FALSE(window.isMinimized()) << "back on the task bar";
+    const auto showsBlue = [] {
+        const Rgba p = captureScreenRect(QRect(QPoint(300, 300), QSize(1, 1))).pixel(0, 0);
+        return p.r == 0 && p.g == 0 && p.b == 255;
+    };
+    EXPECT_TRUE(testing::waitUntil(showsBlue)) << "the window is on the screen";
 }
 
 TEST(WindowEffects, TopmostStaysAboveAWindowRaisedLater)

@@ -13,6 +13,8 @@
 
 #include "platform/desktop/x11_display.h"
 
+#include <X11/Xutil.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -271,10 +273,36 @@ void hideWithoutActivating(QWidget* window)
         window->hide();
 }
 
+namespace {
+
+// Qt marks a window's WM_HINTS "start iconic" when it is minimised and leaves the mark after the
+// window manager restores it. A window hidden and shown again (the capture in overlay mode does
+// that at the next activation) is then mapped iconic by the manager: restored from the task bar,
+// the program went straight back to it. A window shown while not minimised starts normal.
+void clearStaleIconicStart(QWidget* window)
+{
+    Display* display = x11Display();
+    if (!display || !window->windowHandle() || window->isMinimized())
+        return;
+    const auto id = static_cast<::Window>(window->windowHandle()->winId());
+    XWMHints* hints = XGetWMHints(display, id);
+    if (!hints)
+        return;
+    if ((hints->flags & StateHint) && hints->initial_state == IconicState) {
+        hints->initial_state = NormalState;
+        XSetWMHints(display, id, hints);
+        XFlush(display);
+    }
+    XFree(hints);
+}
+
+} // namespace
+
 void showWithoutActivating(QWidget* window)
 {
     if (!window || window->isVisible())
         return;
+    clearStaleIconicStart(window);
     const bool had = window->testAttribute(Qt::WA_ShowWithoutActivating);
     window->setAttribute(Qt::WA_ShowWithoutActivating, true);
     window->show();
