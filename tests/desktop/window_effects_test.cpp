@@ -308,6 +308,15 @@ TEST(WindowEffects, WindowShapeLetsClicksThroughOutsideIt)
     EXPECT_EQ(over.presses, 2) << "an empty shape gives the whole window back";
 }
 
+// Whether the screen shows `colour` at `at` within a few seconds (the window manager's time).
+bool screenShowsSoon(QPoint at, QColor colour)
+{
+    return testing::waitUntil([&] {
+        const Rgba p = captureScreenRect(QRect(at, QSize(1, 1))).pixel(0, 0);
+        return p.r == colour.red() && p.g == colour.green() && p.b == colour.blue();
+    });
+}
+
 // A task bar restores a window by asking the window manager to activate it (_NET_ACTIVE_WINDOW
 // from a pager); the program itself does nothing for it.
 void restoreAsATaskBarDoes(const QWidget& window)
@@ -345,11 +354,7 @@ TEST(WindowEffects, AWindowRestoredFromTheTaskBarStaysOnTheScreenWhenHiddenAndSh
     showWithoutActivating(&window);
     QTest::qWait(1000);
     EXPECT_FALSE(window.isMinimized()) << "back on the task bar";
-    const auto showsBlue = [] {
-        const Rgba p = captureScreenRect(QRect(QPoint(300, 300), QSize(1, 1))).pixel(0, 0);
-        return p.r == 0 && p.g == 0 && p.b == 255;
-    };
-    EXPECT_TRUE(testing::waitUntil(showsBlue)) << "the window is on the screen";
+    EXPECT_TRUE(screenShowsSoon(QPoint(300, 300), Qt::blue)) << "the window is on the screen";
 }
 
 TEST(WindowEffects, TopmostStaysAboveAWindowRaisedLater)
@@ -370,12 +375,7 @@ TEST(WindowEffects, TopmostStaysAboveAWindowRaisedLater)
     ASSERT_TRUE(testing::showAndWait(&later));
     const QPoint middle = later.geometry().center();
     // What the screen shows at the middle, once the window manager has restacked.
-    const auto showsAtMiddle = [&](QColor colour) {
-        return testing::waitUntil([&] {
-            const Rgba p = captureScreenRect(QRect(middle, QSize(1, 1))).pixel(0, 0);
-            return p.r == colour.red() && p.g == colour.green() && p.b == colour.blue();
-        });
-    };
+    const auto showsAtMiddle = [&](QColor colour) { return screenShowsSoon(middle, colour); };
     later.raise();
     later.activateWindow();
     EXPECT_TRUE(showsAtMiddle(Qt::blue)) << "the topmost window stays above";
