@@ -10,22 +10,30 @@ namespace orvo::e2e {
 
 namespace {
 
-QString xdotool(const QStringList& arguments) { return run(QStringLiteral("xdotool"), arguments, QProcessEnvironment::systemEnvironment(), 5000).output.trimmed(); }
+// xdotool's answer is its standard output alone: what it says on standard error is no window id.
+Outcome xdotool(const QStringList& arguments)
+{
+    Outcome outcome = run(QStringLiteral("xdotool"), arguments, QProcessEnvironment::systemEnvironment(), 5000, QProcess::SeparateChannels);
+    outcome.output = outcome.output.trimmed();
+    return outcome;
+}
 
 } // namespace
 
-Outcome run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment, int timeoutMs)
+Outcome run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment, int timeoutMs,
+            QProcess::ProcessChannelMode channels)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessChannelMode(channels);
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(2000);
         return {-1, QStringLiteral("%1 did not finish: %2").arg(program, process.errorString())};
     }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAll())};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 std::optional<QString> installBuild(const QString& prefix)
@@ -43,7 +51,10 @@ QString builtProjectTool() { return QStringLiteral(ORVO_BINARY_DIR "/bin/orvo-pr
 
 std::optional<QRect> windowGeometry(const QString& windowId)
 {
-    if (windowId.isEmpty())
+    // Given anything but a window number, xwininfo asks for a click on a window and waits.
+    bool isNumber = false;
+    windowId.toULong(&isNumber, 0);
+    if (!isNumber)
         return std::nullopt;
     const Outcome info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId}, QProcessEnvironment::systemEnvironment(), 5000);
     if (info.exitCode != 0)
@@ -112,12 +123,17 @@ bool ProgramUnderTest::waitForExit(int timeoutMs)
 
 QStringList ProgramUnderTest::windowIds(const QString& title) const
 {
-    if (!running())
-        return {};
-    return xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                    QString::number(m_process.processId()), QStringLiteral("--name"),
-                    QLatin1Char('^') + title + QLatin1Char('$')})
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // A window that goes while xdotool looks at it (the splash closing, a window being replaced)
+    // ends the search with an X error and a list cut short; such a search is made again. When
+    // nothing matches, xdotool fails too, but silently.
+    for (int attempt = 0; attempt < 5 && running(); ++attempt) {
+        const Outcome search = xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--pid"), QString::number(m_process.processId()), QStringLiteral("--name"),
+                                        QLatin1Char('^') + title + QLatin1Char('$')});
+        if (search.exitCode != -1 && search.errors.isEmpty())
+            return search.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    return {};
 }
 
 QString ProgramUnderTest::windowId(const QString& title) const
@@ -162,7 +178,7 @@ void ProgramUnderTest::pressKeys(const QString& title, const QString& keys)
     kept.start();
     while (waited.elapsed() < 5000 && kept.elapsed() < 700) {
         QThread::msleep(50);
-        if (xdotool({QStringLiteral("getwindowfocus")}) != id)
+        if (xdotool({QStringLiteral("getwindowfocus")}).output != id)
             kept.restart();
     }
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), keys});

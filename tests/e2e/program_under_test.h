@@ -15,12 +15,14 @@ namespace orvo::e2e {
 
 struct Outcome {
     int exitCode = -1; // -1: did not start, crashed or timed out
-    QString output;    // standard output and error together
+    QString output;    // standard output, and standard error with it unless they are kept apart
+    QString errors;    // standard error, when kept apart
 };
 
 // Runs a program to its end (at most `timeoutMs`).
 Outcome run(const QString& program, const QStringList& arguments,
-            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), int timeoutMs = 60000);
+            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), int timeoutMs = 60000,
+            QProcess::ProcessChannelMode channels = QProcess::MergedChannels);
 
 // `cmake --install` of this build into `prefix`: what went wrong, or nothing.
 std::optional<QString> installBuild(const QString& prefix);
@@ -29,7 +31,8 @@ std::optional<QString> installBuild(const QString& prefix);
 QString builtProgram();
 QString builtProjectTool();
 
-// The geometry of an X window, as xwininfo reports it; nothing when there is no such window.
+// The geometry of an X window, as xwininfo reports it; nothing when there is no such window or
+// the id is not a window number.
 std::optional<QRect> windowGeometry(const QString& windowId);
 
 class ProgramUnderTest {
