@@ -133,6 +133,8 @@ void ProjectCommands::LoadFromFile(const QString& fileName)
     loaded.reset();
     returnFreeMemoryToSystem();
     m_host.ShowLoadedProject();
+    // What the decoders and the first compositions of the views left behind.
+    returnFreeMemoryToSystem();
 }
 
 } // namespace orvo
