@@ -17,8 +17,9 @@
 # clicks on Take Screen Snapshot and the snapshot files written.
 #
 # At the end it checks that the program is still alive, that no sanitizer wrote a report, that
-# the last project saved passes `orvo-project check`, that the memory the process holds (RSS)
-# grew by less than 10 % after the first minute, and that the tool bar's Close then ends the
+# the last project saved passes `orvo-project check`, that the memory the program holds grew by
+# less than 10 % after the first minute (the heap in use under the sanitizer, RSS in a build
+# without it; both are shown), and that the tool bar's Close then ends the
 # program (a click it misses is tried again, up to three). Every figure is printed as a "soak:"
 # line; the exit code is 1 when any check fails. The same seed plays the same actions (the
 # program's timing still differs from run to run).
@@ -117,6 +118,21 @@ pid=$!
 
 alive() { kill -0 "$pid" 2>/dev/null && [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" != Z ]; }
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0; }
+# Under AddressSanitizer the resident memory says little about the program: the sanitizer keeps
+# what is freed in its quarantine and in its allocator's size classes, never joined up again, and
+# every thread's stack frames that might be returned to grow a stack of their own beside it; in a
+# long run that alone adds a third. There the check is on the heap the program holds, as the
+# sanitizer's allocator counts it (read by attaching gdb for a moment); the resident memory is
+# still shown. A build without the sanitizer is checked on its resident memory.
+sanitized=0
+ldd "$program" 2>/dev/null | grep -q 'libasan' && sanitized=1
+heap_in_use_kb() {
+  local bytes
+  bytes=$(timeout 60 gdb -p "$pid" -batch -nx \
+    -ex 'printf "heap-in-use %lu\n", (unsigned long) __sanitizer_get_current_allocated_bytes()' 2>/dev/null |
+    awk '$1 == "heap-in-use" { print $2 }')
+  [ -n "$bytes" ] && echo $(( bytes / 1024 ))
+}
 
 # The program's visible top-level windows: "id WxH+X+Y name" a line.
 windows() {
@@ -517,6 +533,8 @@ measure_rss() {
     fi
   fi
   measured_kb=$(rss_kb)
+  measured_heap_kb=""
+  [ $sanitized = 1 ] && measured_heap_kb=$(heap_in_use_kb)
 }
 
 # A short piece of work first, so that a project exists to save, load and change: New, teeth 11
@@ -568,6 +586,8 @@ start_seconds=$(date +%s)
 end_at=$(( start_seconds + seconds ))
 baseline_at=$(( start_seconds + (seconds >= 120 ? 60 : seconds / 2) ))
 baseline_kb=0
+baseline_heap_kb=""
+end_heap_kb=""
 peak_kb=0
 next_rss_at=$start_seconds
 actions=0
@@ -580,7 +600,7 @@ measure_rss
 while [ "$(date +%s)" -lt "$end_at" ]; do
   alive || { died=1; break; }
   if [ $baseline_taken = 0 ] && [ "$(date +%s)" -ge "$baseline_at" ]; then
-    measure_rss; baseline_kb=$measured_kb; baseline_taken=1; touch "$out/baseline-mark"; note "baseline RSS $baseline_kb kB"
+    measure_rss; baseline_kb=$measured_kb; baseline_heap_kb=$measured_heap_kb; baseline_taken=1; touch "$out/baseline-mark"; note "baseline RSS $baseline_kb kB"
   fi
   kb=$(rss_kb); [ "${kb:-0}" -gt $peak_kb ] && peak_kb=$kb
   if [ "$(date +%s)" -ge "$next_rss_at" ]; then
@@ -627,7 +647,8 @@ failures=()
 alive || died=1
 end_kb=0
 if [ $died = 0 ]; then
-  measure_rss; end_kb=$measured_kb
+  measure_rss; end_kb=$measured_kb; end_heap_kb=$measured_heap_kb
+  [ "$end_kb" -gt $peak_kb ] && peak_kb=$end_kb
   # One more save: the project just loaded, under a name of its own.
   locate
   [ -n "$main_id" ] && xdotool windowfocus --sync "$main_id" 2>/dev/null
@@ -672,9 +693,21 @@ fi
 if [ $died = 0 ] && [ "$baseline_kb" -gt 0 ]; then
   # Every snapshot taken stays in memory by design (a 1920 x 1080 RGBA picture).
   allowance_kb=$(( snapshots_after_baseline * 1920 * 1080 * 4 / 1024 ))
-  growth=$(awk -v b="$baseline_kb" -v e="$end_kb" -v a="$allowance_kb" 'BEGIN { printf "%.1f", (e - a - b) * 100 / b }')
-  echo "soak: RSS with the reference project loaded: $(( baseline_kb / 1024 )) MB after $(( baseline_at - start_seconds )) s, $(( end_kb / 1024 )) MB at the end (peak of the run $(( peak_kb / 1024 )) MB), less $(( allowance_kb / 1024 )) MB for $snapshots_after_baseline snapshots kept: ${growth} % (limit 10 %)"
-  if awk -v g="$growth" 'BEGIN { exit !(g >= 10) }'; then failures+=("RSS grew by ${growth} %"); fi
+  growth_of() { awk -v b="$1" -v e="$2" -v a="$allowance_kb" 'BEGIN { printf "%.1f", (e - a - b) * 100 / b }'; }
+  rss_growth=$(growth_of "$baseline_kb" "$end_kb")
+  rss_line="RSS with the reference project loaded: $(( baseline_kb / 1024 )) MB after $(( baseline_at - start_seconds )) s, $(( end_kb / 1024 )) MB at the end (peak of the run $(( peak_kb / 1024 )) MB), less $(( allowance_kb / 1024 )) MB for $snapshots_after_baseline snapshots kept: ${rss_growth} %"
+  if [ $sanitized = 1 ] && [ -n "$baseline_heap_kb" ] && [ -n "$end_heap_kb" ]; then
+    growth=$(growth_of "$baseline_heap_kb" "$end_heap_kb")
+    echo "soak: $rss_line (the sanitizer's own memory included; not checked)"
+    echo "soak: heap in use with the reference project loaded: $(( baseline_heap_kb / 1024 )) MB after $(( baseline_at - start_seconds )) s, $(( end_heap_kb / 1024 )) MB at the end, less $(( allowance_kb / 1024 )) MB for the snapshots: ${growth} % (limit 10 %)"
+    what="the heap in use"
+  else
+    [ $sanitized = 1 ] && echo "soak: note: the heap in use could not be read (gdb): the check is on RSS"
+    growth=$rss_growth
+    echo "soak: $rss_line (limit 10 %)"
+    what="RSS"
+  fi
+  if awk -v g="$growth" 'BEGIN { exit !(g >= 10) }'; then failures+=("$what grew by ${growth} %"); fi
 elif [ $died = 0 ]; then
   echo "soak: the run was too short for a memory baseline"
   failures+=("no memory baseline")
