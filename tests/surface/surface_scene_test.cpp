@@ -27,6 +27,20 @@ Bitmap gradient(int w, int h, int seed, bool alpha)
     return b;
 }
 
+// Opaque but for a transparent hole in its lower half: a repaint that puts the opaque rows of a
+// new copy straight into the kept picture finds the hole only in the rows it lies in.
+Bitmap opaqueWithHole(int w, int h)
+{
+    Bitmap b = gradient(w, h, 33, true);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgba p = b.pixel(x, y);
+            p.a = y >= h * 3 / 4 && y < h * 3 / 4 + 20 && x >= w / 4 && x < w / 2 ? 0 : 255;
+            b.setPixel(x, y, p);
+        }
+    return b;
+}
+
 // Every region the surface repaints on the X server.
 struct PaintRegions : QObject {
     QRegion painted;
@@ -300,6 +314,38 @@ TEST_P(SurfaceScene, AnOpaqueSceneCopiesIntoAPictureWithoutAlpha)
                     ++differing;
             }
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// A large new layer, opaque and fully opaque, goes into the kept picture as it is converted and
+// its own copy is filled only when it is first drawn from. Where it is transparent after all, in
+// the rows of its hole, the repaint draws it as any other. Either way the kept picture is what a
+// full repaint gives, also once the layer is drawn from its copy: blended, moved.
+TEST_P(SurfaceScene, ALargeNewLayerInTheKeptPictureEqualsAFullRepaint)
+{
+    const QSize back = GetParam().background;
+    surface->setBackgroundColor(QColor(240, 240, 240));
+    surface->layer(0).bitmap = gradient(back.width(), back.height(), 3, false);
+    surface->repaint();
+    settle();
+    const int big = surface->addLayer(); // large enough to be repainted in bands
+    surface->layer(big).bitmap = opaqueWithHole(800, 400);
+    surface->layer(big).PosX = 20;
+    surface->layer(big).PosY = 20;
+    surface->updateSurface();
+    const std::vector<std::pair<const char*, std::function<void(SurfaceLayer&)>>> steps = {
+        {"shown", [](SurfaceLayer&) {}},
+        {"blended", [](SurfaceLayer& l) { l.Transparency = 128; }},
+        {"opaque again and moved", [](SurfaceLayer& l) { l.Transparency = 255; l.PosX += 5; }},
+    };
+    for (const auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        change(surface->layer(big));
+        surface->updateSurface();
+        settle();
+        // The kept picture first: a fresh repaint draws from the layer's copy, filling it.
+        const QImage kept = fromKeptPicture();
+        EXPECT_EQ(kept, fresh());
     }
 }
 

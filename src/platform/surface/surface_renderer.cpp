@@ -73,8 +73,11 @@ const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize di
     const Bitmap* screenPicture = ratio == 1.0 ? nullptr : layer.screenPicture();
     const Bitmap& source = screenPicture ? *screenPicture : layer.bitmap;
     const bool samePicture = isCurrent(p, source);
-    if (samePicture && ((p.size == displayed && p.smooth == smooth && p.ratio == ratio) || m_interactiveScaling))
+    if (samePicture && ((p.size == displayed && p.smooth == smooth && p.ratio == ratio) || m_interactiveScaling)) {
+        if (!p.complete)
+            completeCopy(p, defer);
         return p.image;
+    }
 
     p.source = source;
     p.size = displayed;
@@ -93,9 +96,10 @@ const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize di
         QImage reuse = std::move(p.image);
         if (reuse.size() != own)
             reuse = std::exchange(m_spare, QImage());
+        p.complete = true;
         if (defer) {
             p.image = preparedCanvas(source, std::move(reuse));
-            defer->push_back({-1, source, &p.image, p.image.bits()});
+            defer->push_back({-1, source, &p.image, p.image.bits(), &p.complete});
         } else {
             PreparedPicture made = preparedPicture(source, std::move(reuse));
             p.image = std::move(made.image);
@@ -105,6 +109,18 @@ const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize di
     if (pixels != displayed && p.image.size() == pixels)
         p.image.setDevicePixelRatio(ratio);
     return p.image;
+}
+
+void SurfaceRenderer::completeCopy(Prepared& p, std::vector<PendingPicture>* defer)
+{
+    p.complete = true;
+    if (defer) {
+        defer->push_back({-1, p.source, &p.image, p.image.bits(), &p.complete});
+        return;
+    }
+    PreparedPicture made = preparedPicture(p.source, std::move(p.image));
+    p.image = std::move(made.image);
+    m_opaquePictures[p.image.cacheKey()] = made.opaque;
 }
 
 void SurfaceRenderer::forget(const SurfaceLayer* layer)

@@ -271,8 +271,11 @@ bool SurfaceRenderer::opaqueSceneFits(QImage::Format device)
     if (!backOpaque) {
         // A picture with an alpha channel whose pixels are all opaque (looked at once per picture).
         const auto prepared = m_layerCache.find(&back);
-        if (prepared != m_layerCache.end() && isCurrent(prepared->second, back.bitmap))
+        if (prepared != m_layerCache.end() && isCurrent(prepared->second, back.bitmap)) {
+            if (!prepared->second.complete)
+                completeCopy(prepared->second, nullptr);
             backOpaque = isOpaquePicture(prepared->second.image);
+        }
     }
     return bothRgb && m_surface.m_background.alpha() == 255 && backOpaque;
 }

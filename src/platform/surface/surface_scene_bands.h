@@ -37,6 +37,7 @@ struct PendingPicture {
     Bitmap source;
     const QImage* image;
     uchar* pixels;
+    bool* complete; // set once the bands are done: false where they left rows of it unconverted
 };
 // Converts all of it on all cores; true when it is opaque.
 bool convertWhole(const PendingPicture& picture);
