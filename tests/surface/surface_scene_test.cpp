@@ -342,10 +342,13 @@ TEST_P(SurfaceScene, ALargeNewLayerInTheKeptPictureEqualsAFullRepaint)
         SCOPED_TRACE(name);
         change(surface->layer(big));
         surface->updateSurface();
-        settle();
-        // The kept picture first: a fresh repaint draws from the layer's copy, filling it.
+        // Rendered before the widget paints the change: the picture takes the rows beyond the
+        // change from the kept picture too. The kept picture first: a fresh repaint draws from
+        // the layer's copy, filling it.
         const QImage kept = fromKeptPicture();
         EXPECT_EQ(kept, fresh());
+        settle();
+        EXPECT_EQ(fromKeptPicture(), kept) << "as the widget painted it";
     }
 }
 

@@ -44,10 +44,13 @@ ScenePlan SurfaceRenderer::planScene(const QRegion& stale, const QRect& finishAr
     ScenePlan plan;
     plan.region = stale;
     prepareSceneLayers(plan);
-    // The bands span the rows `finish` is asked for too: the last pass hands each band's rows on
-    // while they are still in its core's cache.
-    const QRect rows = plan.region.boundingRect().united(finishArea.intersected(m_surface.rect()));
-    plan.bands = cutIntoBands(rows, area(plan.region));
+    // The bands are cut over the rows repainted, where the work is, and span the area `finish` is
+    // asked for across: the last pass hands each band's rows on while they are still in its
+    // core's cache. What of that area lies above or below them is handed on after them.
+    const QRect painted = plan.region.boundingRect();
+    plan.finishArea = painted.united(finishArea.intersected(m_surface.rect()));
+    plan.bands = cutIntoBands(QRect(plan.finishArea.left(), painted.top(), plan.finishArea.width(), painted.height()),
+                              area(plan.region));
     // A copy the bands do not draw all of (a transformed layer is drawn on this thread, a layer
     // may reach beyond the bands' rows) is converted whole, before anything is drawn.
     std::erase_if(plan.pending, [&](const PendingPicture& picture) {

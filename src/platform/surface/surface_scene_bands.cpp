@@ -215,12 +215,23 @@ void drawBand(const BandPass& pass, int band)
         (*pass.finish)(rows.intersected(pass.plan.bands.rows));
 }
 
-// Nothing was drawn in bands last: the rows are handed on in bands of their own.
+// Rows not handed on by a pass over the bands are handed on in bands of their own.
 void handOnInBands(const QRect& rows, const std::function<void(const QRect&)>& finish)
 {
+    if (rows.isEmpty())
+        return;
     const RowBands pieces = cutIntoBands(rows, std::int64_t(rows.width()) * rows.height());
     ParallelFor(std::size_t(pieces.count),
                 [&](std::size_t piece) { finish(pieces.band(int(piece)).intersected(rows)); });
+}
+
+// The rows of the plan's finish area above and below its bands.
+void handOnBeyondBands(const ScenePlan& plan, const std::function<void(const QRect&)>& finish)
+{
+    const QRect& area = plan.finishArea;
+    const QRect& bands = plan.bands.rows;
+    handOnInBands(QRect(area.left(), area.top(), area.width(), bands.top() - area.top()), finish);
+    handOnInBands(QRect(area.left(), bands.bottom() + 1, area.width(), area.bottom() - bands.bottom()), finish);
 }
 
 } // namespace
@@ -261,12 +272,14 @@ void SurfaceRenderer::drawScene(const ScenePlan& plan, const std::vector<SceneSt
             ParallelFor(std::size_t(plan.bands.count), [&](std::size_t band) { drawBand(pass, int(band)); });
             if (pass.converting)
                 work.noteResults(m_opaquePictures);
-            if (finishing)
+            if (finishing) {
+                handOnBeyondBands(plan, finish);
                 return;
+            }
         }
         first = last;
     }
-    handOnInBands(plan.bands.rows, finish);
+    handOnInBands(plan.finishArea, finish);
 }
 
 } // namespace orvo
