@@ -31,10 +31,11 @@ Bitmap gradient(int w, int h, int seed, bool alpha)
 // new copy straight into the kept picture finds the hole only in the rows it lies in.
 Bitmap opaqueWithHole(int w, int h)
 {
-    Bitmap b = gradient(w, h, 33, true);
+    const Bitmap colours = gradient(w, h, 33, false);
+    Bitmap b(w, h, true);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            Rgba p = b.pixel(x, y);
+            Rgba p = colours.pixel(x, y);
             p.a = y >= h * 3 / 4 && y < h * 3 / 4 + 20 && x >= w / 4 && x < w / 2 ? 0 : 255;
             b.setPixel(x, y, p);
         }
