@@ -321,7 +321,7 @@ TEST_P(SurfaceScene, AnOpaqueSceneCopiesIntoAPictureWithoutAlpha)
 // A large new layer, opaque and fully opaque, goes into the kept picture as it is converted and
 // its own copy is filled only when it is first drawn from. Where it is transparent after all, in
 // the rows of its hole, the repaint draws it as any other. Either way the kept picture is what a
-// full repaint gives, also once the layer is drawn from its copy: blended, moved.
+// full repaint gives, also once the layer is drawn from a copy: scaled, blended, moved.
 TEST_P(SurfaceScene, ALargeNewLayerInTheKeptPictureEqualsAFullRepaint)
 {
     const QSize back = GetParam().background;
@@ -329,27 +329,44 @@ TEST_P(SurfaceScene, ALargeNewLayerInTheKeptPictureEqualsAFullRepaint)
     surface->layer(0).bitmap = gradient(back.width(), back.height(), 3, false);
     surface->repaint();
     settle();
-    const int big = surface->addLayer(); // large enough to be repainted in bands
-    surface->layer(big).bitmap = opaqueWithHole(800, 400);
-    surface->layer(big).PosX = 20;
-    surface->layer(big).PosY = 20;
-    surface->updateSurface();
     const std::vector<std::pair<const char*, std::function<void(SurfaceLayer&)>>> steps = {
         {"shown", [](SurfaceLayer&) {}},
+        {"shown smaller", [](SurfaceLayer& l) { l.ResizedWidth = 700; }},
         {"blended", [](SurfaceLayer& l) { l.Transparency = 128; }},
-        {"opaque again and moved", [](SurfaceLayer& l) { l.Transparency = 255; l.PosX += 5; }},
+        {"at its own size again, opaque and moved",
+         [](SurfaceLayer& l) {
+             l.ResizedWidth = 0;
+             l.Transparency = 255;
+             l.PosX += 5;
+         }},
     };
-    for (const auto& [name, change] : steps) {
-        SCOPED_TRACE(name);
-        change(surface->layer(big));
-        surface->updateSurface();
-        // Rendered before the widget paints the change: the picture takes the rows beyond the
-        // change from the kept picture too. The kept picture first: a fresh repaint draws from
-        // the layer's copy, filling it.
-        const QImage kept = fromKeptPicture();
-        EXPECT_EQ(kept, fresh());
+    // Each step checked as it is made, and then all of them painted by the widget alone before
+    // one check: there no fresh repaint fills the layer's copy between the steps.
+    for (const bool eachStep : {true, false}) {
+        SCOPED_TRACE(eachStep ? "each step checked" : "checked at the end");
+        const int big = surface->addLayer(); // large enough to be repainted in bands
+        surface->layer(big).bitmap = opaqueWithHole(800, 400);
+        surface->layer(big).PosX = 20;
+        surface->layer(big).PosY = 20;
+        for (const auto& [name, change] : steps) {
+            SCOPED_TRACE(name);
+            change(surface->layer(big));
+            surface->updateSurface();
+            if (eachStep) {
+                // Rendered before the widget paints the change: the picture takes the rows beyond
+                // the change from the kept picture too. The kept picture first: a fresh repaint
+                // draws from the layer's copy, filling it.
+                const QImage kept = fromKeptPicture();
+                EXPECT_EQ(kept, fresh());
+                settle();
+                EXPECT_EQ(fromKeptPicture(), kept) << "as the widget painted it";
+            } else {
+                settle();
+            }
+        }
+        EXPECT_EQ(fromKeptPicture(), fresh());
+        surface->removeLayer(big);
         settle();
-        EXPECT_EQ(fromKeptPicture(), kept) << "as the widget painted it";
     }
 }
 

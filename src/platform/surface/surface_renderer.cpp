@@ -83,6 +83,7 @@ const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize di
     p.size = displayed;
     p.smooth = smooth;
     p.ratio = ratio;
+    p.complete = true;
     const QSize own(source.width(), source.height());
     const QImage picture = toQImage(source); // no copy
     const QSize pixels = preparedPixels(displayed, own, ratio);
@@ -96,7 +97,6 @@ const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize di
         QImage reuse = std::move(p.image);
         if (reuse.size() != own)
             reuse = std::exchange(m_spare, QImage());
-        p.complete = true;
         if (defer) {
             p.image = preparedCanvas(source, std::move(reuse));
             defer->push_back({-1, source, &p.image, p.image.bits(), &p.complete});
