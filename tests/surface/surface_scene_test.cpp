@@ -341,9 +341,11 @@ TEST_P(SurfaceScene, ALargeNewLayerInTheKeptPictureEqualsAFullRepaint)
          }},
     };
     // Each step checked as it is made, and then all of them painted by the widget alone before
-    // one check: there no fresh repaint fills the layer's copy between the steps.
+    // one check: there no fresh repaint fills the layer's copy between the steps. Layer 0 gets a
+    // new picture with the new layer: it goes into the kept picture beneath the layer's hole.
     for (const bool eachStep : {true, false}) {
         SCOPED_TRACE(eachStep ? "each step checked" : "checked at the end");
+        surface->layer(0).bitmap = gradient(back.width(), back.height(), eachStep ? 9 : 15, false);
         const int big = surface->addLayer(); // large enough to be repainted in bands
         surface->layer(big).bitmap = opaqueWithHole(800, 400);
         surface->layer(big).PosX = 20;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <span>
 
 namespace orvo {
@@ -45,8 +46,9 @@ bool convertRows(const PendingPicture& picture, int begin, int end)
 // there.
 // A layer so covering, and whose rows there are all to be repainted, is converted straight into
 // the scene picture rather than into its copy: the copy's rows are filled when it is first drawn
-// from (SurfaceRenderer::completeCopy). Rows that turn out not to be opaque are converted into
-// the copy too, and the band draws all of it over what the conversion left there.
+// from (SurfaceRenderer::completeCopy). Where its rows turn out not all to be opaque, they are
+// converted into the copy, and the band draws the layer from it over what lies beneath; the
+// opaque rows that went into the scene picture before are drawn over with the same pixels.
 class BandWork {
 public:
     // `firstPass`: the steps of the pass that converts. A layer drawn in a later one may have
@@ -86,17 +88,11 @@ public:
             const QRect part(layer.placed.left(), top + begin, layer.placed.width(), end - begin);
             const bool intoScene =
                 m_intoScene[n] && m_sceneRect.contains(part) && (QRegion(part) - m_plan.region).isEmpty();
-            bool opaque = false;
-            if (intoScene) {
-                uchar* const firstRow =
-                    m_sceneBits + std::size_t(part.top()) * m_sceneStride + std::size_t(part.left()) * 4;
-                opaque = prepareRowsAt(picture.source, begin, end, firstRow, m_sceneStride);
-                m_inScene[index(n, band)] = opaque;
-            }
-            if (opaque)
+            const bool opaque =
+                intoScene ? convertIntoScene(picture, part, begin, end) : convertRows(picture, begin, end);
+            m_inScene[index(n, band)] = intoScene && opaque;
+            if (intoScene && opaque)
                 m_copyLeftOut[n].store(true, std::memory_order_relaxed);
-            else
-                opaque = convertRows(picture, begin, end);
             m_opaqueRows[index(n, band)] = opaque;
             if (!opaque)
                 m_transparent[n].store(true, std::memory_order_relaxed);
@@ -154,6 +150,23 @@ private:
     std::size_t index(std::size_t picture, int band) const
     {
         return picture * std::size_t(m_plan.bands.count) + std::size_t(band);
+    }
+
+    // Rows [begin, end) of the picture, which lie at `part` of the scene picture, converted there
+    // one by one through a row of this core's nearest cache, as long as each is opaque: a row that
+    // is not would hide a layer beneath that is in the scene picture already. At the first such
+    // row all of them go into the copy instead, for the band to draw from; false then.
+    bool convertIntoScene(const PendingPicture& picture, const QRect& part, int begin, int end) const
+    {
+        std::vector<std::uint32_t> row(std::size_t(part.width()));
+        const std::size_t bytes = row.size() * 4;
+        uchar* out = m_sceneBits + std::size_t(part.top()) * m_sceneStride + std::size_t(part.left()) * 4;
+        for (int y = begin; y < end; ++y, out += m_sceneStride) {
+            if (!prepareRowsAt(picture.source, y, y + 1, reinterpret_cast<uchar*>(row.data()), bytes))
+                return convertRows(picture, begin, end);
+            std::memcpy(out, row.data(), bytes);
+        }
+        return true;
     }
 
     const ScenePlan& m_plan;
