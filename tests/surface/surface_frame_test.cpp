@@ -53,6 +53,9 @@ TEST(SurfaceFrame, MaskedOutlineEqualsQtsRasterOperation)
     const Case cases[] = {
         {"box", box, QColor(0, 255, 0), 1, [](QPainter&) {}},
         {"box without alpha", box, QColor(0, 255, 0), 1, [](QPainter&) {}, QImage::Format_RGB32},
+        // The same outline again: the marks kept for it, combined with another colour and clip.
+        {"box in another colour", box, QColor(200, 40, 0), 1, [](QPainter&) {}},
+        {"box clipped", box, QColor(200, 40, 0), 1, [](QPainter& p) { p.setClipRect(QRect(0, 0, 70, 50)); }},
         {"odd corners", QPolygonF(QRectF(7, 9, 33, 17)), QColor(10, 200, 90), 1, [](QPainter&) {}},
         {"turned", turn.map(QPolygonF(QRectF(0, 0, 80, 60))), QColor(0, 255, 0), 1, [](QPainter&) {}},
         {"wide pen", box, QColor(255, 0, 255), 3, [](QPainter&) {}},
@@ -74,7 +77,8 @@ TEST(SurfaceFrame, MaskedOutlineEqualsQtsRasterOperation)
             painter.setCompositionMode(QPainter::RasterOp_NotSourceAndDestination);
             painter.drawPolygon(c.outline);
         }
-        // Twice with one outline drawer: the marks of the first leave nothing behind.
+        // Twice with one outline drawer: the marks of the first leave nothing behind, and the
+        // second draws from the kept ones.
         for (int round = 0; round < 2; ++round) {
             QImage drawn = canvas(c.format);
             {

@@ -27,6 +27,21 @@ Bitmap gradient(int w, int h, int seed, bool alpha)
     return b;
 }
 
+// Opaque but for a transparent hole in its lower half: a repaint that puts the opaque rows of a
+// new copy straight into the kept picture finds the hole only in the rows it lies in.
+Bitmap opaqueWithHole(int w, int h)
+{
+    const Bitmap colours = gradient(w, h, 33, false);
+    Bitmap b(w, h, true);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgba p = colours.pixel(x, y);
+            p.a = y >= h * 3 / 4 && y < h * 3 / 4 + 20 && x >= w / 4 && x < w / 2 ? 0 : 255;
+            b.setPixel(x, y, p);
+        }
+    return b;
+}
+
 // Every region the surface repaints on the X server.
 struct PaintRegions : QObject {
     QRegion painted;
@@ -300,6 +315,60 @@ TEST_P(SurfaceScene, AnOpaqueSceneCopiesIntoAPictureWithoutAlpha)
                     ++differing;
             }
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// A large new layer, opaque and fully opaque, goes into the kept picture as it is converted and
+// its own copy is filled only when it is first drawn from. Where it is transparent after all, in
+// the rows of its hole, the repaint draws it as any other. Either way the kept picture is what a
+// full repaint gives, also once the layer is drawn from a copy: scaled, blended, moved.
+TEST_P(SurfaceScene, ALargeNewLayerInTheKeptPictureEqualsAFullRepaint)
+{
+    const QSize back = GetParam().background;
+    surface->setBackgroundColor(QColor(240, 240, 240));
+    surface->layer(0).bitmap = gradient(back.width(), back.height(), 3, false);
+    surface->repaint();
+    settle();
+    const std::vector<std::pair<const char*, std::function<void(SurfaceLayer&)>>> steps = {
+        {"shown", [](SurfaceLayer&) {}},
+        {"shown smaller", [](SurfaceLayer& l) { l.ResizedWidth = 700; }},
+        {"blended", [](SurfaceLayer& l) { l.Transparency = 128; }},
+        {"at its own size again, opaque and moved",
+         [](SurfaceLayer& l) {
+             l.ResizedWidth = 0;
+             l.Transparency = 255;
+             l.PosX += 5;
+         }},
+    };
+    // Each step checked as it is made, and then all of them painted by the widget alone before
+    // one check: there no fresh repaint fills the layer's copy between the steps. Layer 0 gets a
+    // new picture with the new layer: it goes into the kept picture beneath the layer's hole.
+    for (const bool eachStep : {true, false}) {
+        SCOPED_TRACE(eachStep ? "each step checked" : "checked at the end");
+        surface->layer(0).bitmap = gradient(back.width(), back.height(), eachStep ? 9 : 15, false);
+        const int big = surface->addLayer(); // large enough to be repainted in bands
+        surface->layer(big).bitmap = opaqueWithHole(800, 400);
+        surface->layer(big).PosX = 20;
+        surface->layer(big).PosY = 20;
+        for (const auto& [name, change] : steps) {
+            SCOPED_TRACE(name);
+            change(surface->layer(big));
+            surface->updateSurface();
+            if (eachStep) {
+                // Rendered before the widget paints the change: the picture takes the rows beyond
+                // the change from the kept picture too. The kept picture first: a fresh repaint
+                // draws from the layer's copy, filling it.
+                const QImage kept = fromKeptPicture();
+                EXPECT_EQ(kept, fresh());
+                settle();
+                EXPECT_EQ(fromKeptPicture(), kept) << "as the widget painted it";
+            } else {
+                settle();
+            }
+        }
+        EXPECT_EQ(fromKeptPicture(), fresh());
+        surface->removeLayer(big);
+        settle();
     }
 }
 

@@ -87,11 +87,16 @@ QImage preparedCanvas(const Bitmap& source, QImage reuse)
 
 bool prepareRows(const Bitmap& source, uchar* pixels, std::size_t stride, int begin, int end)
 {
+    return begin >= end || prepareRowsAt(source, begin, end, pixels + std::size_t(begin) * stride, stride);
+}
+
+bool prepareRowsAt(const Bitmap& source, int begin, int end, uchar* firstRow, std::size_t stride)
+{
     const int width = source.width();
     std::uint32_t all = 0xffffffffu;
     for (int y = begin; y < end; ++y) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(source.constScanLine(y));
-        auto* out = reinterpret_cast<std::uint32_t*>(pixels + std::size_t(y) * stride);
+        auto* out = reinterpret_cast<std::uint32_t*>(firstRow + std::size_t(y - begin) * stride);
         if (source.hasAlpha())
             all &= premultiplyRow(in, out, width);
         else

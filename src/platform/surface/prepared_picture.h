@@ -24,5 +24,8 @@ PreparedPicture preparedPicture(const Bitmap& source, QImage reuse = QImage());
 // `pixels`, the picture's bits() taken once beforehand, so several threads may fill it at once.
 QImage preparedCanvas(const Bitmap& source, QImage reuse = QImage());
 bool prepareRows(const Bitmap& source, uchar* pixels, std::size_t stride, int begin, int end);
+// The same conversion of rows [begin, end) into any 32-bit picture: row `begin` goes to
+// `firstRow`, each next one `stride` bytes further.
+bool prepareRowsAt(const Bitmap& source, int begin, int end, uchar* firstRow, std::size_t stride);
 
 } // namespace orvo

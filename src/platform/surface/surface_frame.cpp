@@ -45,6 +45,34 @@ void MaskedOutline::draw(QPainter& painter, const QPolygonF& polygon, const QPen
         return;
     }
 
+    // What the painter may touch: the system clip (the region being painted) and its own clip.
+    QRegion allowed(device->rect());
+    if (!engine->systemClip().isEmpty())
+        allowed &= engine->systemClip();
+    if (painter.hasClipping())
+        allowed &= toDevice.map(painter.clipRegion());
+    const bool allAllowed = (QRegion(bounds) - allowed).isEmpty();
+    const std::uint32_t keep = ~pen.color().rgba() | 0xff000000u;
+    // The bits once: each scanLine() of a picture that may be written checks whether to detach.
+    uchar* const deviceBits = device->bits();
+    const std::size_t stride = std::size_t(device->bytesPerLine());
+    for (const QPoint& p : markedPixels(painter, polygon, pen, bounds, reach)) {
+        if (allAllowed || allowed.contains(p))
+            reinterpret_cast<std::uint32_t*>(deviceBits + std::size_t(p.y()) * stride)[p.x()] &= keep;
+    }
+}
+
+const std::vector<QPoint>& MaskedOutline::markedPixels(const QPainter& painter, const QPolygonF& polygon,
+                                                        const QPen& pen, const QRect& bounds, int reach)
+{
+    QPen marker = pen;
+    marker.setColor(Qt::black);
+    const QTransform toDevice = painter.deviceTransform();
+    if (m_marked.polygon == polygon && m_marked.toDevice == toDevice && m_marked.pen == marker &&
+        m_marked.hints == painter.renderHints())
+        return m_marked.pixels;
+    m_marked = {polygon, toDevice, marker, painter.renderHints(), {}};
+
     if (m_marks.width() < bounds.width() || m_marks.height() < bounds.height()) {
         m_marks = QImage(std::max(m_marks.width(), bounds.width()), std::max(m_marks.height(), bounds.height()),
                          QImage::Format_ARGB32_Premultiplied);
@@ -54,20 +82,12 @@ void MaskedOutline::draw(QPainter& painter, const QPolygonF& polygon, const QPen
         QPainter mark(&m_marks);
         mark.setRenderHints(painter.renderHints());
         mark.setTransform(toDevice * QTransform::fromTranslate(-bounds.x(), -bounds.y()));
-        QPen marker = pen;
-        marker.setColor(Qt::black);
         mark.setPen(marker);
         mark.setBrush(Qt::NoBrush);
         mark.drawPolygon(polygon);
     }
-
-    // What the painter may touch: the system clip (the region being painted) and its own clip.
-    QRegion allowed(device->rect());
-    if (!engine->systemClip().isEmpty())
-        allowed &= engine->systemClip();
-    if (painter.hasClipping())
-        allowed &= toDevice.map(painter.clipRegion());
     // The marks are looked for near the edges only.
+    const QPolygonF onDevice = toDevice.map(polygon);
     QRegion nearEdges;
     for (int i = 0; i < onDevice.size(); ++i) {
         const QPointF a = onDevice[i];
@@ -75,26 +95,21 @@ void MaskedOutline::draw(QPainter& painter, const QPolygonF& polygon, const QPen
         nearEdges += QRectF(a, b).normalized().toAlignedRect().adjusted(-reach, -reach, reach, reach);
     }
     nearEdges &= bounds;
-    const std::uint32_t keep = ~pen.color().rgba() | 0xff000000u;
-    // The bits once: each scanLine() of a picture that may be written checks whether to detach.
     uchar* const markBits = m_marks.bits();
-    uchar* const deviceBits = device->bits();
-    const auto rowOf = [](uchar* bits, const QImage& image, int y) {
-        return reinterpret_cast<std::uint32_t*>(bits + std::size_t(y) * std::size_t(image.bytesPerLine()));
-    };
+    const std::size_t stride = std::size_t(m_marks.bytesPerLine());
     for (const QRect& area : nearEdges) {
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            std::uint32_t* const marks = rowOf(markBits, m_marks, y - bounds.y()) - bounds.x();
-            std::uint32_t* const out = rowOf(deviceBits, *device, y);
+            auto* const marks =
+                reinterpret_cast<std::uint32_t*>(markBits + std::size_t(y - bounds.y()) * stride) - bounds.x();
             for (int x = area.left(); x <= area.right(); ++x) {
                 if (marks[x] == 0)
                     continue;
                 marks[x] = 0;
-                if (allowed.contains(QPoint(x, y)))
-                    out[x] &= keep;
+                m_marked.pixels.emplace_back(x, y);
             }
         }
     }
+    return m_marked.pixels;
 }
 
 } // namespace orvo

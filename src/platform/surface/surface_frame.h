@@ -5,11 +5,15 @@
 // outline with the same pen, by its fast routine, into a picture of marks; the marked pixels are
 // combined straight into the device's 32-bit pixels. Where the device or the painter's state does
 // not allow that, Qt draws.
+// The marked pixels of the last outline are kept: a repaint that draws the same frame again (the
+// layer has not moved, as while the selection's dashes walk) only combines them.
 #include <QImage>
+#include <QPainter>
 #include <QPen>
 #include <QPolygonF>
+#include <QTransform>
 
-class QPainter;
+#include <vector>
 
 namespace orvo {
 
@@ -18,8 +22,20 @@ public:
     void draw(QPainter& painter, const QPolygonF& polygon, const QPen& pen);
 
 private:
+    // The device pixels the pen marks for one outline, wherever a clip allows them.
+    struct Marked {
+        QPolygonF polygon;
+        QTransform toDevice;
+        QPen pen; // in black: its colour decides what the marks do, not where they are
+        QPainter::RenderHints hints;
+        std::vector<QPoint> pixels;
+    };
+    const std::vector<QPoint>& markedPixels(const QPainter& painter, const QPolygonF& polygon, const QPen& pen,
+                                            const QRect& bounds, int reach);
+
     // Transparent but for the marks of the outline being drawn, which are cleared as they are read.
     QImage m_marks;
+    Marked m_marked;
 };
 
 } // namespace orvo

@@ -73,13 +73,17 @@ const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize di
     const Bitmap* screenPicture = ratio == 1.0 ? nullptr : layer.screenPicture();
     const Bitmap& source = screenPicture ? *screenPicture : layer.bitmap;
     const bool samePicture = isCurrent(p, source);
-    if (samePicture && ((p.size == displayed && p.smooth == smooth && p.ratio == ratio) || m_interactiveScaling))
+    if (samePicture && ((p.size == displayed && p.smooth == smooth && p.ratio == ratio) || m_interactiveScaling)) {
+        if (!p.complete)
+            completeCopy(p, defer);
         return p.image;
+    }
 
     p.source = source;
     p.size = displayed;
     p.smooth = smooth;
     p.ratio = ratio;
+    p.complete = true;
     const QSize own(source.width(), source.height());
     const QImage picture = toQImage(source); // no copy
     const QSize pixels = preparedPixels(displayed, own, ratio);
@@ -95,7 +99,7 @@ const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize di
             reuse = std::exchange(m_spare, QImage());
         if (defer) {
             p.image = preparedCanvas(source, std::move(reuse));
-            defer->push_back({-1, source, &p.image, p.image.bits()});
+            defer->push_back({-1, source, &p.image, p.image.bits(), &p.complete});
         } else {
             PreparedPicture made = preparedPicture(source, std::move(reuse));
             p.image = std::move(made.image);
@@ -105,6 +109,18 @@ const QImage& SurfaceRenderer::preparedLayer(const SurfaceLayer& layer, QSize di
     if (pixels != displayed && p.image.size() == pixels)
         p.image.setDevicePixelRatio(ratio);
     return p.image;
+}
+
+void SurfaceRenderer::completeCopy(Prepared& p, std::vector<PendingPicture>* defer)
+{
+    p.complete = true;
+    if (defer) {
+        defer->push_back({-1, p.source, &p.image, p.image.bits(), &p.complete});
+        return;
+    }
+    PreparedPicture made = preparedPicture(p.source, std::move(p.image));
+    p.image = std::move(made.image);
+    m_opaquePictures[p.image.cacheKey()] = made.opaque;
 }
 
 void SurfaceRenderer::forget(const SurfaceLayer* layer)

@@ -66,6 +66,9 @@ private:
         bool smooth = true;
         qreal ratio = 1.0;
         QImage image;
+        // False while rows of `image` are unconverted: a repaint put them straight into the scene
+        // picture instead, and they are converted when the copy is first drawn from.
+        bool complete = true;
     };
 
     void paintScene(QPainter& painter, const QRegion& clip);
@@ -82,6 +85,8 @@ private:
     // there: whoever passes it converts them before drawing.
     const QImage& preparedLayer(const SurfaceLayer& layer, QSize displayed, qreal ratio,
                                 std::vector<PendingPicture>* defer = nullptr);
+    // Converts what a repaint left unconverted of the copy: now, or with `defer` by the bands.
+    void completeCopy(Prepared& p, std::vector<PendingPicture>* defer);
     const QImage& preparedObject(int handle, const Bitmap& bitmap);
     static bool isCurrent(const Prepared& p, const Bitmap& bitmap);
 

@@ -44,10 +44,13 @@ ScenePlan SurfaceRenderer::planScene(const QRegion& stale, const QRect& finishAr
     ScenePlan plan;
     plan.region = stale;
     prepareSceneLayers(plan);
-    // The bands span the rows `finish` is asked for too: the last pass hands each band's rows on
-    // while they are still in its core's cache.
-    const QRect rows = plan.region.boundingRect().united(finishArea.intersected(m_surface.rect()));
-    plan.bands = cutIntoBands(rows, area(plan.region));
+    // The bands are cut over the rows repainted, where the work is, and span the area `finish` is
+    // asked for across: the last pass hands each band's rows on while they are still in its
+    // core's cache. What of that area lies above or below them is handed on after them.
+    const QRect painted = plan.region.boundingRect();
+    plan.finishArea = painted.united(finishArea.intersected(m_surface.rect()));
+    plan.bands = cutIntoBands(QRect(plan.finishArea.left(), painted.top(), plan.finishArea.width(), painted.height()),
+                              area(plan.region));
     // A copy the bands do not draw all of (a transformed layer is drawn on this thread, a layer
     // may reach beyond the bands' rows) is converted whole, before anything is drawn.
     std::erase_if(plan.pending, [&](const PendingPicture& picture) {
@@ -271,8 +274,11 @@ bool SurfaceRenderer::opaqueSceneFits(QImage::Format device)
     if (!backOpaque) {
         // A picture with an alpha channel whose pixels are all opaque (looked at once per picture).
         const auto prepared = m_layerCache.find(&back);
-        if (prepared != m_layerCache.end() && isCurrent(prepared->second, back.bitmap))
+        if (prepared != m_layerCache.end() && isCurrent(prepared->second, back.bitmap)) {
+            if (!prepared->second.complete)
+                completeCopy(prepared->second, nullptr);
             backOpaque = isOpaquePicture(prepared->second.image);
+        }
     }
     return bothRgb && m_surface.m_background.alpha() == 255 && backOpaque;
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <span>
 
 namespace orvo {
@@ -43,30 +44,68 @@ bool convertRows(const PendingPicture& picture, int begin, int end)
 // rows, before it draws. Where those are all opaque, of a layer fully opaque, the layer covers that
 // band's part of it as PlannedLayer::cover covers whole layers: what lies beneath is not drawn
 // there.
+// A layer so covering, and whose rows there are all to be repainted, is converted straight into
+// the scene picture rather than into its copy: the copy's rows are filled when it is first drawn
+// from (SurfaceRenderer::completeCopy). Where its rows turn out not all to be opaque, they are
+// converted into the copy, and the band draws the layer from it over what lies beneath; the
+// opaque rows that went into the scene picture before are drawn over with the same pixels.
 class BandWork {
 public:
-    explicit BandWork(const ScenePlan& plan)
-        : m_plan(plan), m_transparent(plan.pending.size()),
-          m_opaqueRows(plan.pending.size() * std::size_t(plan.bands.count), 0)
+    // `firstPass`: the steps of the pass that converts. A layer drawn in a later one may have
+    // something drawn beneath it by a pass in between, so only the layers of this one go straight
+    // into the scene picture.
+    BandWork(const ScenePlan& plan, std::span<const SceneStep> firstPass, QImage& scene)
+        : m_plan(plan), m_sceneBits(scene.bits()), m_sceneStride(std::size_t(scene.bytesPerLine())),
+          m_sceneRect(scene.rect()), m_intoScene(plan.pending.size(), 0), m_transparent(plan.pending.size()),
+          m_copyLeftOut(plan.pending.size()), m_opaqueRows(plan.pending.size() * std::size_t(plan.bands.count), 0),
+          m_inScene(m_opaqueRows.size(), 0)
     {
+        for (std::size_t n = 0; n < plan.pending.size(); ++n) {
+            m_intoScene[n] = plan.layers[std::size_t(plan.pending[n].layer)].fullOpacity &&
+                             std::any_of(firstPass.begin(), firstPass.end(),
+                                         [&](const SceneStep& step) { return step.level == plan.pending[n].layer; });
+            m_order.push_back(n);
+        }
+        // Converted into the scene picture from the bottom up, as they would be drawn.
+        std::sort(m_order.begin(), m_order.end(),
+                  [&](std::size_t a, std::size_t b) { return plan.pending[a].layer < plan.pending[b].layer; });
     }
+
+    uchar* sceneBits() const { return m_sceneBits; }
 
     void convert(int band)
     {
         const QRect rows = m_plan.bands.band(band);
-        for (std::size_t n = 0; n < m_plan.pending.size(); ++n) {
+        for (const std::size_t n : m_order) {
             const PendingPicture& picture = m_plan.pending[n];
-            const int top = m_plan.layers[std::size_t(picture.layer)].placed.top();
+            const PlannedLayer& layer = m_plan.layers[std::size_t(picture.layer)];
+            const int top = layer.placed.top();
             const int height = picture.source.height();
             const int begin = std::clamp(rows.top() - top, 0, height);
             const int end = std::clamp(rows.bottom() + 1 - top, 0, height);
             if (begin >= end)
                 continue;
-            const bool opaque = convertRows(picture, begin, end);
+            const QRect part(layer.placed.left(), top + begin, layer.placed.width(), end - begin);
+            const bool intoScene =
+                m_intoScene[n] && m_sceneRect.contains(part) && (QRegion(part) - m_plan.region).isEmpty();
+            const bool opaque =
+                intoScene ? convertIntoScene(picture, part, begin, end) : convertRows(picture, begin, end);
+            m_inScene[index(n, band)] = intoScene && opaque;
+            if (intoScene && opaque)
+                m_copyLeftOut[n].store(true, std::memory_order_relaxed);
             m_opaqueRows[index(n, band)] = opaque;
             if (!opaque)
                 m_transparent[n].store(true, std::memory_order_relaxed);
         }
+    }
+
+    // Layer `level`'s part of `band` is in the scene picture already.
+    bool convertedIntoScene(int band, int level) const
+    {
+        for (std::size_t n = 0; n < m_plan.pending.size(); ++n)
+            if (m_plan.pending[n].layer == level)
+                return m_inScene[index(n, band)];
+        return false;
     }
 
     // Where in `band` the pending copies above layer `level` hide what lies beneath them.
@@ -97,11 +136,14 @@ public:
         return false;
     }
 
-    // Once the bands have converted the copies: which are opaque, for the repaints to come.
-    void noteOpacity(std::unordered_map<qint64, bool>& opaquePictures) const
+    // Once the bands have converted the copies: which are opaque, for the repaints to come, and
+    // which have rows still to be converted.
+    void noteResults(std::unordered_map<qint64, bool>& opaquePictures) const
     {
-        for (std::size_t n = 0; n < m_plan.pending.size(); ++n)
+        for (std::size_t n = 0; n < m_plan.pending.size(); ++n) {
             opaquePictures[m_plan.pending[n].image->cacheKey()] = !m_transparent[n].load();
+            *m_plan.pending[n].complete = !m_copyLeftOut[n].load();
+        }
     }
 
 private:
@@ -110,10 +152,35 @@ private:
         return picture * std::size_t(m_plan.bands.count) + std::size_t(band);
     }
 
+    // Rows [begin, end) of the picture, which lie at `part` of the scene picture, converted there
+    // one by one through a row of this core's nearest cache, as long as each is opaque: a row that
+    // is not would hide a layer beneath that is in the scene picture already. At the first such
+    // row all of them go into the copy instead, for the band to draw from; false then.
+    bool convertIntoScene(const PendingPicture& picture, const QRect& part, int begin, int end) const
+    {
+        std::vector<std::uint32_t> row(std::size_t(part.width()));
+        const std::size_t bytes = row.size() * 4;
+        uchar* out = m_sceneBits + std::size_t(part.top()) * m_sceneStride + std::size_t(part.left()) * 4;
+        for (int y = begin; y < end; ++y, out += m_sceneStride) {
+            if (!prepareRowsAt(picture.source, y, y + 1, reinterpret_cast<uchar*>(row.data()), bytes))
+                return convertRows(picture, begin, end);
+            std::memcpy(out, row.data(), bytes);
+        }
+        return true;
+    }
+
     const ScenePlan& m_plan;
+    // Taken once on the calling thread: a band taking them could detach the picture under another.
+    uchar* const m_sceneBits;
+    const std::size_t m_sceneStride;
+    const QRect m_sceneRect;
+    std::vector<char> m_intoScene;
+    std::vector<std::size_t> m_order;
     std::vector<std::atomic<bool>> m_transparent;
+    std::vector<std::atomic<bool>> m_copyLeftOut;
     // Each band writes its own entries only; they are read after the pass.
     std::vector<char> m_opaqueRows;
+    std::vector<char> m_inScene;
 };
 
 // Draws `run` over `clip`; in a band of `work`, leaving out what that band knows to be hidden.
@@ -121,6 +188,8 @@ void drawSteps(QPainter& painter, const QRegion& clip, std::span<const SceneStep
                const BandWork* work = nullptr, int band = -1)
 {
     for (const SceneStep& step : run) {
+        if (work && work->convertedIntoScene(band, step.level))
+            continue;
         painter.save();
         if (work && work->hidesBeneath(band, step.level))
             painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -159,12 +228,23 @@ void drawBand(const BandPass& pass, int band)
         (*pass.finish)(rows.intersected(pass.plan.bands.rows));
 }
 
-// Nothing was drawn in bands last: the rows are handed on in bands of their own.
+// Rows not handed on by a pass over the bands are handed on in bands of their own.
 void handOnInBands(const QRect& rows, const std::function<void(const QRect&)>& finish)
 {
+    if (rows.isEmpty())
+        return;
     const RowBands pieces = cutIntoBands(rows, std::int64_t(rows.width()) * rows.height());
     ParallelFor(std::size_t(pieces.count),
                 [&](std::size_t piece) { finish(pieces.band(int(piece)).intersected(rows)); });
+}
+
+// The rows of the plan's finish area above and below its bands.
+void handOnBeyondBands(const ScenePlan& plan, const std::function<void(const QRect&)>& finish)
+{
+    const QRect& area = plan.finishArea;
+    const QRect& bands = plan.bands.rows;
+    handOnInBands(QRect(area.left(), area.top(), area.width(), bands.top() - area.top()), finish);
+    handOnInBands(QRect(area.left(), bands.bottom() + 1, area.width(), area.bottom() - bands.bottom()), finish);
 }
 
 } // namespace
@@ -186,7 +266,10 @@ void SurfaceRenderer::drawScene(const ScenePlan& plan, const std::vector<SceneSt
                                 const std::function<void(const QRect&)>& finish)
 {
     QImage& image = m_scene.image;
-    BandWork work(plan);
+    std::size_t firstPass = 0;
+    while (firstPass < steps.size() && steps[firstPass].banded)
+        ++firstPass;
+    BandWork work(plan, std::span(steps.data(), firstPass), image);
     for (std::size_t first = 0; first < steps.size();) {
         std::size_t last = first + 1;
         while (last < steps.size() && steps[last].banded == steps[first].banded)
@@ -198,16 +281,18 @@ void SurfaceRenderer::drawScene(const ScenePlan& plan, const std::vector<SceneSt
             painter.setClipRegion(plan.region);
             drawSteps(painter, plan.region, run);
         } else {
-            const BandPass pass{plan, run, work, first == 0, finishing ? &finish : nullptr, image, image.bits()};
+            const BandPass pass{plan, run, work, first == 0, finishing ? &finish : nullptr, image, work.sceneBits()};
             ParallelFor(std::size_t(plan.bands.count), [&](std::size_t band) { drawBand(pass, int(band)); });
             if (pass.converting)
-                work.noteOpacity(m_opaquePictures);
-            if (finishing)
+                work.noteResults(m_opaquePictures);
+            if (finishing) {
+                handOnBeyondBands(plan, finish);
                 return;
+            }
         }
         first = last;
     }
-    handOnInBands(plan.bands.rows, finish);
+    handOnInBands(plan.finishArea, finish);
 }
 
 } // namespace orvo

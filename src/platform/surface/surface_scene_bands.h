@@ -37,6 +37,7 @@ struct PendingPicture {
     Bitmap source;
     const QImage* image;
     uchar* pixels;
+    bool* complete; // set once the bands are done: false where they left rows of it unconverted
 };
 // Converts all of it on all cores; true when it is opaque.
 bool convertWhole(const PendingPicture& picture);
@@ -57,7 +58,8 @@ struct ScenePlan {
     std::vector<PlannedLayer> layers;
     std::vector<PendingPicture> pending;
     RowBands bands;
-    QRegion fill; // where the background colour shows
+    QRect finishArea; // handed on once drawn: the bands' rows and any above or below them
+    QRegion fill;     // where the background colour shows
 };
 
 // What is drawn, in order: steps drawn in bands (`banded`), each band by its own painter on its
