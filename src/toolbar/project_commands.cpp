@@ -131,9 +131,9 @@ void ProjectCommands::LoadFromFile(const QString& fileName)
     project->TakeOver(*loaded);
     // The old content goes now, before the new one is put on the surface.
     loaded.reset();
-    returnFreeMemoryToSystem();
     m_host.ShowLoadedProject();
-    // What the decoders and the first compositions of the views left behind.
+    // Once, with the project on the screen: the old content, and what the decoders and the first
+    // compositions of the views left behind.
     returnFreeMemoryToSystem();
 }
 

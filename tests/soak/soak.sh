@@ -505,7 +505,7 @@ wait_dialog() {
 
 # The memory is compared in one state: right after loading the project of the opening work (a
 # copy of it), with every dialog answered. Elsewhere it swings by what is open at the moment.
-measure_rss() {
+measure_memory() {
   answer_dialogs
   if [ -f "$out/inputs/reference.cnt" ] && locate && [ -n "$main_id" ]; then
     local i id="" line
@@ -595,12 +595,12 @@ died=0
 
 opening_work
 # Once before the baseline, so that what the first load sets up for good is not counted as growth.
-measure_rss
+measure_memory
 
 while [ "$(date +%s)" -lt "$end_at" ]; do
   alive || { died=1; break; }
   if [ $baseline_taken = 0 ] && [ "$(date +%s)" -ge "$baseline_at" ]; then
-    measure_rss; baseline_kb=$measured_kb; baseline_heap_kb=$measured_heap_kb; baseline_taken=1; touch "$out/baseline-mark"; note "baseline RSS $baseline_kb kB"
+    measure_memory; baseline_kb=$measured_kb; baseline_heap_kb=$measured_heap_kb; baseline_taken=1; touch "$out/baseline-mark"; note "baseline RSS $baseline_kb kB"
   fi
   kb=$(rss_kb); [ "${kb:-0}" -gt $peak_kb ] && peak_kb=$kb
   if [ "$(date +%s)" -ge "$next_rss_at" ]; then
@@ -647,7 +647,7 @@ failures=()
 alive || died=1
 end_kb=0
 if [ $died = 0 ]; then
-  measure_rss; end_kb=$measured_kb; end_heap_kb=$measured_heap_kb
+  measure_memory; end_kb=$measured_kb; end_heap_kb=$measured_heap_kb
   [ "$end_kb" -gt $peak_kb ] && peak_kb=$end_kb
   # One more save: the project just loaded, under a name of its own.
   locate
