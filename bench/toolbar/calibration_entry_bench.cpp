@@ -9,7 +9,7 @@
 //
 // Run (release build, with a display; ./test.sh's Xvfb or xvfb-run):
 //   build-rel/bin/bench_calibration_entry
-// ROUNDS=n sets the rounds of each figure (9), for a profiler's longer run.
+// ROUNDS=n sets the rounds (15), for a profiler's longer run.
 #include "bench_timing.h"
 #include "calibration_bench_program.h"
 
@@ -54,20 +54,29 @@ int main(int argc, char** argv)
 
     PaintCounter paints;
     main.workArea->installEventFilter(&paints);
-    const int rounds = std::getenv("ROUNDS") ? std::max(1, std::atoi(std::getenv("ROUNDS"))) : 9;
-    const double compose = bestMilliseconds(rounds, [&] { (void)view->ContoursImages(true, true); });
+    const int rounds = std::getenv("ROUNDS") ? std::max(1, std::atoi(std::getenv("ROUNDS"))) : 15;
     QApplication::processEvents();
     paints.count = 0;
-    double layerPart = 1e300, paintPart = 1e300;
-    const double entry = bestMilliseconds(rounds, [&] {
-        const auto start = std::chrono::steady_clock::now();
+    // The composition and the entry take turns, so that both meet the same state of the memory
+    // and of the machine; each figure is the best of its rounds.
+    double compose = 1e300, entry = 1e300, layerPart = 1e300, paintPart = 1e300;
+    const auto since = [](std::chrono::steady_clock::time_point from) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+    };
+    for (int r = 0; r < rounds; ++r) {
+        auto start = std::chrono::steady_clock::now();
+        (void)view->ContoursImages(true, true);
+        compose = std::min(compose, since(start));
+        QApplication::processEvents(); // the program goes idle between the user's steps
+        start = std::chrono::steady_clock::now();
         toolBar.InitCurrentLayer();
+        layerPart = std::min(layerPart, since(start));
         const auto built = std::chrono::steady_clock::now();
         QApplication::processEvents(); // the first paint, of what changed
-        const auto painted = std::chrono::steady_clock::now();
-        layerPart = std::min(layerPart, std::chrono::duration<double, std::milli>(built - start).count());
-        paintPart = std::min(paintPart, std::chrono::duration<double, std::milli>(painted - built).count());
-    });
+        paintPart = std::min(paintPart, since(built));
+        entry = std::min(entry, since(start));
+        QApplication::processEvents();
+    }
     const int entryPaints = paints.count;
     const double forced = bestMilliseconds(rounds, [&] {
         toolBar.InitCurrentLayer();

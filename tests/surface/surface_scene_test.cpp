@@ -7,6 +7,8 @@
 #include "platform/surface/surface_geometry.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -370,6 +372,51 @@ TEST_P(SurfaceScene, ALargeNewLayerInTheKeptPictureEqualsAFullRepaint)
         surface->removeLayer(big);
         settle();
     }
+}
+
+// A repaint that draws nothing but what changed draws it straight into the window; the kept
+// picture owes it until the program is next idle, or until a repaint that comes first draws it
+// there. Either way the window shows what a full repaint draws, and so, once caught up, does the
+// kept picture, which a copy then takes as it is.
+TEST_P(SurfaceScene, WhatIsDrawnStraightIntoTheWindowIsKeptOnceIdle)
+{
+    buildScene();
+    surface->repaint();
+    settle();
+    const auto onScreen = [&] {
+        QImage shown = QGuiApplication::primaryScreen()->grabWindow(surface->winId()).toImage();
+        return shown.convertToFormat(QImage::Format_RGB32);
+    };
+    const auto asShown = [](const QImage& picture) { return picture.convertToFormat(QImage::Format_RGB32); };
+
+    // Drawn into the window: the kept picture gets the same pixels only when idle.
+    surface->layer(2).PosX += 37;
+    surface->updateSurface();
+    std::int64_t painted = surface->scenePixelsPainted();
+    surface->repaint();
+    const std::int64_t intoWindow = surface->scenePixelsPainted() - painted;
+    EXPECT_GT(intoWindow, 0);
+    EXPECT_EQ(onScreen(), asShown(fresh()));
+    painted = surface->scenePixelsPainted();
+    settle();
+    EXPECT_EQ(surface->scenePixelsPainted() - painted, intoWindow) << "caught up once idle";
+    painted = surface->scenePixelsPainted();
+    EXPECT_EQ(fromKeptPicture(), fresh());
+    EXPECT_EQ(surface->scenePixelsPainted(), painted) << "then copied as it is";
+
+    // A second change painted before the program is idle, elsewhere than the first: it goes
+    // through the kept picture, which draws what it owes with it.
+    surface->layer(2).PosX += 37;
+    surface->updateSurface();
+    surface->repaint();
+    surface->layer(3).PosY += 50;
+    surface->updateSurface();
+    surface->repaint();
+    EXPECT_EQ(onScreen(), asShown(fresh()));
+    painted = surface->scenePixelsPainted();
+    EXPECT_EQ(fromKeptPicture(), fresh());
+    EXPECT_EQ(surface->scenePixelsPainted(), painted) << "nothing was left owed";
+    settle();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SurfaceScene, ::testing::ValuesIn(kSurfaceSizes), surfaceSizeName);

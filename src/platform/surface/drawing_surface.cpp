@@ -86,6 +86,7 @@ void DrawingSurface::removeLayer(int index)
                                 std::to_string(layerCount() - 1));
     m_mouse->cancel();
     m_renderer->forget(m_layers[std::size_t(index)].get());
+    m_renderer->releaseLater(std::move(m_layers[std::size_t(index)]->bitmap));
     m_layers.erase(m_layers.begin() + index);
     if (m_current >= index)
         m_current = std::max(0, m_current - 1);

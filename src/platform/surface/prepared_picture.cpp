@@ -48,6 +48,11 @@ std::uint32_t premultiplyRow(const std::uint32_t* in, std::uint32_t* out, int wi
             _mm_or_si128(_mm_and_si128(rgba, greenAlpha),
                          _mm_or_si128(_mm_slli_epi32(_mm_and_si128(rgba, lowByte), 16),
                                       _mm_and_si128(_mm_srli_epi32(rgba, 16), lowByte)));
+        // Four opaque pixels, the common case of a photo, are what they are.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(rgba, alphaMask), alphaMask)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), argb);
+            continue;
+        }
         const __m128i scaled =
             _mm_packus_epi16(scale(_mm_unpacklo_epi8(argb, zero)), scale(_mm_unpackhi_epi8(argb, zero)));
         // The alpha byte was scaled by itself above; it keeps its own value.

@@ -130,6 +130,15 @@ void SurfaceRenderer::forget(const SurfaceLayer* layer)
         m_layerCache.erase(prepared);
     }
     m_deviceLayerCache.erase(layer);
+    // The records of how it was drawn still say where, but keep no hold of its picture, which may
+    // be large and is done with. Nor do they match any layer now, so that what stood there is
+    // painted anew.
+    for (auto* records : {&m_scene.layers, &m_requested.layers})
+        for (SceneLayer& record : *records)
+            if (record.layer == layer) {
+                record.layer = nullptr;
+                record.drawn.bitmap = Bitmap();
+            }
 }
 
 const QImage& SurfaceRenderer::preparedObject(int handle, const Bitmap& bitmap)

@@ -2,6 +2,7 @@
 // Painting of a DrawingSurface: the prepared (premultiplied, pre-scaled) copies of the layer and
 // object pictures, and the scene drawn into the widget or into a Bitmap.
 #include "platform/surface/drawing_surface.h"
+#include "image/parallel.h"
 #include "platform/surface/surface_frame.h"
 
 #include <QImage>
@@ -37,6 +38,17 @@ public:
     void advanceSelectionDashes() { m_dashOffset = (m_dashOffset + 1) % 6; }
 
     void forget(const SurfaceLayer* layer);
+    // Gives a picture's memory back on a worker thread, where this was its last holder: freeing
+    // a large picture takes the system a while, which a paint need not wait for. Without workers
+    // it is given back here and now, so that nothing piles up.
+    template <typename Holder>
+    void releaseLater(Holder holder)
+    {
+        if (ParallelThreadCount() == 1)
+            return;
+        auto held = std::make_shared<Holder>(std::move(holder));
+        m_release.Add([held = std::move(held)]() mutable { held.reset(); });
+    }
     // The background colour or the backdrop changed: the kept scene picture is painted anew.
     void invalidateScene()
     {
@@ -129,6 +141,9 @@ private:
         QColor background;
         QSize widget;
         std::vector<SceneLayer> layers;
+        // Drawn into the window but not yet into the picture: stale there, whatever the layers say.
+        QRegion owed;
+        bool catchUpQueued = false;
     };
     // Paints the widget's `exposed` region from the scene picture, first bringing the parts that
     // changed up to date. False where the painter's device is not one the picture can be copied
@@ -137,6 +152,13 @@ private:
     // clip of any shape allows, and the kept picture waits for the drag's end; then everything
     // painted so is painted again from the kept picture.
     bool paintFromScene(QPainter& painter, const QRegion& exposed, bool dragging = false);
+    // Where the window shows all that a repaint redraws, it is drawn straight into the window's
+    // pixels (`device`, the surface at `place`), and the kept picture owes it: the window is
+    // shown without waiting for a copy. False, having drawn nothing, where that cannot be.
+    bool drawIntoWindow(QImage& device, const QRect& place, const ScenePlan& plan, const QRegion& visible);
+    // Brings what the kept picture owes up to date from the layers; queued at the next idle moment
+    // by drawIntoWindow, and done first by any repaint that comes before.
+    void catchUpScene();
     // The kept picture, though in the other of Qt's two 32-bit formats, copies exactly to `device`.
     bool opaqueSceneFits(QImage::Format device);
     // Copies `visible` (widget pixels) of the kept picture into the device being painted.
@@ -147,15 +169,18 @@ private:
     // Paints `region` of the kept picture anew, then calls finish(rows) for rectangles of whole
     // widget rows that together cover `finishArea`, each once the picture's rows there are done:
     // on the thread that painted them where it can, while they are still in that core's cache.
+    // `finish` may be empty: nothing is handed on.
     void renderScene(const QRegion& region, const QRect& finishArea, const std::function<void(const QRect&)>& finish);
     // renderScene's steps: what it draws and where, the layers' copies made ready first; what
     // of it needs no drawing beneath opaque layers; in which order it is drawn; and the drawing,
     // in bands of rows on all cores (surface_scene_bands.cpp).
     ScenePlan planScene(const QRegion& stale, const QRect& finishArea);
+    void renderPlan(const ScenePlan& plan, const std::function<void(const QRect&)>& finish);
     void prepareSceneLayers(ScenePlan& plan);
     void findOpaqueCover(ScenePlan& plan);
     std::vector<SceneStep> sceneSteps(const ScenePlan& plan);
-    void drawScene(const ScenePlan& plan, const std::vector<SceneStep>& steps,
+    // Draws into `image`: the kept picture, or a window's pixels over the surface's place.
+    void drawScene(QImage& image, const ScenePlan& plan, const std::vector<SceneStep>& steps,
                    const std::function<void(const QRect&)>& finish);
     // Every pixel of `image` is opaque (remembered per picture, since prepared copies never change).
     bool isOpaquePicture(const QImage& image);
@@ -175,6 +200,7 @@ private:
     // calibration layer built anew) is prepared into its pixels. Dropped after the paint.
     QImage m_spare;
     MaskedOutline m_maskedOutline;
+    WorkQueue m_release;
     bool m_interactiveScaling = false;
     int m_dashOffset = 0;
 };

@@ -2,14 +2,19 @@
 // copied to the widget (or into a snapshot of the window) at every paint. Only what changed since
 // it was painted (surface_scene_changes.cpp) is painted again, in bands (surface_scene_bands.cpp).
 // A full repaint of 1920 x 1080 costs several milliseconds; copying the picture a fraction of it.
+// Where a paint shows nothing but what changed, that is drawn straight into the window and the
+// kept picture catches up when the program is idle: a new calibration layer is on the screen
+// without waiting for a copy of it.
 #include "platform/surface/surface_renderer.h"
 
 #include "image/parallel.h"
 #include "platform/surface/surface_geometry.h"
 #include "platform/surface/surface_scene_bands.h"
 
+#include <QBackingStore>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -34,9 +39,47 @@ std::int64_t area(const QRegion& region)
 void SurfaceRenderer::renderScene(const QRegion& stale, const QRect& finishArea,
                                   const std::function<void(const QRect&)>& finish)
 {
-    const ScenePlan plan = planScene(stale, finishArea);
+    renderPlan(planScene(stale, finishArea), finish);
+}
+
+void SurfaceRenderer::renderPlan(const ScenePlan& plan, const std::function<void(const QRect&)>& finish)
+{
     m_scenePixels += area(plan.region);
-    drawScene(plan, sceneSteps(plan), finish);
+    drawScene(m_scene.image, plan, sceneSteps(plan), finish);
+    m_scene.owed = QRegion(); // what it owed lies within what was repainted
+}
+
+bool SurfaceRenderer::drawIntoWindow(QImage& device, const QRect& place, const ScenePlan& plan, const QRegion& visible)
+{
+    // The same pixels as the kept picture would get: the same format, pixel for pixel, and only
+    // what the window shows of the surface, since whatever else the window holds is not ours.
+    if (device.format() != m_scene.image.format() || device.devicePixelRatio() != 1.0 ||
+        m_scene.image.devicePixelRatio() != 1.0 || !device.rect().contains(place) ||
+        !(plan.region - visible).isEmpty())
+        return false;
+    uchar* const origin = device.bits() + std::size_t(place.top()) * std::size_t(device.bytesPerLine()) +
+                          std::size_t(place.left()) * 4;
+    QImage window(origin, place.width(), place.height(), device.bytesPerLine(), device.format());
+    m_scenePixels += area(plan.region);
+    drawScene(window, plan, sceneSteps(plan), {});
+    m_scene.owed += plan.region;
+    if (!m_scene.catchUpQueued) {
+        m_scene.catchUpQueued = true;
+        QTimer::singleShot(0, &m_surface, [this] { catchUpScene(); });
+    }
+    return true;
+}
+
+void SurfaceRenderer::catchUpScene()
+{
+    m_scene.catchUpQueued = false;
+    if (!m_scene.valid || m_scene.owed.isEmpty() || m_scene.image.size() != m_surface.size())
+        return;
+    // Where the layers changed since the window was painted, a repaint is on its way; it draws
+    // what is owed with what changed (and queues this again where it draws into the window).
+    if (!staleSceneRegion(currentSceneLayers()).isEmpty())
+        return;
+    renderScene(m_scene.owed.intersected(m_surface.rect()), QRect(), {});
 }
 
 ScenePlan SurfaceRenderer::planScene(const QRegion& stale, const QRect& finishArea)
@@ -327,21 +370,28 @@ bool SurfaceRenderer::paintFromScene(QPainter& painter, const QRegion& exposed, 
     }
 
     std::vector<SceneLayer> now = currentSceneLayers();
-    const QRegion stale = staleSceneRegion(now);
+    const QRegion changed = staleSceneRegion(now);
+    const QRegion stale = changed + m_scene.owed.intersected(m_surface.rect());
     QImage& target = *static_cast<QImage*>(device);
     const QTransform toDevice = painter.deviceTransform();
     const QRegion visible = exposed.intersected(m_surface.rect());
+    // Into the window only where what is owed is drawn again anyway: else the kept picture would
+    // owe it to every repaint until the program is idle.
+    const bool intoWindow = m_surface.backingStore() && m_surface.backingStore()->paintDevice() == device &&
+                            (m_scene.owed - changed).isEmpty();
     if (stale.isEmpty()) {
         copyToDevice(target, toDevice, visible);
+    } else if (const ScenePlan plan = planScene(stale, visible.boundingRect());
+               intoWindow && drawIntoWindow(target, QRect(toDevice.map(QPoint()), m_surface.size()), plan, visible)) {
+        copyToDevice(target, toDevice, visible - plan.region);
     } else {
-        renderScene(stale, visible.boundingRect(), [&](const QRect& rows) {
-            copyToDevice(target, toDevice, visible.intersected(rows), false);
-        });
+        renderPlan(plan, [&](const QRect& rows) { copyToDevice(target, toDevice, visible.intersected(rows), false); });
     }
     m_scene.valid = true;
     m_scene.widget = m_surface.size();
     m_scene.background = m_surface.m_background;
-    m_scene.layers = std::move(now);
+    // The records of the layers painted before may hold the last reference to a picture replaced.
+    releaseLater(std::exchange(m_scene.layers, std::move(now)));
 
     painter.setClipRegion(exposed);
     paintOverlay(painter);

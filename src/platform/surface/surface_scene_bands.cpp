@@ -262,10 +262,9 @@ bool convertWhole(const PendingPicture& picture)
     return opaque.load();
 }
 
-void SurfaceRenderer::drawScene(const ScenePlan& plan, const std::vector<SceneStep>& steps,
+void SurfaceRenderer::drawScene(QImage& image, const ScenePlan& plan, const std::vector<SceneStep>& steps,
                                 const std::function<void(const QRect&)>& finish)
 {
-    QImage& image = m_scene.image;
     std::size_t firstPass = 0;
     while (firstPass < steps.size() && steps[firstPass].banded)
         ++firstPass;
@@ -281,18 +280,21 @@ void SurfaceRenderer::drawScene(const ScenePlan& plan, const std::vector<SceneSt
             painter.setClipRegion(plan.region);
             drawSteps(painter, plan.region, run);
         } else {
-            const BandPass pass{plan, run, work, first == 0, finishing ? &finish : nullptr, image, work.sceneBits()};
+            const BandPass pass{plan, run, work, first == 0, finishing && finish ? &finish : nullptr, image,
+                                work.sceneBits()};
             ParallelFor(std::size_t(plan.bands.count), [&](std::size_t band) { drawBand(pass, int(band)); });
             if (pass.converting)
                 work.noteResults(m_opaquePictures);
             if (finishing) {
-                handOnBeyondBands(plan, finish);
+                if (finish)
+                    handOnBeyondBands(plan, finish);
                 return;
             }
         }
         first = last;
     }
-    handOnInBands(plan.finishArea, finish);
+    if (finish)
+        handOnInBands(plan.finishArea, finish);
 }
 
 } // namespace orvo
