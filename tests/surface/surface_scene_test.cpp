@@ -12,7 +12,22 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <QThread>
+
 #include <functional>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVO_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVO_UNDER_ASAN 1
+#endif
+#endif
+#if ORVO_UNDER_ASAN
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes(); // the sanitizer's own count
+#else
+#include <malloc.h>
+#endif
 
 namespace orvo::test {
 namespace {
@@ -417,6 +432,40 @@ TEST_P(SurfaceScene, WhatIsDrawnStraightIntoTheWindowIsKeptOnceIdle)
     EXPECT_EQ(fromKeptPicture(), fresh());
     EXPECT_EQ(surface->scenePixelsPainted(), painted) << "nothing was left owed";
     settle();
+}
+
+// The heap the program holds, as the allocator counts it.
+std::size_t heapInUse()
+{
+#if ORVO_UNDER_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// A layer's picture is given back once the layer is removed and the program is idle: freed on a
+// worker, it must not wait there for anything that never comes.
+TEST_P(SurfaceScene, ARemovedLayersPictureIsGivenBackOnceIdle)
+{
+    buildScene();
+    surface->repaint();
+    settle();
+    const std::size_t before = heapInUse();
+    constexpr std::size_t kPicture = std::size_t(2000) * 2000 * 4;
+    const int big = surface->addLayer();
+    surface->layer(big).bitmap = Bitmap(2000, 2000, false);
+    surface->updateSurface();
+    settle();
+    ASSERT_GT(heapInUse(), before + kPicture) << "the picture and its prepared copy are held";
+    surface->removeLayer(big);
+    settle();
+    for (int waited = 0; waited < 500 && heapInUse() > before + kPicture / 4; ++waited) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_LT(heapInUse(), before + kPicture / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SurfaceScene, ::testing::ValuesIn(kSurfaceSizes), surfaceSizeName);

@@ -11,6 +11,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -157,6 +158,25 @@ void SurfaceRenderer::paintWidget(const QRegion& exposed)
     if (!paintFromScene(painter, exposed, m_surface.m_mouse->draggingLayers()))
         paintScene(painter, exposed);
     m_spare = QImage();
+    release();
+}
+
+void SurfaceRenderer::queueRelease()
+{
+    if (m_releaseQueued)
+        return;
+    m_releaseQueued = true;
+    QTimer::singleShot(0, &m_surface, [this] { release(); });
+}
+
+void SurfaceRenderer::release()
+{
+    m_releaseQueued = false;
+    if (m_letGo.empty())
+        return;
+    auto held = std::make_shared<std::vector<std::shared_ptr<void>>>(std::move(m_letGo));
+    m_letGo.clear();
+    m_release.Add([held = std::move(held)]() mutable { held.reset(); });
 }
 
 void SurfaceRenderer::paintInto(Bitmap& destination)

@@ -38,16 +38,19 @@ public:
     void advanceSelectionDashes() { m_dashOffset = (m_dashOffset + 1) % 6; }
 
     void forget(const SurfaceLayer* layer);
-    // Gives a picture's memory back on a worker thread, where this was its last holder: freeing
-    // a large picture takes the system a while, which a paint need not wait for. Without workers
-    // it is given back here and now, so that nothing piles up.
+    // Hands what releaseLater holds to a worker; also when idle, should no paint come.
+    void release();
+    // Gives a picture's memory back on a worker thread once the next paint is done, where this
+    // was its last holder: freeing a large picture takes the system a while, and holds up every
+    // thread that touches new memory meanwhile, a composition's or a paint's. Without workers it
+    // is given back here and now, so that nothing piles up.
     template <typename Holder>
     void releaseLater(Holder holder)
     {
         if (ParallelThreadCount() == 1)
             return;
-        auto held = std::make_shared<Holder>(std::move(holder));
-        m_release.Add([held = std::move(held)]() mutable { held.reset(); });
+        m_letGo.push_back(std::make_shared<Holder>(std::move(holder)));
+        queueRelease();
     }
     // The background colour or the backdrop changed: the kept scene picture is painted anew.
     void invalidateScene()
@@ -184,6 +187,7 @@ private:
                    const std::function<void(const QRect&)>& finish);
     // Every pixel of `image` is opaque (remembered per picture, since prepared copies never change).
     bool isOpaquePicture(const QImage& image);
+    void queueRelease();
     std::unordered_map<qint64, bool> m_opaquePictures;
 
     DrawingSurface& m_surface;
@@ -201,6 +205,8 @@ private:
     QImage m_spare;
     MaskedOutline m_maskedOutline;
     WorkQueue m_release;
+    std::vector<std::shared_ptr<void>> m_letGo;
+    bool m_releaseQueued = false;
     bool m_interactiveScaling = false;
     int m_dashOffset = 0;
 };
