@@ -11,8 +11,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvo {
 
@@ -34,6 +39,23 @@ RowBands cutIntoBands(const QRect& rows, std::int64_t pixels)
 }
 
 namespace {
+
+// A row written past this core's caches, for a picture that is read only later (the window's by
+// the X server): no cache line of it is read in only to be overwritten.
+void copyRowPastCaches(uchar* to, const std::uint32_t* row, std::size_t bytes)
+{
+    const auto* from = reinterpret_cast<const uchar*>(row);
+    std::size_t done = 0;
+#if defined(__SSE2__)
+    for (; done < bytes && (reinterpret_cast<std::uintptr_t>(to + done) & 15) != 0; done += 4)
+        std::memcpy(to + done, from + done, 4);
+    for (; done + 16 <= bytes; done += 16)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + done),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done)));
+    _mm_sfence();
+#endif
+    std::memcpy(to + done, from + done, bytes - done);
+}
 
 bool convertRows(const PendingPicture& picture, int begin, int end)
 {
@@ -164,7 +186,7 @@ private:
         for (int y = begin; y < end; ++y, out += m_sceneStride) {
             if (!prepareRowsAt(picture.source, y, y + 1, reinterpret_cast<uchar*>(row.data()), bytes))
                 return convertRows(picture, begin, end);
-            std::memcpy(out, row.data(), bytes);
+            copyRowPastCaches(out, row.data(), bytes);
         }
         return true;
     }
