@@ -390,8 +390,19 @@ bool SurfaceRenderer::paintFromScene(QPainter& painter, const QRegion& exposed, 
     m_scene.valid = true;
     m_scene.widget = m_surface.size();
     m_scene.background = m_surface.m_background;
-    // The records of the layers painted before may hold the last reference to a picture replaced.
-    releaseLater(std::exchange(m_scene.layers, std::move(now)));
+    // The records of the layers painted before may hold the last reference to a picture replaced
+    // since: those pictures go to a worker. Most paints replace none.
+    std::vector<SceneLayer> before = std::exchange(m_scene.layers, std::move(now));
+    std::vector<Bitmap> replaced;
+    for (SceneLayer& record : before) {
+        const Bitmap& picture = record.drawn.bitmap;
+        if (!picture.isEmpty() && std::none_of(m_scene.layers.begin(), m_scene.layers.end(), [&](const SceneLayer& drawn) {
+                return drawn.drawn.bitmap.sharesBufferWith(picture);
+            }))
+            replaced.push_back(std::move(record.drawn.bitmap));
+    }
+    if (!replaced.empty())
+        releaseLater(std::move(replaced));
 
     painter.setClipRegion(exposed);
     paintOverlay(painter);
