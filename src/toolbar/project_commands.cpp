@@ -42,6 +42,12 @@ ProjectCommands::ProjectCommands(ProjectCommandsHost& host, QString dataFolder)
 {
 }
 
+void ProjectCommands::giveMemoryBack()
+{
+    m_host.FreeRemovedPictures();
+    returnFreeMemoryToSystem();
+}
+
 void ProjectCommands::New()
 {
     TOrvoViews* project = m_host.Project();
@@ -50,7 +56,7 @@ void ProjectCommands::New()
     m_host.ClearCurrentView();
     m_host.LeaveOverlayMode();
     project->Reset();
-    returnFreeMemoryToSystem();
+    giveMemoryBack();
     project->SetIsNewProject(true);
     // What the main window's SetWorkAreaModified does.
     project->SetIsSaved(false);
@@ -112,7 +118,7 @@ void ProjectCommands::SaveToFile(const QString& fileName)
     m_host.SaveLayersToView();
     project->SaveProjectToFile(fileName);
     // The encoders' buffers, freed on the workers' threads.
-    returnFreeMemoryToSystem();
+    giveMemoryBack();
     m_host.ProjectSaved();
 }
 
@@ -134,7 +140,7 @@ void ProjectCommands::LoadFromFile(const QString& fileName)
     m_host.ShowLoadedProject();
     // Once, with the project on the screen: the old content, and what the decoders and the first
     // compositions of the views left behind.
-    returnFreeMemoryToSystem();
+    giveMemoryBack();
 }
 
 } // namespace orvo

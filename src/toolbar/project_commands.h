@@ -48,6 +48,9 @@ public:
     virtual void StopSystemMonitor() = 0;
     // The project was just written to its file (the undo history notes the saved state).
     virtual void ProjectSaved() {}
+    // The pictures of the layers taken off the surface, freed now rather than after its next
+    // paint: before free memory is given back to the system.
+    virtual void FreeRemovedPictures() {}
 };
 
 class ProjectCommands {
@@ -76,6 +79,9 @@ public:
     const QString& DataFolder() const { return m_dataFolder; }
 
 private:
+    // What the old content held goes back to the system, the surface's pictures with it.
+    void giveMemoryBack();
+
     ProjectCommandsHost& m_host;
     QString m_dataFolder;
 };

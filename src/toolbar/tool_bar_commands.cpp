@@ -4,6 +4,7 @@
 
 #include "model/orvo_views.h"
 #include "monitor/sys_monitor_thread.h"
+#include "platform/surface/drawing_surface.h"
 #include "platform/widgets/skin_button.h"
 #include "toolbar/edit_history.h"
 #include "toolbar/project_commands_rules.h"
@@ -79,6 +80,8 @@ void ToolBarCommandsHost::ShowLoadedProject()
 void ToolBarCommandsHost::ProjectSaved() { m_toolBar.FHistory->markSaved(); }
 
 void ToolBarCommandsHost::SaveLayersToView() { m_toolBar.SaveLayersToView(); }
+
+void ToolBarCommandsHost::FreeRemovedPictures() { m_toolBar.workArea()->freeRemovedPictures(); }
 
 void ToolBarCommandsHost::UpdateLayeredWindow() { m_toolBar.UpdateLayeredWindow(); }
 

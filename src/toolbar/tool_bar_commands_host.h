@@ -22,6 +22,7 @@ public:
     void UpdateLayeredWindow() override;
     void StopSystemMonitor() override;
     void ProjectSaved() override;
+    void FreeRemovedPictures() override;
 
 private:
     TfmToolBar& m_toolBar;

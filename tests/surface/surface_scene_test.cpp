@@ -468,6 +468,25 @@ TEST_P(SurfaceScene, ARemovedLayersPictureIsGivenBackOnceIdle)
     EXPECT_LT(heapInUse(), before + kPicture / 4);
 }
 
+// Before the program gives free memory back to the system (a project loaded or new), the pictures
+// of removed layers are freed at once, not after the next paint.
+TEST_P(SurfaceScene, RemovedPicturesAreFreedAtOnceWhenAskedFor)
+{
+    buildScene();
+    surface->repaint();
+    settle();
+    const std::size_t before = heapInUse();
+    constexpr std::size_t kPicture = std::size_t(2000) * 2000 * 4;
+    const int big = surface->addLayer();
+    surface->layer(big).bitmap = Bitmap(2000, 2000, false);
+    surface->updateSurface();
+    settle();
+    surface->removeLayer(big);
+    surface->freeRemovedPictures();
+    EXPECT_LT(heapInUse(), before + kPicture / 4);
+    settle();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, SurfaceScene, ::testing::ValuesIn(kSurfaceSizes), surfaceSizeName);
 
 } // namespace

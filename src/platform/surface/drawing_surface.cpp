@@ -437,6 +437,8 @@ void DrawingSurface::paintInto(Bitmap& destination) const { m_renderer->paintInt
 
 QImage DrawingSurface::paintedArea(const QRect& area) const { return m_renderer->paintArea(area); }
 
+void DrawingSurface::freeRemovedPictures() { m_renderer->releaseNow(); }
+
 std::int64_t DrawingSurface::scenePixelsPainted() const { return m_renderer->scenePixelsPainted(); }
 
 Bitmap DrawingSurface::toBitmap() const

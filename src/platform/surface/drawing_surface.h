@@ -111,6 +111,9 @@ public:
     // Removes layer `index` (1 .. layerCount() - 1; layer 0 stays). The current layer stays the same
     // layer when it survives, otherwise the one below the removed layer becomes current.
     void removeLayer(int index);
+    // The pictures of removed layers are freed on a worker after the next paint; this frees them
+    // now and returns once they are, for whoever gives free memory back to the system next.
+    void freeRemovedPictures();
     int currentLayer() const { return m_current; }
     void setCurrentLayer(int index); // throws std::out_of_range
 

@@ -40,6 +40,13 @@ public:
     void forget(const SurfaceLayer* layer);
     // Hands what releaseLater holds to a worker; also when idle, should no paint come.
     void release();
+    // Frees it all, the spare copy of a forgotten layer with it, and returns once it is.
+    void releaseNow()
+    {
+        m_spare = QImage();
+        release();
+        m_release.Wait();
+    }
     // Gives a picture's memory back on a worker thread once the next paint is done, where this
     // was its last holder: freeing a large picture takes the system a while, and holds up every
     // thread that touches new memory meanwhile, a composition's or a paint's. Without workers it
