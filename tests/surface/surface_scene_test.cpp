@@ -76,6 +76,7 @@ struct PaintRegions : QObject {
 class SurfaceScene : public SurfaceTest {
 protected:
     void buildScene();
+    std::pair<std::size_t, int> sceneWithLargeLayer();
     // Lets the surface paint what it asked for, until a round paints nothing more.
     void settle();
     QImage fresh() const { return surface->paintedArea(surface->rect()); }
@@ -445,19 +446,28 @@ std::size_t heapInUse()
 #endif
 }
 
-// A layer's picture is given back once the layer is removed and the program is idle: freed on a
-// worker, it must not wait there for anything that never comes.
-TEST_P(SurfaceScene, ARemovedLayersPictureIsGivenBackOnceIdle)
+constexpr std::size_t kPicture = std::size_t(2000) * 2000 * 4;
+
+// The scene painted, then a layer with a picture of kPicture bytes added and painted: the heap in
+// use before that layer, and its index.
+std::pair<std::size_t, int> SurfaceScene::sceneWithLargeLayer()
 {
     buildScene();
     surface->repaint();
     settle();
     const std::size_t before = heapInUse();
-    constexpr std::size_t kPicture = std::size_t(2000) * 2000 * 4;
     const int big = surface->addLayer();
     surface->layer(big).bitmap = Bitmap(2000, 2000, false);
     surface->updateSurface();
     settle();
+    return {before, big};
+}
+
+// A layer's picture is given back once the layer is removed and the program is idle: freed on a
+// worker, it must not wait there for anything that never comes.
+TEST_P(SurfaceScene, ARemovedLayersPictureIsGivenBackOnceIdle)
+{
+    const auto [before, big] = sceneWithLargeLayer();
     ASSERT_GT(heapInUse(), before + kPicture) << "the picture and its prepared copy are held";
     surface->removeLayer(big);
     settle();
@@ -472,15 +482,7 @@ TEST_P(SurfaceScene, ARemovedLayersPictureIsGivenBackOnceIdle)
 // of removed layers are freed at once, not after the next paint.
 TEST_P(SurfaceScene, RemovedPicturesAreFreedAtOnceWhenAskedFor)
 {
-    buildScene();
-    surface->repaint();
-    settle();
-    const std::size_t before = heapInUse();
-    constexpr std::size_t kPicture = std::size_t(2000) * 2000 * 4;
-    const int big = surface->addLayer();
-    surface->layer(big).bitmap = Bitmap(2000, 2000, false);
-    surface->updateSurface();
-    settle();
+    const auto [before, big] = sceneWithLargeLayer();
     surface->removeLayer(big);
     surface->freeRemovedPictures();
     EXPECT_LT(heapInUse(), before + kPicture / 4);
