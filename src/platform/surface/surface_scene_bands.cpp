@@ -205,19 +205,37 @@ private:
     std::vector<char> m_inScene;
 };
 
-// Draws `run` over `clip`; in a band of `work`, leaving out what that band knows to be hidden.
-void drawSteps(QPainter& painter, const QRegion& clip, std::span<const SceneStep> run,
-               const BandWork* work = nullptr, int band = -1)
+// Draws `run` over `clip`.
+void drawSteps(QPainter& painter, const QRegion& clip, std::span<const SceneStep> run)
 {
     for (const SceneStep& step : run) {
-        if (work && work->convertedIntoScene(band, step.level))
-            continue;
         painter.save();
-        if (work && work->hidesBeneath(band, step.level))
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-        step.draw(painter, work ? clip - work->coveredAbove(band, step.level) : clip);
+        step.draw(painter, clip);
         painter.restore();
     }
+}
+
+// A step of a band's part of a pass, over what of it the band does not know to be hidden.
+struct BandStep {
+    const SceneStep* step;
+    QRegion clip;
+    bool hidesBeneath;
+};
+
+// The steps of `run` that have anything left to draw over `part` of `band`: banded steps draw
+// within the clip they are given, so a band with none left needs no painter (most bands of a new
+// layer converted into the picture).
+std::vector<BandStep> bandSteps(std::span<const SceneStep> run, const QRegion& part, const BandWork& work, int band)
+{
+    std::vector<BandStep> steps;
+    for (const SceneStep& step : run) {
+        if (work.convertedIntoScene(band, step.level))
+            continue;
+        QRegion clip = part - work.coveredAbove(band, step.level);
+        if (!clip.isEmpty())
+            steps.push_back({&step, std::move(clip), work.hidesBeneath(band, step.level)});
+    }
+    return steps;
 }
 
 // One pass over the bands: consecutive banded steps share it, so the pool is woken once for them.
@@ -237,14 +255,21 @@ void drawBand(const BandPass& pass, int band)
     const QRect rows = pass.plan.bands.band(band);
     if (pass.converting)
         pass.work.convert(band);
-    if (const QRegion part = pass.plan.region.intersected(rows); !part.isEmpty()) {
+    const QRegion part = pass.plan.region.intersected(rows);
+    if (const std::vector<BandStep> steps = bandSteps(pass.run, part, pass.work, band); !steps.empty()) {
         // A painter per band, each on its own image over the same pixels.
         QImage view(pass.bits, pass.image.width(), pass.image.height(), pass.image.bytesPerLine(),
                     pass.image.format());
         view.setDevicePixelRatio(pass.image.devicePixelRatio());
         QPainter painter(&view);
         painter.setClipRegion(part);
-        drawSteps(painter, part, pass.run, &pass.work, band);
+        for (const BandStep& step : steps) {
+            painter.save();
+            if (step.hidesBeneath)
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+            step.step->draw(painter, step.clip);
+            painter.restore();
+        }
     }
     if (pass.finish)
         (*pass.finish)(rows.intersected(pass.plan.bands.rows));
