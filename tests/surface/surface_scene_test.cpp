@@ -7,10 +7,12 @@
 #include "platform/surface/surface_geometry.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTest>
 
 #include <QThread>
 
@@ -433,6 +435,44 @@ TEST_P(SurfaceScene, WhatIsDrawnStraightIntoTheWindowIsKeptOnceIdle)
     EXPECT_EQ(fromKeptPicture(), fresh());
     EXPECT_EQ(surface->scenePixelsPainted(), painted) << "nothing was left owed";
     settle();
+}
+
+// Once idle, the surface lets Qt wait for the X server to have read what was sent last, so that
+// the next paint does not: Qt begins a paint over one pixel of it, and clears that pixel where the
+// window is translucent. The window's pixels stay as the paint left them.
+TEST_P(SurfaceScene, WaitingForTheServerWhenIdleLeavesTheWindowAsItWas)
+{
+    const auto windowPixels = [](QWidget& window) {
+        return static_cast<const QImage*>(window.backingStore()->paintDevice())->copy();
+    };
+    const auto paintAndWait = [&](DrawingSurface& shown, int layer) {
+        shown.layer(layer).PosX += 23;
+        shown.updateSurface();
+        shown.repaint();
+        const QImage painted = windowPixels(shown);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(windowPixels(shown), painted);
+    };
+    buildScene();
+    surface->repaint();
+    settle();
+    paintAndWait(*surface, 2);
+
+    DrawingSurface translucent;
+    translucent.setAttribute(Qt::WA_TranslucentBackground);
+    translucent.setBackgroundColor(QColor(20, 40, 60, 128)); // no pixel of it is clear already
+    translucent.resize(GetParam().widget);
+    translucent.layer(0).bitmap = gradient(200, 150, 5, true);
+    translucent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&translucent));
+    const int tooth = translucent.addLayer();
+    translucent.layer(tooth).bitmap = gradient(90, 60, 11, true);
+    translucent.updateSurface();
+    translucent.repaint();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    paintAndWait(translucent, tooth);
 }
 
 // The heap the program holds, as the allocator counts it.

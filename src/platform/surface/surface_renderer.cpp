@@ -9,6 +9,7 @@
 #include "platform/surface/surface_interaction.h"
 #include "platform/surface/surface_scene_bands.h"
 
+#include <QBackingStore>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTimer>
@@ -157,8 +158,45 @@ void SurfaceRenderer::paintWidget(const QRegion& exposed)
     QPainter painter(&m_surface);
     if (!paintFromScene(painter, exposed, m_surface.m_mouse->draggingLayers()))
         paintScene(painter, exposed);
+    queueUploadWait(painter, exposed);
     m_spare = QImage();
     release();
+}
+
+void SurfaceRenderer::queueUploadWait(const QPainter& painter, const QRegion& exposed)
+{
+    QBackingStore* store = m_surface.backingStore();
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!store || exposed.isEmpty() || !engine || engine->paintDevice() != store->paintDevice() ||
+        engine->paintDevice()->devicePixelRatio() != 1.0)
+        return;
+    // A pixel of what this paint puts on the screen, in the window's pixels.
+    m_uploadedPixel = painter.deviceTransform().map(exposed.begin()->topLeft());
+    if (m_uploadWaitQueued)
+        return;
+    m_uploadWaitQueued = true;
+    QTimer::singleShot(0, &m_surface, [this] { waitForUpload(); });
+}
+
+void SurfaceRenderer::waitForUpload()
+{
+    m_uploadWaitQueued = false;
+    QBackingStore* store = m_surface.backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    const auto* image = static_cast<const QImage*>(device);
+    const QRect pixel(m_uploadedPixel, QSize(1, 1));
+    if (image->depth() != 32 || image->devicePixelRatio() != 1.0 || !image->rect().contains(pixel))
+        return;
+    // Qt begins a paint over what it last sent by waiting until the server has read it; here, over
+    // one pixel of it, and the pixel put back, since a translucent window's paint begins by
+    // clearing what it paints.
+    const quint32 kept = reinterpret_cast<const quint32*>(image->constScanLine(pixel.y()))[pixel.x()];
+    store->beginPaint(QRegion(pixel));
+    if (auto* painted = static_cast<QImage*>(store->paintDevice()); painted == image)
+        reinterpret_cast<quint32*>(painted->scanLine(pixel.y()))[pixel.x()] = kept;
+    store->endPaint();
 }
 
 void SurfaceRenderer::queueRelease()

@@ -195,6 +195,11 @@ private:
     // Every pixel of `image` is opaque (remembered per picture, since prepared copies never change).
     bool isOpaquePicture(const QImage& image);
     void queueRelease();
+    // Qt sends the window to the X server through shared memory, and before a paint over what it
+    // sent last it waits for the server to have read it: a round trip, paid by the next paint,
+    // which is the one the user waits for (a new calibration layer). Paid when idle instead.
+    void queueUploadWait(const QPainter& painter, const QRegion& exposed);
+    void waitForUpload();
     std::unordered_map<qint64, bool> m_opaquePictures;
 
     DrawingSurface& m_surface;
@@ -214,6 +219,8 @@ private:
     WorkQueue m_release;
     std::vector<std::shared_ptr<void>> m_letGo;
     bool m_releaseQueued = false;
+    QPoint m_uploadedPixel;
+    bool m_uploadWaitQueued = false;
     bool m_interactiveScaling = false;
     int m_dashOffset = 0;
 };
