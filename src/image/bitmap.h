@@ -79,6 +79,8 @@ public:
 
     // True when both share one pixel buffer (nothing was copied).
     bool sharesBufferWith(const Bitmap& other) const { return m_data && m_data == other.m_data; }
+    // True when it holds its pixels alone: writing to them copies nothing.
+    bool isDetached() const { return m_data && m_data.use_count() == 1; }
     // Same size, same alpha flag, same pixels.
     bool operator==(const Bitmap& other) const;
 

@@ -71,9 +71,13 @@ Size ComposedSize(int width, int height, int maxWidth)
     return size;
 }
 
-Bitmap TransparentCanvas(int width, int height)
+Bitmap TransparentCanvas(int width, int height, Bitmap reuse)
 {
-    Bitmap canvas(width, height, true, Bitmap::Init::Uninitialized);
+    // Megabytes given back to the system and taken again cost more than filling them: the system
+    // hands them out cleared, page by page.
+    if (reuse.width() != width || reuse.height() != height || !reuse.hasAlpha() || !reuse.isDetached())
+        reuse = Bitmap(); // freed before the new one is made
+    Bitmap canvas = reuse.isEmpty() ? Bitmap(width, height, true, Bitmap::Init::Uninitialized) : std::move(reuse);
     fill(canvas, kWhite, 0);
     return canvas;
 }

@@ -22,8 +22,9 @@ int ComposedWidthLimit(int maxWidth);
 // the width fits the limit; the height never limits it.
 Size ComposedSize(int width, int height, int maxWidth);
 
-// A width × height picture with alpha, every pixel transparent white.
-Bitmap TransparentCanvas(int width, int height);
+// A width × height picture with alpha, every pixel transparent white; in the memory of `reuse`
+// where that has the size and alpha and nothing else holds it.
+Bitmap TransparentCanvas(int width, int height, Bitmap reuse = {});
 // Draws `picture` over the whole canvas, stretched to its size by nearest sampling.
 void MergeStretched(Bitmap& canvas, const Bitmap& picture);
 

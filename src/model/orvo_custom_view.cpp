@@ -90,6 +90,9 @@ bool TOrvoCustomView::IsAxesSelected() const
 
 const Bitmap& TOrvoCustomView::ContoursImages(bool loadImage, bool loadAxes)
 {
+    // The last composed picture's memory is composed into again, unless a layer shown from it
+    // still holds it.
+    Bitmap previous = std::move(FCurrentImage);
     FCurrentImage.clear();
     int width = 0;
     int height = 0;
@@ -109,7 +112,7 @@ const Bitmap& TOrvoCustomView::ContoursImages(bool loadImage, bool loadAxes)
     }
 
     const Size size = ComposedSize(width, height, FViewList->MaxWidth());
-    FCurrentImage = TransparentCanvas(size.width, size.height);
+    FCurrentImage = TransparentCanvas(size.width, size.height, std::move(previous));
     auto merge = [&](TOrvoContourType type) {
         const Bitmap& picture = Contours(type)->IEBitmap();
         MergeStretched(FCurrentImage, picture);

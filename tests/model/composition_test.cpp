@@ -194,6 +194,33 @@ TEST_F(ViewComposition, RecolouringAheadGivesTheSamePictureAsTheSetter)
     }
 }
 
+// A composition is made in the memory of the last composed picture where nothing else holds it;
+// a picture kept elsewhere (a calibration layer shown from it) keeps its pixels.
+TEST_F(ViewComposition, TheLastPictureIsComposedIntoAgainUnlessItIsKept)
+{
+    contour(ctImage)->SetIEBitmap(patternPicture(40, 30, false, 4));
+    Bitmap kept = view->ContoursImages(true, true);
+    Bitmap photoAlone = kept;
+    (void)photoAlone.bits(); // a copy of its own
+
+    contour(ctInitial)->SetIEBitmap(solidPicture(40, 30, kBlack));
+    const Bitmap& withDrawing = view->ContoursImages(true, true);
+    EXPECT_FALSE(withDrawing.sharesBufferWith(kept)) << "composed into new memory";
+    EXPECT_EQ(kept, photoAlone) << "the kept picture is untouched";
+    EXPECT_EQ(withDrawing.pixel(5, 5), (Rgba{255, 0, 0, 255})) << "the initial drawing, in red";
+
+    kept = Bitmap();
+    const std::uint8_t* const memory = withDrawing.constBits();
+    contour(ctInitial)->SetActive(false);
+    const Bitmap& again = view->ContoursImages(true, true);
+    EXPECT_EQ(again.constBits(), memory) << "composed into the last picture's memory";
+    EXPECT_EQ(again, photoAlone) << "and every pixel composed anew";
+
+    // A picture of another size is made anew.
+    contour(ctImage)->SetIEBitmap(patternPicture(20, 30, false, 5));
+    EXPECT_EQ(view->ContoursImages(true, true).width(), 20);
+}
+
 TEST_F(ViewComposition, OneOutlineCompositeServesEveryTooth)
 {
     contour(ctImage)->SetIEBitmap(patternPicture(300, 200, false, 1));
