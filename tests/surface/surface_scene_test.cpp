@@ -529,6 +529,19 @@ TEST_P(SurfaceScene, RemovedPicturesAreFreedAtOnceWhenAskedFor)
     settle();
 }
 
+// A removed layer's picture that another holder shares (the view's composed picture, composed
+// into again right after) is that holder's alone at once, painted though it was.
+TEST_P(SurfaceScene, ARemovedLayersSharedPictureIsLeftToItsOtherHolderAtOnce)
+{
+    buildScene();
+    const Bitmap owner = surface->layer(2).bitmap;
+    surface->repaint();
+    settle();
+    surface->removeLayer(2);
+    EXPECT_TRUE(owner.isDetached());
+    settle();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, SurfaceScene, ::testing::ValuesIn(kSurfaceSizes), surfaceSizeName);
 
 } // namespace

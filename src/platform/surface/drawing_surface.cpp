@@ -86,7 +86,10 @@ void DrawingSurface::removeLayer(int index)
                                 std::to_string(layerCount() - 1));
     m_mouse->cancel();
     m_renderer->forget(m_layers[std::size_t(index)].get());
-    m_renderer->releaseLater(std::move(m_layers[std::size_t(index)]->bitmap));
+    // A picture the layer held alone is freed on a worker; one shared with its owner (the view's
+    // composed picture) is left to it at once, to be composed into again.
+    if (Bitmap& picture = m_layers[std::size_t(index)]->bitmap; picture.isDetached())
+        m_renderer->releaseLater(std::move(picture));
     m_layers.erase(m_layers.begin() + index);
     if (m_current >= index)
         m_current = std::max(0, m_current - 1);
