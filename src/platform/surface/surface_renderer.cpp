@@ -172,10 +172,7 @@ void SurfaceRenderer::queueUploadWait(const QPainter& painter, const QRegion& ex
         return;
     // A pixel of what this paint puts on the screen, in the window's pixels.
     m_uploadedPixel = painter.deviceTransform().map(exposed.begin()->topLeft());
-    if (m_uploadWaitQueued)
-        return;
-    m_uploadWaitQueued = true;
-    QTimer::singleShot(0, &m_surface, [this] { waitForUpload(); });
+    whenIdle(m_uploadWaitQueued, &SurfaceRenderer::waitForUpload);
 }
 
 void SurfaceRenderer::waitForUpload()
@@ -199,12 +196,12 @@ void SurfaceRenderer::waitForUpload()
     store->endPaint();
 }
 
-void SurfaceRenderer::queueRelease()
+void SurfaceRenderer::whenIdle(bool& queued, void (SurfaceRenderer::*work)())
 {
-    if (m_releaseQueued)
+    if (queued)
         return;
-    m_releaseQueued = true;
-    QTimer::singleShot(0, &m_surface, [this] { release(); });
+    queued = true;
+    QTimer::singleShot(0, &m_surface, [this, work] { (this->*work)(); });
 }
 
 void SurfaceRenderer::release()

@@ -57,7 +57,7 @@ public:
         if (ParallelThreadCount() == 1)
             return;
         m_letGo.push_back(std::make_shared<Holder>(std::move(holder)));
-        queueRelease();
+        whenIdle(m_releaseQueued, &SurfaceRenderer::release);
     }
     // The background colour or the backdrop changed: the kept scene picture is painted anew.
     void invalidateScene()
@@ -194,7 +194,9 @@ private:
                    const std::function<void(const QRect&)>& finish);
     // Every pixel of `image` is opaque (remembered per picture, since prepared copies never change).
     bool isOpaquePicture(const QImage& image);
-    void queueRelease();
+    // Runs `work` once the program is next idle, however often asked meanwhile; `work` clears
+    // `queued` first.
+    void whenIdle(bool& queued, void (SurfaceRenderer::*work)());
     // Qt sends the window to the X server through shared memory, and before a paint over what it
     // sent last it waits for the server to have read it: a round trip, paid by the next paint,
     // which is the one the user waits for (a new calibration layer). Paid when idle instead.

@@ -14,7 +14,6 @@
 #include <QBackingStore>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -63,10 +62,7 @@ bool SurfaceRenderer::drawIntoWindow(QImage& device, const QRect& place, const S
     m_scenePixels += area(plan.region);
     drawScene(window, plan, sceneSteps(plan), {});
     m_scene.owed += plan.region;
-    if (!m_scene.catchUpQueued) {
-        m_scene.catchUpQueued = true;
-        QTimer::singleShot(0, &m_surface, [this] { catchUpScene(); });
-    }
+    whenIdle(m_scene.catchUpQueued, &SurfaceRenderer::catchUpScene);
     return true;
 }
 
