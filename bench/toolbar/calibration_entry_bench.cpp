@@ -80,8 +80,7 @@ int main(int argc, char** argv)
     const int rounds = std::getenv("ROUNDS") ? std::max(1, std::atoi(std::getenv("ROUNDS"))) : 15;
     QApplication::processEvents();
     paints.count = 0;
-    // Each figure is the best of its rounds.
-    // The composition and the entry take turns, so that both meet the same state of the memory
+    // Each figure is the best of its rounds. The composition and the entry take turns, so that both meet the same state of the memory
     // and of the machine. The calibration layer holds the last composed picture, so the
     // composition is made in new memory; the entry, like a return from overlay mode, follows a
     // composition that nothing keeps, and composes into its memory.
@@ -105,6 +104,8 @@ int main(int argc, char** argv)
         Bitmap held = main.workArea->layer(1).bitmap;
         intoNewMemory.measure(toolBar);
     }
+    // A composition right after another that nothing kept; the entry after it gives the
+    // calibration layer the last picture again, so that each round starts as the first.
     double reusing = 1e300;
     for (int r = 0; r < rounds; ++r) {
         (void)view->ContoursImages(true, true);

@@ -205,29 +205,30 @@ private:
     std::vector<char> m_inScene;
 };
 
-// Draws `run` over `clip`.
-void drawSteps(QPainter& painter, const QRegion& clip, std::span<const SceneStep> run)
+// A step to draw over `clip`; copied rather than blended where it hides all beneath it.
+struct ClippedStep {
+    const SceneStep* step;
+    QRegion clip;
+    bool hidesBeneath = false;
+};
+
+void drawSteps(QPainter& painter, const std::vector<ClippedStep>& steps)
 {
-    for (const SceneStep& step : run) {
+    for (const ClippedStep& step : steps) {
         painter.save();
-        step.draw(painter, clip);
+        if (step.hidesBeneath)
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        step.step->draw(painter, step.clip);
         painter.restore();
     }
 }
 
-// A step of a band's part of a pass, over what of it the band does not know to be hidden.
-struct BandStep {
-    const SceneStep* step;
-    QRegion clip;
-    bool hidesBeneath;
-};
-
-// The steps of `run` that have anything left to draw over `part` of `band`: banded steps draw
-// within the clip they are given, so a band with none left needs no painter (most bands of a new
-// layer converted into the picture).
-std::vector<BandStep> bandSteps(std::span<const SceneStep> run, const QRegion& part, const BandWork& work, int band)
+// The steps of `run` that have anything left to draw over `part` of `band`, each over what of it
+// the band does not know to be hidden: banded steps draw within the clip they are given, so a band
+// with none left needs no painter (most bands of a new layer converted into the picture).
+std::vector<ClippedStep> bandSteps(std::span<const SceneStep> run, const QRegion& part, const BandWork& work, int band)
 {
-    std::vector<BandStep> steps;
+    std::vector<ClippedStep> steps;
     for (const SceneStep& step : run) {
         if (work.convertedIntoScene(band, step.level))
             continue;
@@ -256,20 +257,14 @@ void drawBand(const BandPass& pass, int band)
     if (pass.converting)
         pass.work.convert(band);
     const QRegion part = pass.plan.region.intersected(rows);
-    if (const std::vector<BandStep> steps = bandSteps(pass.run, part, pass.work, band); !steps.empty()) {
+    if (const std::vector<ClippedStep> steps = bandSteps(pass.run, part, pass.work, band); !steps.empty()) {
         // A painter per band, each on its own image over the same pixels.
         QImage view(pass.bits, pass.image.width(), pass.image.height(), pass.image.bytesPerLine(),
                     pass.image.format());
         view.setDevicePixelRatio(pass.image.devicePixelRatio());
         QPainter painter(&view);
         painter.setClipRegion(part);
-        for (const BandStep& step : steps) {
-            painter.save();
-            if (step.hidesBeneath)
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-            step.step->draw(painter, step.clip);
-            painter.restore();
-        }
+        drawSteps(painter, steps);
     }
     if (pass.finish)
         (*pass.finish)(rows.intersected(pass.plan.bands.rows));
@@ -325,7 +320,10 @@ void SurfaceRenderer::drawScene(QImage& image, const ScenePlan& plan, const std:
         if (!steps[first].banded || plan.bands.count <= 1) {
             QPainter painter(&image);
             painter.setClipRegion(plan.region);
-            drawSteps(painter, plan.region, run);
+            std::vector<ClippedStep> whole;
+            for (const SceneStep& step : run)
+                whole.push_back({&step, plan.region});
+            drawSteps(painter, whole);
         } else {
             const BandPass pass{plan, run, work, first == 0, finishing && finish ? &finish : nullptr, image,
                                 work.sceneBits()};
