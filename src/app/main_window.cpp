@@ -219,6 +219,10 @@ void TfmMain::startAppTimer()
     // where ignoring it would leave them thinking the project was opened.
     if (!arguments.isEmpty() && !arguments.first().isEmpty())
         m_toolBar->LoadFromFile(arguments.first());
+    // Without a window manager nothing gives a newly shown window the keyboard focus: the
+    // shortcuts would not work until the user clicks.
+    if (!QApplication::activeWindow())
+        takeKeyboardFocus(this);
 }
 
 void TfmMain::closeEvent(QCloseEvent* event)
@@ -284,8 +288,8 @@ void TfmMain::AppEventsRestoreMessage()
         UpdateBackImage(false);
 }
 
-// The program became active in overlay mode: capture afresh behind the hidden windows. The
-// capture itself hides and shows the windows, which must not count as a new activation.
+// The program became active in overlay mode: capture afresh behind the withdrawn windows. One
+// activation may be reported more than once (by Qt and by the window manager): it captures once.
 void TfmMain::AppEventsActivate()
 {
     if (!FTransparentForm || FTransparentWnd || isMinimized() || !isVisible() || m_capturing)

@@ -68,29 +68,16 @@ const Bitmap& TfmMain::CaptureScreen(bool AHide)
 {
     FBackWindow = Bitmap(WorkAreaWidth, WorkAreaHeight);
     QWidget* toolBar = m_toolBar ? m_toolBar->ToolBarWindow() : nullptr;
-    bool hidSelf = false;
-    bool hidToolBar = false;
-    // Hiding the window that has the keyboard focus hands the focus to the desktop, and showing
-    // it again without activating does not bring it back: the keys (Ctrl+S, the arrows, Space)
-    // would reach no window of ours until the user clicks again, which captures again. That
-    // window takes the focus back; the activation this causes is the echo AppEventsActivate
-    // ignores.
-    // (On activation Qt names the focus window before it names the active widget.)
-    QWidget* focused = nullptr;
-    if (AHide)
-        for (QWidget* window : {static_cast<QWidget*>(this), toolBar})
-            if (window && ((window->windowHandle() && window->windowHandle() == QGuiApplication::focusWindow()) ||
-                           window == QApplication::activeWindow()))
-                focused = window;
-    const bool giveFocusBack = focused != nullptr;
+    // Our windows leave the screen but stay mapped: the window the user works in keeps the
+    // keyboard focus, so the keys typed next (Ctrl+S, the arrows, Space) still reach it.
+    std::vector<QWidget*> withdrawn;
     m_capturing = true;
     if (AHide) {
-        hidSelf = isVisible();
-        hideWithoutActivating(this);
-        if (toolBar && toolBar->isVisible() && !isMinimized()) {
-            hideWithoutActivating(toolBar);
-            hidToolBar = true;
-        }
+        for (QWidget* window : {static_cast<QWidget*>(this), toolBar})
+            if (window && window->isVisible() && !window->isMinimized() && !isWithdrawnFromScreen(window)) {
+                withdrawFromScreen(window);
+                withdrawn.push_back(window);
+            }
         waitForScreen();
     }
     if (screenPixelRatio() == 1.0) {
@@ -103,12 +90,8 @@ const Bitmap& TfmMain::CaptureScreen(bool AHide)
         FBackWindow = deviceIndependentCapture(FBackWindowNative, workAreaRect().size());
     }
     if (AHide) {
-        if (hidSelf)
-            showWithoutActivating(this);
-        if (hidToolBar)
-            showWithoutActivating(toolBar);
-        if (giveFocusBack)
-            takeKeyboardFocus(focused);
+        for (QWidget* window : withdrawn)
+            returnToScreen(window);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     m_capturing = false;
@@ -180,6 +163,11 @@ void TfmMain::SetTransparentWnd(bool value)
         ShowBackLayer();
         setClickThrough(this, false);
         setTopmost(this, false);
+        // Back in the normal stacking a window manager leaves it wherever that band ends, under
+        // windows the user opened meanwhile; the tool bar stays above it.
+        raise();
+        if (QWidget* toolBar = m_toolBar ? m_toolBar->ToolBarWindow() : nullptr; toolBar && toolBar->isVisible())
+            toolBar->raise();
     }
 }
 

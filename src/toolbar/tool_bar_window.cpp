@@ -238,7 +238,7 @@ void TfmToolBar::PrepareProportional()
         return;
     const bool wasVisible = isVisible();
     if (wasVisible)
-        hideWithoutActivating(this);
+        withdrawFromScreen(this);
     FMakeProportional = true;
     // In device pixels: the tool bar's look is as sharp as the screen.
     LoadScreenPicture(FBackPicture, FBackResName);
@@ -254,7 +254,7 @@ void TfmToolBar::PrepareProportional()
     resize(FBackPicture.deviceIndependentSize().toSize());
     UpdateLayeredWindow();
     if (wasVisible) {
-        showWithoutActivating(this);
+        returnToScreen(this);
         UpdateLayeredWindow();
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/desktop/testing/x11_session.h"
 #include "platform/desktop/window_effects.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -334,7 +335,52 @@ void restoreAsATaskBarDoes(const QWidget& window)
     XFlush(display);
 }
 
-TEST(WindowEffects, AWindowRestoredFromTheTaskBarStaysOnTheScreenWhenHiddenAndShownAgain)
+Window xInputFocus()
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x11Display(), &focus, &revert);
+    return focus;
+}
+
+// What the capture in overlay mode does with our windows: what lies beneath shows, the window
+// keeps the keyboard focus, for X and for Qt, with and without a window manager.
+TEST(WindowEffects, AWithdrawnWindowShowsWhatLiesBeneathAndKeepsTheKeyboardFocus)
+{
+    for (const bool withWindowManager : {false, true}) {
+        SCOPED_TRACE(withWindowManager ? "under openbox" : "without a window manager");
+        std::unique_ptr<testing::HelperProgram> windowManager;
+        if (withWindowManager) {
+            windowManager = testing::startWindowManager();
+            ASSERT_TRUE(windowManager->running()) << "openbox did not start";
+        }
+        TwoWindows windows(QRect(150, 150, 100, 100));
+        ASSERT_TRUE(windows.show());
+        ClickRecorder& over = windows.over;
+        takeKeyboardFocus(&over);
+        ASSERT_TRUE(testing::waitUntil([&] { return QApplication::activeWindow() == &over; }, 10000));
+        const Window focused = xInputFocus();
+
+        withdrawFromScreen(&over);
+        EXPECT_TRUE(isWithdrawnFromScreen(&over));
+        EXPECT_TRUE(screenShowsSoon(QPoint(200, 200), Qt::green)) << "the window beneath shows";
+        // Longer than Qt waits for a focus coming back before it takes the program as inactive.
+        QTest::qWait(300);
+        EXPECT_EQ(xInputFocus(), focused) << "the X input focus stays";
+        EXPECT_EQ(QApplication::activeWindow(), &over) << "Qt keeps the window active";
+        EXPECT_TRUE(over.isVisible());
+
+        setWindowShape(&over, QRegion(0, 0, 50, 50)); // as the see-through or the layered look may
+        EXPECT_TRUE(screenShowsSoon(QPoint(160, 160), Qt::green)) << "a new shape waits for the return";
+        returnToScreen(&over);
+        EXPECT_FALSE(isWithdrawnFromScreen(&over));
+        EXPECT_TRUE(screenShowsSoon(QPoint(160, 160), Qt::blue)) << "back, in the shape set meanwhile";
+        EXPECT_TRUE(screenShowsSoon(QPoint(230, 230), Qt::green)) << "outside that shape";
+        EXPECT_EQ(QApplication::activeWindow(), &over);
+    }
+}
+
+TEST(WindowEffects, AWindowRestoredFromTheTaskBarStaysOnTheScreenWhenWithdrawnAndReturned)
 {
     auto windowManager = testing::startWindowManager();
     ASSERT_TRUE(windowManager->running()) << "openbox did not start";
@@ -346,15 +392,16 @@ TEST(WindowEffects, AWindowRestoredFromTheTaskBarStaysOnTheScreenWhenHiddenAndSh
     ASSERT_TRUE(testing::waitUntil([&] { return window.isMinimized(); })) << "minimised by the window manager";
     restoreAsATaskBarDoes(window);
     ASSERT_TRUE(testing::waitUntil([&] { return !window.isMinimized(); })) << "restored";
-    QTest::qWait(300);
 
     // What the capture in overlay mode does at the next activation.
-    hideWithoutActivating(&window);
-    QTest::qWait(300);
-    showWithoutActivating(&window);
-    QTest::qWait(1000);
-    EXPECT_FALSE(window.isMinimized()) << "back on the task bar";
+    withdrawFromScreen(&window);
+    ASSERT_TRUE(testing::waitUntil([] {
+        const Rgba p = captureScreenRect(QRect(300, 300, 1, 1)).pixel(0, 0);
+        return !(p.r == 0 && p.g == 0 && p.b == 255);
+    })) << "the window is off the screen";
+    returnToScreen(&window);
     EXPECT_TRUE(screenShowsSoon(QPoint(300, 300), Qt::blue)) << "the window is on the screen";
+    EXPECT_FALSE(window.isMinimized()) << "back on the task bar";
 }
 
 TEST(WindowEffects, TopmostStaysAboveAWindowRaisedLater)

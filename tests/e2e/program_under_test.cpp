@@ -184,6 +184,17 @@ void ProgramUnderTest::pressKeys(const QString& title, const QString& keys)
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), keys});
 }
 
+void ProgramUnderTest::typeKeys(const QString& keys)
+{
+    xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), keys});
+}
+
+bool ProgramUnderTest::hasKeyboardFocus() const
+{
+    const QString focused = xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("-f")}).output;
+    return !focused.isEmpty() && windowIds(QStringLiteral(".*")).contains(focused);
+}
+
 void ProgramUnderTest::typeText(const QString& text)
 {
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});

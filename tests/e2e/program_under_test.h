@@ -74,6 +74,11 @@ public:
     void pressKeys(const QString& title, const QString& keys);
     // Types text into the window that has the focus.
     static void typeText(const QString& text);
+    // Presses keys into whichever window has the keyboard focus, as a user's typing goes: no
+    // window is given the focus first.
+    static void typeKeys(const QString& keys);
+    // Whether the X keyboard focus is on a window of the program.
+    bool hasKeyboardFocus() const;
 
 private:
     QString m_executable;

@@ -2,11 +2,14 @@
 // opens at start (Save proposes its patient's folder), and Ctrl+Q on the saved project ends the
 // program with exit code 0, without a question.
 #include "e2e/program_under_test.h"
+#include "platform/desktop/testing/x11_session.h"
 #include "toolbar/project_work.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,43 @@ TEST_F(ProjectCommandsE2E, ACommandLineProjectOpensAndCtrlQEndsWithExitCodeZero)
     ASSERT_TRUE(program.waitForExit(10000)) << "Ctrl+Q ends a saved project without a question";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// Without a window manager nothing hands a new window, or the window beneath a closed dialog, the
+// keyboard focus: the program takes it itself, so that the shortcuts work at once. The keys here
+// go wherever the focus is, as a user's do.
+TEST_F(ProjectCommandsE2E, TheShortcutsWorkRightAfterStartAndAfterADialogWithAndWithoutAWindowManager)
+{
+    for (const bool withWindowManager : {false, true}) {
+        SCOPED_TRACE(withWindowManager ? "under openbox" : "without a window manager");
+        std::unique_ptr<orvo::testing::HelperProgram> windowManager;
+        if (withWindowManager) {
+            windowManager = orvo::testing::startWindowManager();
+            ASSERT_TRUE(windowManager->running()) << "openbox did not start";
+        }
+        ProgramUnderTest user;
+        const QString path = QDir(user.home()).filePath(QStringLiteral("Jones.cnt"));
+        {
+            auto project = orvo::test::makeProject();
+            orvo::test::fillWithWork(*project, QStringLiteral("Jones"), 1);
+            project->SaveProjectToFile(path);
+        }
+        const QString save = QStringLiteral("Save Orvo Divuvev Project");
+        ASSERT_TRUE(user.start({path}));
+        ASSERT_TRUE(user.waitForWindow(QStringLiteral("Orvo Divuvev ver 1.0b"), 15000)) << "no main window";
+        ASSERT_TRUE(orvo::testing::waitUntil([&] { return user.hasKeyboardFocus(); }, 15000))
+            << "a window of the program takes the keyboard focus at start";
+
+        ProgramUnderTest::typeKeys(QStringLiteral("ctrl+s"));
+        ASSERT_TRUE(user.waitForWindow(save, 15000)) << "Ctrl+S right after start";
+        ProgramUnderTest::typeKeys(QStringLiteral("Escape"));
+        ASSERT_TRUE(user.waitForNoWindow(save, 15000));
+        ASSERT_TRUE(orvo::testing::waitUntil([&] { return user.hasKeyboardFocus(); }, 15000))
+            << "the keyboard focus comes back from the closed dialog";
+
+        ProgramUnderTest::typeKeys(QStringLiteral("ctrl+q"));
+        EXPECT_TRUE(user.waitForExit(15000)) << "Ctrl+Q after the dialog";
+    }
 }
 
 } // namespace

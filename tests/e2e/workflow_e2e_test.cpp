@@ -272,6 +272,17 @@ protected:
     {
         return toolBarOrigin() + designRect(tool_bar_design::Controls(), control).center();
     }
+    // Overlay mode is entered once the desktop capture shows above the photo and the windows,
+    // off the screen while it is taken, are back: a click made before would reach the desktop.
+    std::optional<QImage> waitForOverlay(const QImage& before)
+    {
+        if (!waitForChange(before, QRect(screen.topLeft() + QPoint(ScaleValue(400), 10), QSize(200, 100))))
+            return std::nullopt;
+        const QPoint next = onToolBar("btnNext");
+        if (!testing::waitUntil([&] { return grabScreen().pixel(next) != qRgb(0, 0, 0); }, 10000))
+            return std::nullopt;
+        return settledScreen();
+    }
     QRect toolBarBall()
     {
         using namespace tool_bar_design;
@@ -436,7 +447,7 @@ TEST_F(Workflow, FromANewPatientToTheSavedOverlayAndBackAgain)
         shot = grabScreen();
         clickAt(onToolBar("btnNext"));
         // Overlay mode: the desktop capture replaces the picture around the tooth.
-        const std::optional<QImage> overlay = waitForChange(shot, QRect(screen.topLeft() + QPoint(ScaleValue(400), 10), QSize(200, 100)));
+        const std::optional<QImage> overlay = waitForOverlay(shot);
         ASSERT_TRUE(overlay) << "Next does not enter overlay mode";
         shot = *overlay;
     }) && step("Back, tooth 21: picked, boxed, Next", [&] {
@@ -447,7 +458,7 @@ TEST_F(Workflow, FromANewPatientToTheSavedOverlayAndBackAgain)
         dragFromTo(box21.topLeft(), box21.bottomRight() + QPoint(1, 1));
         shot = grabScreen();
         clickAt(onToolBar("btnNext"));
-        const std::optional<QImage> overlay = waitForChange(shot, QRect(screen.topLeft() + QPoint(ScaleValue(400), 10), QSize(200, 100)));
+        const std::optional<QImage> overlay = waitForOverlay(shot);
         ASSERT_TRUE(overlay) << "Next does not enter overlay mode";
         shot = *overlay;
     }) && step("Next: finalised", [&] {
@@ -623,7 +634,7 @@ TEST_F(Workflow, FromANewPatientToTheSavedOverlayAndBackAgain)
         ASSERT_TRUE(waitForChange(shot, toothPicker(), 15000)) << "the project does not open in its view's calibration";
         const QImage calibration = settledScreen();
         clickAt(onToolBar("btnNext"));
-        ASSERT_TRUE(waitForChange(calibration, QRect(screen.topLeft() + QPoint(ScaleValue(400), 10), QSize(200, 100))))
+        ASSERT_TRUE(waitForOverlay(calibration))
             << "Next does not show the overlay";
         const QRect teeth = (tooth11 | box21).adjusted(-ScaleValue(40), -ScaleValue(40), ScaleValue(40), ScaleValue(40));
         const QImage reopened = settledScreen();

@@ -1,6 +1,7 @@
 // Overlay mode: layer 0 is a capture of the screen behind the window.
 #include "main_window_fixture.h"
 
+#include "platform/desktop/window_effects.h"
 #include "skin/geometry.h"
 #include "skin/image_provider.h"
 
@@ -111,25 +112,14 @@ TEST_F(MainWindowCapture, UnlockingTakesAFreshCapture)
     EXPECT_TRUE(main->workArea->layer(0).Visible);
 }
 
-TEST_F(MainWindowCapture, RestoreRefreshesWithoutHidingActivationWithHiding)
+TEST_F(MainWindowCapture, RestoreAndActivationRefreshTheCaptureButNotWhenLocked)
 {
     SolidWindow beneath(QRect(global({10, 600}), QSize(100, 100)), QColor(0, 0, 90));
     showAndWait(&beneath);
     showMain();
     main->SetTransparentForm(true);
-    int hides = 0;
-    struct HideCounter : QObject {
-        int* count;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            // Minimising hides the window as well (spontaneously); the capture hides it itself.
-            if (e->type() == QEvent::Hide && !e->spontaneous())
-                ++*count;
-            return false;
-        }
-    } counter;
-    counter.count = &hides;
-    main->installEventFilter(&counter);
+    const auto captured = [&] { return colorAt(main->workArea->layer(0).bitmap, {50, 650}); };
+    ASSERT_EQ(captured(), QColor(0, 0, 90));
 
     beneath.setColor(QColor(0, 90, 0));
     settle();
@@ -137,27 +127,32 @@ TEST_F(MainWindowCapture, RestoreRefreshesWithoutHidingActivationWithHiding)
     main->setWindowState(Qt::WindowMinimized);
     settle(300);
     main->setWindowState(Qt::WindowNoState);
-    settle(300);
-    QTRY_VERIFY(!main->isMinimized() && main->isVisible());
-    EXPECT_EQ(hides, 0) << "restoring captures without hiding";
+    QTRY_VERIFY_WITH_TIMEOUT(!main->isMinimized() && main->isVisible(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(captured(), QColor(0, 90, 0), 10000);
 
-    QTest::qWait(550); // longer ago than the echo of the last hiding and showing
+    QTest::qWait(550); // longer ago than the last capture: a new activation
+    beneath.setColor(QColor(90, 0, 0));
+    settle();
     main->AppEventsActivate();
-    EXPECT_EQ(hides, 1) << "activation hides the window for the capture";
-    EXPECT_EQ(colorAt(main->workArea->layer(0).bitmap, {50, 650}), QColor(0, 90, 0));
+    EXPECT_EQ(captured(), QColor(90, 0, 0)) << "activation captures beneath the main window";
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(isWithdrawnFromScreen(main.get())) << "back on the screen";
+    beneath.setColor(QColor(0, 0, 200));
+    settle();
     main->AppEventsActivate();
-    EXPECT_EQ(hides, 1) << "the activation that our own showing causes is no new one";
+    EXPECT_EQ(captured(), QColor(90, 0, 0)) << "the same activation reported twice captures once";
     QTest::qWait(550);
 
     main->SetTransparentWnd(true);
-    hides = 0;
+    beneath.setColor(QColor(200, 200, 0));
+    settle();
+    const QColor locked = captured();
     main->AppEventsActivate();
-    EXPECT_EQ(hides, 0) << "locked: no capture on activation";
-    main->removeEventFilter(&counter);
+    EXPECT_EQ(captured(), locked) << "locked: no capture on activation";
 }
 
-// The window that has the keyboard focus when the capture hides it has it again afterwards, so
-// the keys typed next (Ctrl+S, the arrows) still reach the program.
+// The window that has the keyboard focus when the capture takes it off the screen keeps it, for X
+// and for Qt, so the keys typed next (Ctrl+S, the arrows) still reach the program.
 TEST_F(MainWindowCapture, TheCaptureOnActivationGivesTheKeyboardFocusBack)
 {
     showMain();
@@ -176,10 +171,9 @@ TEST_F(MainWindowCapture, TheCaptureOnActivationGivesTheKeyboardFocusBack)
     QTest::qWait(550); // longer ago than the echo of the capture SetTransparentForm took
 
     main->AppEventsActivate();
-    // Hidden and shown again: the server took the focus from the window; Qt lets go of it after
-    // its own grace time.
-    settle(600);
-    EXPECT_EQ(xFocus(), Window(main->winId())) << "the X input focus is back on the main window";
+    // Qt would let go of a focus taken from it after 100 ms.
+    settle(300);
+    EXPECT_EQ(xFocus(), Window(main->winId())) << "the X input focus stays on the main window";
     EXPECT_EQ(QApplication::activeWindow(), main.get());
 }
 

@@ -499,20 +499,16 @@ TEST_F(ToolBarWindow, MinimizeTakesEveryWindowAndARestoreBringsThePanelBackOnTop
         << "the panel above the main window";
 }
 
-TEST_F(ToolBarWindow, AfterALockAndAnUnlockTheMainWindowShownAgainStaysBeneathThePanel)
+TEST_F(ToolBarWindow, AfterALockAndAnUnlockTheMainWindowStaysBeneathThePanelThroughACapture)
 {
     enterOverlay();
     doubleClickAt(ballCentre());
     ASSERT_TRUE(toolBar->Collapsed());
     doubleClickAt(toolBar->mapToGlobal(QPoint(toolBar->width() / 2, toolBar->height() * 3 / 4)));
     ASSERT_FALSE(toolBar->Collapsed());
-    // Locking and unlocking changed the main window's stay-on-top flag: Qt shows it again with a
-    // new X window, made above every other.
-    const WId before = main->windowHandle()->winId();
-    hideWithoutActivating(main.get());
-    showWithoutActivating(main.get());
-    settle(300);
-    ASSERT_NE(main->windowHandle()->winId(), before) << "the main window kept its X window";
+    // Locking and unlocking changed the main window's stay-on-top flag; the capture on the next
+    // activation takes both windows off the screen and puts them back.
+    main->UpdateBackImage(true);
 
     Display* d = xDisplay();
     const auto stackedAt = [d](QWidget* window) { return stackingIndex(d, Window(window->windowHandle()->winId())); };

@@ -1,9 +1,13 @@
 #include "platform/desktop/qt_user_dialogs.h"
 
+#include "platform/desktop/window_effects.h"
+
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -11,6 +15,28 @@
 namespace orvo {
 
 namespace {
+
+// A closing dialog hands the X focus to the desktop when no window manager gives it to the window
+// beneath, and the keys typed next (Ctrl+Q, the arrows) would reach no window of ours. The window
+// that was active before the dialog (else the dialog's owner) takes the focus back.
+class KeyboardFocusReturn {
+public:
+    explicit KeyboardFocusReturn(QWidget* owner) : m_window(QApplication::activeWindow())
+    {
+        if (!m_window && owner)
+            m_window = owner->window();
+    }
+    ~KeyboardFocusReturn()
+    {
+        if (m_window && m_window->isVisible() && QApplication::activeWindow() != m_window)
+            takeKeyboardFocus(m_window);
+    }
+    KeyboardFocusReturn(const KeyboardFocusReturn&) = delete;
+    KeyboardFocusReturn& operator=(const KeyboardFocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
 
 QMessageBox::Icon iconFor(MessageKind kind)
 {
@@ -47,6 +73,7 @@ DialogButton escapeAnswer(DialogButtons buttons)
 
 DialogButton QtUserDialogs::message(const MessageRequest& request)
 {
+    const KeyboardFocusReturn focusReturn(request.owner);
     QMessageBox box(iconFor(request.kind), request.caption, request.text, QMessageBox::NoButton, request.owner);
     DialogButtons buttons = request.buttons ? request.buttons : DialogButtons(DialogButton::Ok);
     for (const ButtonPair& pair : kButtons)
@@ -65,6 +92,7 @@ DialogButton QtUserDialogs::message(const MessageRequest& request)
 
 std::optional<QString> QtUserDialogs::chooseFile(const FileRequest& request)
 {
+    const KeyboardFocusReturn focusReturn(request.owner);
     QFileDialog dialog(request.owner, request.title, request.initialFolder);
     dialog.setFileMode(request.mode == FileRequest::Mode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setAcceptMode(request.mode == FileRequest::Mode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -87,6 +115,7 @@ std::optional<QString> QtUserDialogs::chooseFile(const FileRequest& request)
 
 std::optional<double> QtUserDialogs::askNumber(const NumberRequest& request)
 {
+    const KeyboardFocusReturn focusReturn(request.owner);
     QInputDialog dialog(request.owner);
     dialog.setInputMode(QInputDialog::DoubleInput);
     dialog.setWindowTitle(request.caption);

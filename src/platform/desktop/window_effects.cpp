@@ -176,8 +176,7 @@ void pushLayeredBitmap(QWidget* form, const QImage& layered, int constantAlpha)
     QRegion shape = regionFromAlpha(shown);
     if (shape.isEmpty())
         shape = QRegion(-1, -1, 1, 1); // nothing visible: a shape outside the window, not "no shape"
-    if (!(form->mask() ^ shape).isEmpty())
-        form->setMask(shape);
+    setWindowShape(form, shape);
 }
 
 QImage layeredBitmapOf(const QWidget* form)
@@ -242,12 +241,58 @@ void setTopmost(QWidget* window, bool on)
 
 bool isTopmost(const QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
+namespace {
+
+constexpr const char* kWithdrawn = "orvoWithdrawnFromScreen";
+constexpr const char* kShapeToRestore = "orvoShapeToRestore";
+
+// A region outside the window: nothing of it shows ("no shape" would show all of it).
+const QRegion kNothingShows(-1, -1, 1, 1);
+
+void applyShape(QWidget* window, const QRegion& shape)
+{
+    if (shape.isEmpty()) {
+        if (!window->mask().isEmpty())
+            window->clearMask();
+    } else if (!(window->mask() ^ shape).isEmpty()) {
+        window->setMask(shape);
+    }
+}
+
+} // namespace
+
 void setWindowShape(QWidget* window, const QRegion& shape)
 {
-    if (shape.isEmpty())
-        window->clearMask();
+    if (isWithdrawnFromScreen(window))
+        window->setProperty(kShapeToRestore, shape);
     else
-        window->setMask(shape);
+        applyShape(window, shape);
+}
+
+bool isWithdrawnFromScreen(const QWidget* window) { return window && window->property(kWithdrawn).toBool(); }
+
+void withdrawFromScreen(QWidget* window)
+{
+    if (!window || !window->isVisible() || isWithdrawnFromScreen(window))
+        return;
+    window->setProperty(kShapeToRestore, window->mask());
+    window->setProperty(kWithdrawn, true);
+    window->setMask(kNothingShows);
+    // Qt sends a shape only when it next flushes its requests, which an idle event loop may not
+    // do before the caller reads the screen: the windows beneath would have no time to repaint.
+    if (Display* display = x11Display())
+        XSync(display, False);
+}
+
+void returnToScreen(QWidget* window)
+{
+    if (!isWithdrawnFromScreen(window))
+        return;
+    window->setProperty(kWithdrawn, false);
+    applyShape(window, window->property(kShapeToRestore).value<QRegion>());
+    window->setProperty(kShapeToRestore, QVariant());
+    if (Display* display = x11Display())
+        XFlush(display);
 }
 
 bool compositorRunning()
@@ -265,48 +310,6 @@ void minimizeApplication()
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible() && !window->isMinimized() && !(window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip))
             window->showMinimized();
-}
-
-void hideWithoutActivating(QWidget* window)
-{
-    if (window && window->isVisible())
-        window->hide();
-}
-
-namespace {
-
-// Qt marks a window's WM_HINTS "start iconic" when it is minimised and leaves the mark after the
-// window manager restores it. A window hidden and shown again (the capture in overlay mode does
-// that at the next activation) is then mapped iconic by the manager: restored from the task bar,
-// the program went straight back to it. A window shown while not minimised starts normal.
-void clearStaleIconicStart(QWidget* window)
-{
-    Display* display = x11Display();
-    if (!display || !window->windowHandle() || window->isMinimized())
-        return;
-    const auto id = static_cast<::Window>(window->windowHandle()->winId());
-    XWMHints* hints = XGetWMHints(display, id);
-    if (!hints)
-        return;
-    if ((hints->flags & StateHint) && hints->initial_state == IconicState) {
-        hints->initial_state = NormalState;
-        XSetWMHints(display, id, hints);
-        XFlush(display);
-    }
-    XFree(hints);
-}
-
-} // namespace
-
-void showWithoutActivating(QWidget* window)
-{
-    if (!window || window->isVisible())
-        return;
-    clearStaleIconicStart(window);
-    const bool had = window->testAttribute(Qt::WA_ShowWithoutActivating);
-    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    window->show();
-    window->setAttribute(Qt::WA_ShowWithoutActivating, had);
 }
 
 void takeKeyboardFocus(QWidget* window)

@@ -66,9 +66,16 @@ bool compositorRunning();
 // Minimises every visible window of the program (the program goes to the task bar as a whole).
 void minimizeApplication();
 
-// Hides or shows a top-level window without activating anything, moving or sizing it.
-void hideWithoutActivating(QWidget* window);
-void showWithoutActivating(QWidget* window);
+// Takes a shown window off the screen while it stays mapped, and puts it back: its shape is
+// emptied, so whatever lies beneath shows (and repaints) as if the window were hidden, yet the
+// window keeps the keyboard focus and its place in the stacking. Hiding it instead hands the
+// focus to the desktop; Qt waits only 100 ms for a focus to come back before it takes the program
+// as inactive, and whether the activation that follows reaches Qt then depends on the order in
+// which Qt sees its own events. A shape set meanwhile (the layered look, the see-through) is
+// kept and applied when the window comes back.
+void withdrawFromScreen(QWidget* window);
+void returnToScreen(QWidget* window);
+bool isWithdrawnFromScreen(const QWidget* window);
 
 // Gives a shown window of ours the keyboard focus again at once. Qt's activation is stamped with
 // the time of the last event Qt saw, and the X server ignores a focus change older than its own
