@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace orvo {
 
 class TOrvoViews;
@@ -12,6 +14,12 @@ class TOrvoViews;
 inline constexpr double kProjectFileVersion = 516.0;
 inline constexpr double kOldestProjectFileVersion = 515.0;
 inline const char* const kProjectFileMagic = "ToskOrvo";
+inline constexpr std::uint32_t kProjectFileMagicLength = 8;
+// The longest patient name a project is saved with, in UTF-16 code units. Whatever encoding the
+// writer picks for it then takes at most twice that many units, which is what the loader accepts
+// of any text: a longer claim is damage and is refused before anything is read.
+inline constexpr std::uint32_t kMaxPatientNameLength = 4096;
+inline constexpr std::uint32_t kMaxTextUnits = 2 * kMaxPatientNameLength;
 
 // A version as the user sees it: "%d.%d.%3.3d" of v / 256, v mod 256 and the thousandths
 // (516.0 is "2.4.000").

@@ -48,7 +48,7 @@ constexpr std::int32_t kMaxAnnotationBytes = 64 << 20;
 // The magic and the version; returns the version.
 double readHeader(ValueReader& in, const QString& fileName)
 {
-    if (in.ReadString() != QLatin1String(kProjectFileMagic))
+    if (in.ReadString(kProjectFileMagicLength) != QLatin1String(kProjectFileMagic))
         throw EOrvoError(QString("The file %1 has an incorrect format !").arg(fileName).toStdString());
     return in.ReadFloat();
 }
@@ -105,7 +105,7 @@ private:
                                      "Please recreate your Orvo Divuvev Project !")
                                  .arg(VersionText(m_version), VersionText(kProjectFileVersion))
                                  .toStdString());
-        const QString name = m_in.ReadString();
+        const QString name = m_in.ReadString(kMaxTextUnits);
         later([this, name] { m_views.SetPatientName(name); });
         for (TOrvoViewType type : kAllViewTypes)
             readView(m_views.Views(type));
