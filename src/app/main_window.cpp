@@ -8,6 +8,7 @@
 #include "app/setup_backdrop.h"
 #include "model/orvo_views.h"
 #include "platform/desktop/desktop_open.h"
+#include "platform/desktop/interrupted_save_offer.h"
 #include "platform/desktop/user_dialogs.h"
 #include "platform/desktop/window_effects.h"
 #include "image/errors.h"
@@ -213,6 +214,7 @@ void TfmMain::startAppTimer()
         return;
     m_toolBar->SetViewList(FViewList.get());
     m_toolBar->SetTransparentForm(false);
+    offerToRestoreInterruptedSaves(*FViewList, {}, this);
     const QStringList arguments =
         m_options.arguments ? *m_options.arguments : QCoreApplication::arguments().mid(1);
     // A name that does not open as a project is still handed on: the load tells the user why,

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace orvo {
 
@@ -38,6 +40,9 @@ void WriteProjectFile(const TOrvoViews& views, const QString& fileName);
 // project then holds everything read before the fault.
 void ReadProject(TOrvoViews& views, ByteSource& source, const QString& fileName);
 void ReadProjectFile(TOrvoViews& views, const QString& fileName);
+// What the loader says of the file read into a blank project like `like` (so with its checks);
+// nothing when it loads.
+std::optional<std::string> ProjectFileFault(const TOrvoViews& like, const QString& fileName);
 // The version a project file states, without loading it. Throws EOrvoError.
 double ReadProjectFileVersion(const QString& fileName);
 

@@ -267,4 +267,14 @@ void ReadProjectFile(TOrvoViews& views, const QString& fileName)
     ReadProject(views, file, fileName);
 }
 
+std::optional<std::string> ProjectFileFault(const TOrvoViews& like, const QString& fileName)
+{
+    try {
+        like.CreateBlank()->LoadProjectFile(fileName);
+    } catch (const EOrvoError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
 } // namespace orvo
