@@ -13,6 +13,7 @@
 #include "platform/desktop/window_effects.h"
 #include "image/errors.h"
 #include "platform/surface/drawing_surface.h"
+#include "platform/surface/vector_object_format.h"
 #include "platform/widgets/skin_button.h"
 #include "platform/widgets/form_builder.h"
 #include "platform/widgets/skinning.h"
@@ -92,6 +93,8 @@ TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
     FViewList->SetMessageHandler([this](const QString& message) {
         showMessage(message, QStringLiteral("Information"), this);
     });
+    // A damaged annotation block is refused by the load, not later when its view is shown.
+    FViewList->SetAnnotationCheck([](std::span<const std::uint8_t> block) { (void)readAnnotationContent(block); });
     FViewList->SetBusyCursorHandler([](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

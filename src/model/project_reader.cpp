@@ -9,6 +9,7 @@
 //      the queue with that fault;
 //   2. once the pictures are done, the queue runs in order; a picture that failed to decode fails
 //      at its place.
+#include "model/annotation_block.h"
 #include "model/file_io.h"
 #include "model/layer_record.h"
 #include "model/memory_budget.h"
@@ -152,6 +153,8 @@ private:
         if (m_scanning)
             return m_in.Skip(std::uint64_t(size));
         auto objects = std::make_shared<std::vector<std::uint8_t>>(m_in.ReadBytes(std::uint64_t(size)));
+        if (m_views.GetAnnotationCheck() && ClassifyAnnotationBlock(*objects) == AnnotationBlockKind::Orvo)
+            m_views.GetAnnotationCheck()(*objects);
         later([view, objects] { view->ObjectStream() = std::move(*objects); });
     }
 
