@@ -194,9 +194,9 @@ InPlaceWrite::InPlaceWrite(const QByteArray& target) : m_target(target)
     m_fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     if (m_fd < 0) {
         const int error = errno;
-        m_done = true;
         ::unlink((m_stem + kPrevious).constData());
         ::unlink((m_stem + kRecord).constData());
+        ::close(m_copyFd); // no destructor runs for an object never made
         throw SystemError{error};
     }
 }
@@ -224,9 +224,10 @@ void InPlaceWrite::makeCopy(int old)
         writeRecord(m_stem + kRecord, m_target, m_oldSize, sum);
         check(::rename(copying.constData(), (m_stem + kPrevious).constData()) == 0);
         syncFolder(folder);
-    } catch (const SystemError&) {
+    } catch (...) {
         ::unlink(copying.constData());
         ::unlink((m_stem + kRecord).constData());
+        ::close(m_copyFd);
         throw;
     }
 }
