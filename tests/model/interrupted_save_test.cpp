@@ -179,5 +179,50 @@ TEST_F(InterruptedSaveTest, ACopyThatIsDamagedItselfIsNotOffered)
     EXPECT_EQ(kept().size(), 2u) << "kept with the damaged file until that is whole";
 }
 
+// Another program's save that is still writing the file holds its copy: the look at start leaves
+// it alone, and the save ends as any other.
+TEST_F(InterruptedSaveTest, ARunningSavesCopyIsLeftAlone)
+{
+    int paused[2];
+    int resume[2];
+    ASSERT_EQ(::pipe(paused), 0);
+    ASSERT_EQ(::pipe(resume), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int syncs = 0;
+        bool waited = false;
+        SetFileFaultHook([&](FileOperation op) {
+            syncs += op == FileOperation::Sync;
+            if (syncs == 2 && op == FileOperation::Write && !waited) { // the file's first write
+                waited = true;
+                char byte = 0;
+                (void)::write(paused[1], "p", 1);
+                (void)::read(resume[0], &byte, 1);
+            }
+            return refuseNewFiles(op);
+        });
+        views->SaveProjectToFile(path);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(paused[0], &byte, 1), 1);
+    ASSERT_EQ(kept().size(), 2u);
+    ScriptedUserDialogs dialogs;
+    offerToRestoreInterruptedSaves(*views);
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(kept().size(), 2u);
+    ASSERT_EQ(::write(resume[1], "r", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(kept(), QStringList());
+    auto loaded = project("");
+    loaded->LoadProjectFile(path);
+    EXPECT_EQ(loaded->PatientName(), "Second");
+    for (int fd : {paused[0], paused[1], resume[0], resume[1]})
+        ::close(fd);
+}
+
 } // namespace
 } // namespace orvo
