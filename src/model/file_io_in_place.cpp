@@ -171,7 +171,6 @@ private:
 
 } // namespace
 
-
 QByteArray resolvedTarget(const QString& fileName)
 {
     QByteArray path = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
