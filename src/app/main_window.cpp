@@ -8,10 +8,12 @@
 #include "app/setup_backdrop.h"
 #include "model/orvo_views.h"
 #include "platform/desktop/desktop_open.h"
+#include "platform/desktop/interrupted_save_offer.h"
 #include "platform/desktop/user_dialogs.h"
 #include "platform/desktop/window_effects.h"
 #include "image/errors.h"
 #include "platform/surface/drawing_surface.h"
+#include "platform/surface/vector_object_format.h"
 #include "platform/widgets/skin_button.h"
 #include "platform/widgets/form_builder.h"
 #include "platform/widgets/skinning.h"
@@ -91,6 +93,8 @@ TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
     FViewList->SetMessageHandler([this](const QString& message) {
         showMessage(message, QStringLiteral("Information"), this);
     });
+    // A damaged annotation block is refused by the load, not later when its view is shown.
+    FViewList->SetAnnotationCheck([](std::span<const std::uint8_t> block) { (void)readAnnotationContent(block); });
     FViewList->SetBusyCursorHandler([](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -213,6 +217,7 @@ void TfmMain::startAppTimer()
         return;
     m_toolBar->SetViewList(FViewList.get());
     m_toolBar->SetTransparentForm(false);
+    offerToRestoreInterruptedSaves(*FViewList, {}, this);
     const QStringList arguments =
         m_options.arguments ? *m_options.arguments : QCoreApplication::arguments().mid(1);
     // A name that does not open as a project is still handed on: the load tells the user why,

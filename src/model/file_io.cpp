@@ -30,26 +30,12 @@ std::mutex g_hookMutex;
 FileFaultHook g_hook;
 
 using detail::injectedError;
+using detail::resolvedTarget;
 using detail::SystemError;
 
 std::string describe(const char* what, const QString& fileName, int error)
 {
     return std::string(what) + " \"" + fileName.toStdString() + "\". " + std::strerror(error);
-}
-
-// Where the file's bytes go: through every symbolic link, also to a file a dangling link names.
-QByteArray resolvedTarget(const QString& fileName)
-{
-    QByteArray path = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
-    for (int hop = 0; hop < 40; ++hop) {
-        char target[4096];
-        const ssize_t n = ::readlink(path.constData(), target, sizeof target);
-        if (n <= 0 || std::size_t(n) >= sizeof target)
-            break;
-        const QByteArray link(target, n);
-        path = link.startsWith('/') ? link : path.left(path.lastIndexOf('/') + 1) + link;
-    }
-    return path;
 }
 
 QByteArray folderOf(const QByteArray& path)
@@ -336,6 +322,8 @@ void AtomicFileWriter::Commit()
         fail(error);
     m_temp.clear();
     noteWrittenFile(m_fd);
+    // Copies kept from in-place saves of this file are older than this good save.
+    detail::RemoveKeptCopiesOf(m_target);
     // The file is complete and on disk: closing it can no longer lose anything.
     ::close(m_fd);
     m_fd = -1;

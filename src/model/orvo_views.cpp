@@ -107,6 +107,7 @@ std::unique_ptr<TOrvoViews> TOrvoViews::CreateBlank() const
         for (TOrvoContourType contourType : kAllContourTypes)
             blank->Views(type)->Contours(contourType)->SetDefaultIE(Views(type)->Contours(contourType)->DefaultIE());
     blank->FMessageHandler = FMessageHandler;
+    blank->FAnnotationCheck = FAnnotationCheck;
     // A loader expects a reset project (stored layer indexes -1, as after New).
     blank->Reset();
     return blank;

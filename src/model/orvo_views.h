@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace orvo {
@@ -47,8 +48,8 @@ public:
     // picture); the project then holds what was read so far.
     void LoadProjectFile(const QString& fileName);
 
-    // A reset, empty project with this one's sizes, default pictures and message
-    // handler. Loading into it and taking it over only when the whole read succeeded means a
+    // A reset, empty project with this one's sizes, default pictures, message handler and
+    // annotation check. Loading into it and taking it over only when the whole read succeeded means a
     // file that fails to load leaves this project exactly as it was.
     std::unique_ptr<TOrvoViews> CreateBlank() const;
     // Takes over what `loaded` holds: patient name, views, active view and the three flags. The
@@ -86,6 +87,13 @@ public:
     using MessageHandler = std::function<void(const QString& message)>;
     void SetMessageHandler(MessageHandler handler) { FMessageHandler = std::move(handler); }
     void ShowMessage(const QString& message) const;
+    // Reads a view's annotation block of our own format as the drawing surface will, throwing
+    // its error for a damaged one: a load then refuses the block at its place in the file, before
+    // the project is taken over, with the message the view would give when shown. Without a
+    // check the blocks are kept unread, since the model knows no surface.
+    using AnnotationCheck = std::function<void(std::span<const std::uint8_t> block)>;
+    void SetAnnotationCheck(AnnotationCheck check) { FAnnotationCheck = std::move(check); }
+    const AnnotationCheck& GetAnnotationCheck() const { return FAnnotationCheck; }
     // Switches the busy cursor on (true) and off (false) around a save.
     using BusyCursorHandler = std::function<void(bool busy)>;
     void SetBusyCursorHandler(BusyCursorHandler handler) { FBusyCursor = std::move(handler); }
@@ -112,6 +120,7 @@ private:
     int FThumbSize;
     MessageHandler FMessageHandler;
     BusyCursorHandler FBusyCursor;
+    AnnotationCheck FAnnotationCheck;
 };
 
 } // namespace orvo

@@ -9,6 +9,7 @@
 //      the queue with that fault;
 //   2. once the pictures are done, the queue runs in order; a picture that failed to decode fails
 //      at its place.
+#include "model/annotation_block.h"
 #include "model/file_io.h"
 #include "model/layer_record.h"
 #include "model/memory_budget.h"
@@ -48,7 +49,7 @@ constexpr std::int32_t kMaxAnnotationBytes = 64 << 20;
 // The magic and the version; returns the version.
 double readHeader(ValueReader& in, const QString& fileName)
 {
-    if (in.ReadString() != QLatin1String(kProjectFileMagic))
+    if (in.ReadString(kProjectFileMagicLength) != QLatin1String(kProjectFileMagic))
         throw EOrvoError(QString("The file %1 has an incorrect format !").arg(fileName).toStdString());
     return in.ReadFloat();
 }
@@ -105,7 +106,7 @@ private:
                                      "Please recreate your Orvo Divuvev Project !")
                                  .arg(VersionText(m_version), VersionText(kProjectFileVersion))
                                  .toStdString());
-        const QString name = m_in.ReadString();
+        const QString name = m_in.ReadString(kMaxTextUnits);
         later([this, name] { m_views.SetPatientName(name); });
         for (TOrvoViewType type : kAllViewTypes)
             readView(m_views.Views(type));
@@ -152,6 +153,8 @@ private:
         if (m_scanning)
             return m_in.Skip(std::uint64_t(size));
         auto objects = std::make_shared<std::vector<std::uint8_t>>(m_in.ReadBytes(std::uint64_t(size)));
+        if (m_views.GetAnnotationCheck() && ClassifyAnnotationBlock(*objects) == AnnotationBlockKind::Orvo)
+            m_views.GetAnnotationCheck()(*objects);
         later([view, objects] { view->ObjectStream() = std::move(*objects); });
     }
 
@@ -265,6 +268,16 @@ void ReadProjectFile(TOrvoViews& views, const QString& fileName)
 {
     FileSource file(fileName);
     ReadProject(views, file, fileName);
+}
+
+std::optional<std::string> ProjectFileFault(const TOrvoViews& like, const QString& fileName)
+{
+    try {
+        like.CreateBlank()->LoadProjectFile(fileName);
+    } catch (const EOrvoError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
 }
 
 } // namespace orvo

@@ -284,6 +284,10 @@ void writeProject(const TOrvoViews& views, Pictures& pictures, ByteSink& sink, b
 
 void WriteProject(const TOrvoViews& views, ByteSink& sink)
 {
+    // Such a name would be refused by the loader; the file is left as it is.
+    if (views.PatientName().size() > qsizetype(kMaxPatientNameLength))
+        throw EOrvoError("The patient name is longer than " + std::to_string(kMaxPatientNameLength)
+                         + " characters; shorten it to save the project.");
     Pictures pictures = collectPictures(views);
     materialize(pictures);
     writeProject(views, pictures, sink);
@@ -295,6 +299,10 @@ void WriteProject(const TOrvoViews& views, ByteSink& sink)
 
 void WriteProjectFile(const TOrvoViews& views, const QString& fileName)
 {
+    // Such a name would be refused by the loader; the file is left as it is.
+    if (views.PatientName().size() > qsizetype(kMaxPatientNameLength))
+        throw EOrvoError("The patient name is longer than " + std::to_string(kMaxPatientNameLength)
+                         + " characters; shorten it to save the project.");
     Pictures pictures = collectPictures(views);
     // Saved again unchanged (Save right after Load): compared with the file first, the pictures
     // by where they lie in it, and nothing is written when the file already holds the project. A

@@ -20,26 +20,6 @@ std::int64_t modifiedNs(const struct stat& info)
     return std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
-struct DigestContext {
-    DigestContext() : ctx(EVP_MD_CTX_new())
-    {
-        ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1;
-    }
-    ~DigestContext() { EVP_MD_CTX_free(ctx); }
-    DigestContext(const DigestContext&) = delete;
-    DigestContext& operator=(const DigestContext&) = delete;
-
-    void add(const std::uint8_t* data, std::size_t size) { ok = ok && EVP_DigestUpdate(ctx, data, size) == 1; }
-    bool finish(Sha256Digest& digest)
-    {
-        unsigned int length = 0;
-        return ok && EVP_DigestFinal_ex(ctx, digest.data(), &length) == 1 && length == digest.size();
-    }
-
-    EVP_MD_CTX* ctx;
-    bool ok = false;
-};
-
 bool readAt(int fd, std::uint8_t* data, std::size_t size, std::uint64_t offset)
 {
     while (size > 0) {
@@ -57,10 +37,31 @@ bool readAt(int fd, std::uint8_t* data, std::size_t size, std::uint64_t offset)
 
 } // namespace
 
+Sha256Stream::Sha256Stream() : m_ctx(EVP_MD_CTX_new())
+{
+    m_ok = m_ctx && EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr) == 1;
+}
+
+Sha256Stream::~Sha256Stream()
+{
+    EVP_MD_CTX_free(m_ctx);
+}
+
+void Sha256Stream::add(const std::uint8_t* data, std::size_t size)
+{
+    m_ok = m_ok && EVP_DigestUpdate(m_ctx, data, size) == 1;
+}
+
+bool Sha256Stream::finish(Sha256Digest& digest)
+{
+    unsigned int length = 0;
+    return m_ok && EVP_DigestFinal_ex(m_ctx, digest.data(), &length) == 1 && length == digest.size();
+}
+
 Sha256Digest Sha256(const std::uint8_t* data, std::size_t size)
 {
     Sha256Digest digest{};
-    DigestContext context;
+    Sha256Stream context;
     context.add(data, size);
     if (!context.finish(digest))
         throw std::bad_alloc(); // the library fails only when it cannot get memory
@@ -88,7 +89,7 @@ bool SpanHasDigest(int fd, const EncodingInFile& where)
 {
     constexpr std::size_t kChunk = 1u << 20;
     std::vector<std::uint8_t> buffer(std::min<std::uint64_t>(kChunk, where.length));
-    DigestContext context;
+    Sha256Stream context;
     for (std::uint64_t done = 0; done < where.length;) {
         const std::size_t piece = std::size_t(std::min<std::uint64_t>(kChunk, where.length - done));
         if (!readAt(fd, buffer.data(), piece, where.offset + done))

@@ -11,12 +11,30 @@
 #include <cstdint>
 
 struct stat;
+struct evp_md_ctx_st;
 
 namespace orvo {
 
 using Sha256Digest = std::array<std::uint8_t, 32>;
 
 Sha256Digest Sha256(const std::uint8_t* data, std::size_t size);
+
+// The digest of bytes that come in pieces.
+class Sha256Stream {
+public:
+    Sha256Stream();
+    ~Sha256Stream();
+    Sha256Stream(const Sha256Stream&) = delete;
+    Sha256Stream& operator=(const Sha256Stream&) = delete;
+
+    void add(const std::uint8_t* data, std::size_t size);
+    // False when the library failed (only for want of memory).
+    bool finish(Sha256Digest& digest);
+
+private:
+    evp_md_ctx_st* m_ctx;
+    bool m_ok = false;
+};
 
 // `where` describes the file whose status is `info`.
 bool SameFile(const EncodingInFile& where, const struct stat& info);

@@ -172,12 +172,28 @@ std::uint32_t ValueReader::readLength32()
     return fromLittleEndian<std::uint32_t>(bytes);
 }
 
-QString ValueReader::ReadString()
+std::uint64_t ValueReader::readTextLength(TValueType tag, std::uint32_t maxUnits, std::uint64_t unitBytes)
+{
+    std::uint64_t length = 0;
+    if (tag == vaString) {
+        std::uint8_t n = 0;
+        Read(&n, 1);
+        length = n;
+    } else {
+        length = readLength32();
+    }
+    if (length > maxUnits)
+        throw EReadError();
+    checkAvailable(length * unitBytes);
+    return length;
+}
+
+QString ValueReader::ReadString(std::uint32_t maxUnits)
 {
     const TValueType tag = readTag();
     switch (tag) {
     case vaWString: {
-        const std::uint64_t count = readLength32();
+        const std::uint64_t count = readTextLength(tag, maxUnits, 2);
         const std::vector<std::uint8_t> bytes = ReadBytes(2 * count);
         QString text(qsizetype(count), Qt::Uninitialized);
         for (std::size_t i = 0; i < count; ++i)
@@ -185,21 +201,13 @@ QString ValueReader::ReadString()
         return text;
     }
     case vaUTF8String: {
-        const std::vector<std::uint8_t> bytes = ReadBytes(readLength32());
+        const std::vector<std::uint8_t> bytes = ReadBytes(readTextLength(tag, maxUnits, 1));
         return QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     }
     case vaString:
     case vaLString: {
-        std::uint64_t length = 0;
-        if (tag == vaString) {
-            std::uint8_t n = 0;
-            Read(&n, 1);
-            length = n;
-        } else {
-            length = readLength32();
-        }
         // Single-byte text; this program writes only ASCII there, others may have written Latin-1.
-        const std::vector<std::uint8_t> bytes = ReadBytes(length);
+        const std::vector<std::uint8_t> bytes = ReadBytes(readTextLength(tag, maxUnits, 1));
         return QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     }
     default:

@@ -83,7 +83,10 @@ public:
     bool ReadBoolean();
     double ReadFloat();
     double ReadDouble();
-    QString ReadString();
+    // A text of at most `maxUnits` units of its encoding (bytes; UTF-16 code units for vaWString).
+    // A longer claim is refused with EReadError before anything is allocated or read, as is one
+    // asking for more bytes than are left.
+    QString ReadString(std::uint32_t maxUnits);
     QString ReadStr();
     void Read(std::uint8_t* data, std::size_t size);
     // `size` raw bytes, refused with EReadError before anything is allocated when fewer are left.
@@ -104,6 +107,8 @@ private:
     double readDoublePayload();
     void checkAvailable(std::uint64_t size) const;
     std::uint32_t readLength32();
+    // The length of a text, checked against the cap and what is left, for `unitBytes`-byte units.
+    std::uint64_t readTextLength(TValueType tag, std::uint32_t maxUnits, std::uint64_t unitBytes);
     bool refill();
 
     ByteSource& m_source;

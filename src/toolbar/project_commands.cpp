@@ -3,6 +3,7 @@
 #include "toolbar/project_commands_rules.h"
 #include "model/orvo_views.h"
 #include "platform/desktop/free_memory.h"
+#include "platform/desktop/interrupted_save_offer.h"
 #include "platform/desktop/process_end.h"
 #include "platform/desktop/user_dialogs.h"
 
@@ -127,6 +128,7 @@ void ProjectCommands::LoadFromFile(const QString& fileName)
     TOrvoViews* project = m_host.Project();
     if (!project)
         return;
+    offerToRestoreInterruptedSaves(*project, fileName);
     std::unique_ptr<TOrvoViews> loaded = project->CreateBlank();
     {
         BusyCursor busy;

@@ -6,6 +6,7 @@
 #include "model_fixture.h"
 
 #include "model/file_io.h"
+#include "model/interrupted_save.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace orvo {
@@ -69,6 +73,57 @@ QString cacheFolder()
     return QString::fromLocal8Bit(std::getenv("XDG_CACHE_HOME")) + "/Orvo Divuvev";
 }
 
+// A save of `views` over the old project in `folder` killed at each of its `stepCount` steps in
+// turn: the file is then the old or the new project, or the look an open or a start takes finds
+// the damage and the kept copy, and puts the old bytes back. Nothing is left in either folder.
+void killAtEveryStep(const TOrvoViews& views, const QString& folder, const QByteArray& old, std::size_t stepCount)
+{
+    const QString path = folder + "/patient.cnt";
+    const QByteArray fresh = bytesOf(views);
+    int halfWritten = 0;
+    for (std::size_t killing = 0; killing < stepCount; ++killing) {
+        SCOPED_TRACE("killed at step " + std::to_string(killing));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::size_t step = 0;
+            SetFileFaultHook([&](FileOperation) {
+                if (step++ == killing)
+                    ::kill(::getpid(), SIGKILL);
+                return 0;
+            });
+            const_cast<TOrvoViews&>(views).SaveProjectToFile(path);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not killed";
+        const QByteArray left = contents(path);
+        const std::vector<InterruptedSave> found = FindInterruptedSaves(views, path);
+        if (left == old || left == fresh) {
+            EXPECT_TRUE(found.empty()) << "a whole file needs nothing back";
+        } else {
+            ++halfWritten;
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(QFileInfo(found[0].target).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+            EXPECT_EQ(QFileInfo(found[0].copy).absolutePath(), QFileInfo(cacheFolder()).absoluteFilePath());
+            EXPECT_FALSE(found[0].damage.empty());
+            EXPECT_EQ(FindInterruptedSaves(views).size(), 1u) << "the start's look finds it too";
+            RestoreInterruptedSave(found[0]);
+            EXPECT_EQ(contents(path), old);
+        }
+        EXPECT_EQ(filesIn(cacheFolder()), QStringList()) << "no copy or record is left";
+        // Where only the rename was refused, the whole new file was written beside first; the
+        // next save of the file removes it, as after any killed save.
+        EXPECT_EQ(filesIn(folder).filter(QRegularExpression("^(?!\\.patient\\.cnt\\.saving-)")), QStringList{"patient.cnt"});
+        writeFile(path, old);
+    }
+    // Where only the rename was refused, the file is written from the finished temporary file in
+    // blocks of 8 MB, so this small one in a single block: no kill can find it half written.
+    if (folder.endsWith("/shared"))
+        EXPECT_GT(halfWritten, 0) << "no kill came while the file was half written";
+}
+
 // What the unprivileged user does in each folder.
 void saveInPlaceWithEveryFault(const QStringList& folders)
 {
@@ -105,6 +160,8 @@ void saveInPlaceWithEveryFault(const QStringList& folders)
             EXPECT_EQ(filesIn(folder), QStringList{"patient.cnt"}) << "no temporary file is left";
             EXPECT_EQ(filesIn(cacheFolder()), QStringList()) << "the copy of the old content is gone";
         }
+
+        killAtEveryStep(*views, folder, old, steps.size());
 
         views->SaveProjectToFile(path);
         EXPECT_TRUE(views->IsSaved());

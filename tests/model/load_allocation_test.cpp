@@ -233,7 +233,17 @@ TEST(LoadAllocation, HugeBlocksOfASparseFileAreRefusedWithoutReadingThem)
         std::string message;
     };
     const std::uint64_t twoGB = 0x7FFFFFFFull + 4096;
+    const std::uint64_t nineGB = 2 * 0xFFFFFFFFull + 4096;
+    const Bytes start = ProjectBytes().str("ToskOrvo").flt(516).bytes();
     const std::vector<Case> cases = {
+        // The magic, the very first value, and the patient name: texts far beyond any real one.
+        {"magic of 2 GB", Bytes{vaLString, 0xFF, 0xFF, 0xFF, 0x7F}, twoGB, "Stream read error"},
+        {"wide magic of 4 G characters", Bytes{vaWString, 0xFF, 0xFF, 0xFF, 0xFF}, nineGB, "Stream read error"},
+        {"magic of 9 bytes", Bytes{vaString, 9} + Bytes(9, 'T'), twoGB, "Stream read error"},
+        {"UTF-8 name of 2 GB", start + Bytes{vaUTF8String, 0xFF, 0xFF, 0xFF, 0x7F}, twoGB, "Stream read error"},
+        {"wide name of 4 G characters", start + Bytes{vaWString, 0xFF, 0xFF, 0xFF, 0xFF}, nineGB, "Stream read error"},
+        {"long name of 2 GB", start + Bytes{vaLString, 0xFF, 0xFF, 0xFF, 0x7F}, twoGB, "Stream read error"},
+        {"name one byte over the cap", start + Bytes{vaLString, 0x01, 0x20, 0, 0}, twoGB, "Stream read error"},
         {"picture block of 2 GB", photoContourStart().boolean(true).i32(0x7FFFFFFF).bytes(), twoGB,
          "Stream read error"},
         {"800 MB picture block of a 10 x 10 picture",

@@ -61,6 +61,39 @@ TEST(ProjectFile, NamesBeyondAsciiAreUtf8)
     EXPECT_EQ(loaded->PatientName(), QString::fromUtf8("Pärtel"));
 }
 
+// The longest name a project is saved with reads back in whichever encoding the writer picks; a
+// longer one is refused before the file is touched, since the loader would refuse it.
+TEST(ProjectFile, ThePatientNameIsSavedUpToItsCapAndRefusedBeyond)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.cnt");
+    const auto longest = [](const char* piece) {
+        const QString unit = QString::fromUtf8(piece);
+        return unit.repeated(kMaxPatientNameLength / unit.size());
+    };
+    for (const char* piece : {"a", "\xC3\xA9", "a\xC3\xBC", "\xE6\x97\xA5", "\xF0\x9F\xA6\xB7"}) {
+        SCOPED_TRACE(piece);
+        auto views = makeProject();
+        views->SetPatientName(longest(piece));
+        ASSERT_EQ(views->PatientName().size(), kMaxPatientNameLength);
+        views->SaveProjectToFile(path);
+        auto loaded = makeProject();
+        loaded->Reset();
+        loaded->LoadProjectFile(path);
+        EXPECT_EQ(loaded->PatientName(), views->PatientName());
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    auto views = makeProject();
+    views->SetPatientName(longest("a") + "a");
+    EXPECT_EQ(test::errorOf([&] { views->SaveProjectToFile(path); }),
+              "The patient name is longer than 4096 characters; shorten it to save the project.");
+    EXPECT_FALSE(views->IsSaved());
+    file.seek(0);
+    EXPECT_EQ(file.readAll(), before);
+}
+
 TEST(ProjectFile, AnEnabledViewIsWrittenFieldByField)
 {
     auto views = makeProject();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -140,6 +141,11 @@ TEST_F(ProjectTool, InfoTellsOurAnnotationBlocksFromAnotherProgramsApart)
     EXPECT_EQ(annotations(2)["kind"].toString(), "orvo");
     EXPECT_TRUE(annotations(2)["damaged"].toString().startsWith("The annotation data is damaged: ")) << annotations(2)["damaged"].toString().toStdString();
     EXPECT_EQ(annotations(3), (QJsonObject{{"bytes", 0}, {"kind", "none"}}));
+
+    // The program refuses the damaged block of ours, and so does check, with the same message.
+    const ToolRun check = tool({"check", path});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.out, annotations(2)["damaged"].toString().toUtf8() + "\n");
 }
 
 TEST_F(ProjectTool, InfoGivesAMeasuredViewsScale)
@@ -206,6 +212,95 @@ TEST_F(ProjectTool, ResaveGivesTheSameBytesApartFromTheRoundTripDifferences)
         differing += in[i] != out[i];
     EXPECT_GT(differing, 0);
     EXPECT_LE(differing, 9) << "one index byte and one double";
+}
+
+// What the program says of a file: the load's message, or else that of the first annotation block
+// of ours that the drawing surface refuses when its view is shown; "ok" when neither refuses.
+std::string programSays(const QString& file)
+{
+    auto project = test::makeProject();
+    project->Reset();
+    try {
+        project->LoadProjectFile(file);
+        for (TOrvoViewType type : kAllViewTypes)
+            if (ClassifyAnnotationBlock(project->Views(type)->ObjectStream()) == AnnotationBlockKind::Orvo)
+                (void)readAnnotationContent(project->Views(type)->ObjectStream());
+    } catch (const EOrvoError& e) {
+        return e.what();
+    }
+    return "ok";
+}
+
+// The fuzzers' seeds with mutants of them: cut short, bytes changed at spread places. The
+// annotation seeds go into a project whole and damaged the same ways, and also into a view that a
+// later view's damage follows.
+std::vector<std::pair<std::string, Bytes>> corpusWithMutants()
+{
+    const auto filesOf = [](const char* folder) {
+        std::vector<std::pair<std::string, Bytes>> files;
+        const QDir dir(QStringLiteral(ORVO_SOURCE_DIR "/fuzz/") + folder + "/corpus");
+        for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+            const QByteArray bytes = readFile(dir.filePath(name));
+            files.emplace_back(name.toStdString(), Bytes(bytes.begin(), bytes.end()));
+        }
+        return files;
+    };
+    const auto mutants = [](const std::string& name, const Bytes& bytes, int count) {
+        std::vector<std::pair<std::string, Bytes>> out;
+        for (int i = 1; i <= count; ++i) {
+            const std::size_t at = bytes.size() * std::size_t(i) / std::size_t(count + 1);
+            out.emplace_back(name + " cut at " + std::to_string(at), Bytes(bytes.begin(), bytes.begin() + long(at)));
+            Bytes changed = bytes;
+            for (std::size_t k = at; k < std::min(bytes.size(), at + 4); ++k)
+                changed[k] = std::uint8_t(changed[k] ^ (0x5A + i));
+            out.emplace_back(name + " changed at " + std::to_string(at), changed);
+        }
+        return out;
+    };
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const auto& [name, bytes] : filesOf("project_loader")) {
+        files.emplace_back(name, bytes);
+        for (auto& mutant : mutants(name, bytes, bytes.size() > 100'000 ? 2 : 6))
+            files.push_back(std::move(mutant));
+    }
+    for (const auto& [name, block] : filesOf("surface_objects")) {
+        std::vector<std::pair<std::string, Bytes>> blocks = {{name, block}};
+        for (auto& mutant : mutants(name, block, 6))
+            blocks.push_back(std::move(mutant));
+        for (const auto& [what, bytes] : blocks) {
+            auto views = test::makeProject();
+            views->Reset();
+            views->Views(vtVestibular)->SetEnabled(true);
+            views->Views(vtProfile)->SetEnabled(true);
+            views->Views(vtProfile)->ObjectStream() = bytes;
+            files.emplace_back("profile view with " + what, test::saved(*views));
+            views->Views(vtVestibular)->ObjectStream() = block;
+            files.emplace_back("vestibular view whole, profile view with " + what, test::saved(*views));
+        }
+    }
+    return files;
+}
+
+TEST(ProjectToolCorpus, CheckAndTheProgramAgreeOnEveryFileOfTheFuzzCorpusAndItsMutants)
+{
+    QTemporaryDir dir;
+    int refused = 0;
+    int annotationsRefused = 0;
+    const auto files = corpusWithMutants();
+    for (const auto& [what, bytes] : files) {
+        SCOPED_TRACE(what);
+        const QString file = dir.filePath("mutant.cnt");
+        writeFile(file, bytes);
+        const std::string program = programSays(file);
+        const ToolRun check = tool({"check", file});
+        EXPECT_EQ(check.out.toStdString(), program + "\n");
+        EXPECT_EQ(check.exitCode, program == "ok" ? 0 : 1);
+        refused += program != "ok";
+        annotationsRefused += program.rfind("The annotation data is damaged: ", 0) == 0;
+    }
+    EXPECT_GT(refused, int(files.size()) / 3) << "the mutants are damaged";
+    EXPECT_GE(annotationsRefused, 6) << "damaged annotation blocks of ours are among them";
+    EXPECT_LT(refused, int(files.size())) << "whole files load";
 }
 
 } // namespace

@@ -31,6 +31,14 @@ T readBack(const Bytes& bytes, T (ValueReader::*read)())
     return (in.*read)();
 }
 
+// A text read with a cap no test text comes near.
+QString textOf(const Bytes& bytes, std::uint32_t maxUnits = 1000)
+{
+    MemorySource source(bytes);
+    ValueReader in(source);
+    return in.ReadString(maxUnits);
+}
+
 std::string errorOf(const std::function<void()>& action)
 {
     try {
@@ -159,14 +167,31 @@ TEST(ValueStream, StringsPickTheirForm)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(written([&](ValueWriter& out) { out.WriteString(c.text); }), c.bytes);
-        EXPECT_EQ(readBack(c.bytes, &ValueReader::ReadString), c.text);
+        EXPECT_EQ(textOf(c.bytes), c.text);
     }
 }
 
 TEST(ValueStream, SingleByteTextReadsAsLatin1)
 {
-    EXPECT_EQ(readBack(Bytes{vaString, 2, 0x4D, 0xFC}, &ValueReader::ReadString), QString::fromUtf8("Mü"));
-    EXPECT_EQ(readBack(Bytes{vaLString, 1, 0, 0, 0, 0xE9}, &ValueReader::ReadString), QString::fromUtf8("é"));
+    EXPECT_EQ(textOf(Bytes{vaString, 2, 0x4D, 0xFC}), QString::fromUtf8("Mü"));
+    EXPECT_EQ(textOf(Bytes{vaLString, 1, 0, 0, 0, 0xE9}), QString::fromUtf8("é"));
+}
+
+// A text longer than its cap is refused as soon as its length is read, in every encoding, also
+// when the bytes are there; a text at its cap is read.
+TEST(ValueStream, ATextLongerThanItsCapIsAReadErrorWhateverIsLeft)
+{
+    const Bytes tail(20, 'a');
+    struct Case {
+        const char* what;
+        Bytes lengthOf5; // the tag and a length of 5 units
+    };
+    for (const Case& c : {Case{"short", {vaString, 5}}, Case{"long", {vaLString, 5, 0, 0, 0}},
+                          Case{"UTF-8", {vaUTF8String, 5, 0, 0, 0}}, Case{"wide", {vaWString, 5, 0, 0, 0}}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf([&] { textOf(c.lengthOf5 + tail, 4); }), "Stream read error");
+        EXPECT_EQ(textOf(c.lengthOf5 + tail, 5).size(), 5);
+    }
 }
 
 TEST(ValueStream, ShortNamesHaveNoTagAndAtMost255Bytes)
@@ -204,8 +229,8 @@ TEST(ValueStream, UnexpectedTagsAreInvalidPropertyValues)
         {"boolean from integer", {vaInt8, 1}, [](ValueReader& in) { in.ReadBoolean(); }},
         {"float from string", {vaString, 0}, [](ValueReader& in) { in.ReadFloat(); }},
         {"double from extended", {vaExtended, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, [](ValueReader& in) { in.ReadDouble(); }},
-        {"string from integer", {vaInt8, 1}, [](ValueReader& in) { in.ReadString(); }},
-        {"unknown tag", {0x42}, [](ValueReader& in) { in.ReadString(); }},
+        {"string from integer", {vaInt8, 1}, [](ValueReader& in) { in.ReadString(1000); }},
+        {"unknown tag", {0x42}, [](ValueReader& in) { in.ReadString(1000); }},
     }, "Invalid property value");
 }
 
@@ -215,10 +240,10 @@ TEST(ValueStream, ReadingPastTheEndOrBeyondALengthIsAReadError)
         {"nothing", {}, [](ValueReader& in) { in.ReadInteger(); }},
         {"half an integer", {vaInt32, 1, 2}, [](ValueReader& in) { in.ReadInteger(); }},
         {"half a float", {vaExtended, 1, 2, 3}, [](ValueReader& in) { in.ReadFloat(); }},
-        {"short text", {vaString, 5, 'a'}, [](ValueReader& in) { in.ReadString(); }},
-        {"huge long text", {vaLString, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}, [](ValueReader& in) { in.ReadString(); }},
-        {"huge wide text", {vaWString, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0}, [](ValueReader& in) { in.ReadString(); }},
-        {"huge UTF-8 text", {vaUTF8String, 0, 0, 0, 0x80}, [](ValueReader& in) { in.ReadString(); }},
+        {"short text", {vaString, 5, 'a'}, [](ValueReader& in) { in.ReadString(1000); }},
+        {"huge long text", {vaLString, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}, [](ValueReader& in) { in.ReadString(1000); }},
+        {"huge wide text", {vaWString, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0}, [](ValueReader& in) { in.ReadString(1000); }},
+        {"huge UTF-8 text", {vaUTF8String, 0, 0, 0, 0x80}, [](ValueReader& in) { in.ReadString(1000); }},
         {"short name", {4, 'a'}, [](ValueReader& in) { in.ReadStr(); }},
         {"raw bytes", {1, 2, 3}, [](ValueReader& in) { in.ReadBytes(4); }},
         {"huge raw bytes", {1, 2, 3}, [](ValueReader& in) { in.ReadBytes(std::uint64_t(1) << 62); }},
@@ -245,7 +270,7 @@ TEST(ValueStream, ManyValuesCrossTheBufferBoundaries)
         ASSERT_EQ(in.ReadDouble(), i / 3.0);
     }
     EXPECT_EQ(in.ReadBytes(block.size()), block);
-    EXPECT_EQ(in.ReadString(), "end");
+    EXPECT_EQ(in.ReadString(3), "end");
     EXPECT_EQ(in.Remaining(), 0u);
 }
 

@@ -1,7 +1,7 @@
 // orvo-project: looks into project files for support and for tests.
 //
 //   orvo-project info FILE       the loaded project as JSON
-//   orvo-project check FILE      "ok" (exit 0), or the loader's message (exit 1)
+//   orvo-project check FILE      "ok" (exit 0), or the program's message for the file (exit 1)
 //   orvo-project resave IN OUT   load IN and save it as OUT
 //   orvo-project snapshot-info FILE   what a snapshot JPEG says about itself, as JSON
 #include "project_json.h"
@@ -10,22 +10,34 @@
 #include "model/orvo_views.h"
 #include "model/project_file.h"
 #include "image/errors.h"
+#include "platform/surface/vector_object_format.h"
 
 #include <QJsonDocument>
 #include <QString>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
 
 namespace {
 
 constexpr const char* kUsage = "usage: orvo-project info FILE | check FILE | resave IN OUT | snapshot-info FILE\n";
 
-// The project as the tool bar loads it: a fresh project, reset, then read.
-std::unique_ptr<orvo::TOrvoViews> loaded(const QString& fileName)
+// A fresh project, reset, as the tool bar loads into.
+std::unique_ptr<orvo::TOrvoViews> blank()
 {
     auto views = std::make_unique<orvo::TOrvoViews>(1920, 1080);
     views->Reset();
+    return views;
+}
+
+// The project as it is in the file; annotation blocks are kept unread, so that `info` can say
+// which of them are damaged.
+std::unique_ptr<orvo::TOrvoViews> loaded(const QString& fileName)
+{
+    auto views = blank();
     views->LoadProjectFile(fileName);
     return views;
 }
@@ -44,14 +56,13 @@ int run(const QString& command, const QStringList& files)
         return 0;
     }
     if (command == "check" && files.size() == 1) {
-        try {
-            loaded(files[0]);
-        } catch (const orvo::EOrvoError& e) {
-            print(QByteArray(e.what()) + "\n");
-            return 1;
-        }
-        print("ok\n");
-        return 0;
+        // Read as the program reads it: its annotation blocks of our format too, with the
+        // surface's own reader.
+        auto views = blank();
+        views->SetAnnotationCheck([](std::span<const std::uint8_t> block) { (void)orvo::readAnnotationContent(block); });
+        const std::optional<std::string> fault = orvo::ProjectFileFault(*views, files[0]);
+        print(fault ? QByteArray::fromStdString(*fault) + "\n" : QByteArray("ok\n"));
+        return fault ? 1 : 0;
     }
     if (command == "resave" && files.size() == 2) {
         loaded(files[0])->SaveProjectToFile(files[1]);
