@@ -19,9 +19,23 @@ jobs="${FUZZ_JOBS:-1}"
 build="${FUZZ_BUILD:-build-fuzz}"
 san="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
 
+# zlib, libpng and libjpeg-turbo built with the same instrumentation (instrumented-libraries.sh),
+# linked statically in place of the system's; where they cannot be had, the system's are found
+# again.
+mapfile -t libraries < <(fuzz/instrumented-libraries.sh "$build")
+if [ "${#libraries[@]}" -gt 0 ]; then
+  echo "== instrumented zlib, libpng and libjpeg-turbo from $build/instrumented"
+else
+  echo "== system zlib, libpng and libjpeg-turbo (not instrumented)"
+  for name in ZLIB_LIBRARY ZLIB_LIBRARY_RELEASE ZLIB_INCLUDE_DIR PNG_LIBRARY PNG_LIBRARY_RELEASE PNG_PNG_INCLUDE_DIR \
+    JPEG_LIBRARY JPEG_LIBRARY_RELEASE JPEG_INCLUDE_DIR; do
+    libraries+=("-U$name")
+  done
+fi
+
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORVO_FUZZ=ON -DORVO_SANITIZE=OFF -DORVO_BUILD_TESTS=OFF -DORVO_BUILD_BENCH=OFF \
-  -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san" >/dev/null
+  -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san" "${libraries[@]}" >/dev/null
 
 if [ "$#" -gt 0 ]; then
   targets=("$@")
