@@ -76,7 +76,9 @@ apt=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$root/apt/sourc
   -o Dir::State::Lists="$root/apt/lists" -o Dir::Cache="$root/apt/cache" -o APT::Sandbox::User="$(id -un)")
 
 echo "== instrumented libraries: fetching the Debian sources of zlib, libpng and libjpeg-turbo" >&2
-apt-get -q "${apt[@]}" update >>"$log" 2>&1 || give_up "the source package lists could not be fetched"
+# A registry without source packages (some third-party ones) fails the update but not the rest:
+# whether Debian's lists came is seen by the fetch below.
+apt-get -q "${apt[@]}" update >>"$log" 2>&1 || true
 (cd "$root/src" && apt-get -q "${apt[@]}" source zlib libpng1.6 libjpeg-turbo) >>"$log" 2>&1 ||
   give_up "the source packages could not be fetched"
 
