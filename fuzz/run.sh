@@ -7,7 +7,8 @@
 #   FUZZ_JOBS=4 fuzz/run.sh 1800          four fuzzing processes per target
 #   FUZZ_BUILD=build-fuzz-long ...         another build folder (for a long run beside work)
 #
-# A file fuzz/<folder>/options adds libFuzzer options of that target, one a line.
+# A file fuzz/<folder>/options adds libFuzzer options of that target, one a line; a file
+# fuzz/<folder>/library-inputs adds seeds and a dictionary from the instrumented libraries' sources.
 # New inputs found go to build-fuzz/corpus/<folder>/ (the seeds in the tree are left alone);
 # a failing input is written to build-fuzz/findings/<folder>/.
 set -euo pipefail
@@ -19,9 +20,23 @@ jobs="${FUZZ_JOBS:-1}"
 build="${FUZZ_BUILD:-build-fuzz}"
 san="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
 
+# zlib, libpng and libjpeg-turbo built with the same instrumentation (instrumented-libraries.sh),
+# linked statically in place of the system's; where they cannot be had, the system's are found
+# again.
+mapfile -t libraries < <(fuzz/instrumented-libraries.sh "$build")
+if [ "${#libraries[@]}" -gt 0 ]; then
+  echo "== instrumented zlib, libpng and libjpeg-turbo from $build/instrumented"
+else
+  echo "== system zlib, libpng and libjpeg-turbo (not instrumented)"
+  for name in ZLIB_LIBRARY ZLIB_LIBRARY_RELEASE ZLIB_INCLUDE_DIR PNG_LIBRARY PNG_LIBRARY_RELEASE PNG_PNG_INCLUDE_DIR \
+    JPEG_LIBRARY JPEG_LIBRARY_RELEASE JPEG_INCLUDE_DIR; do
+    libraries+=("-U$name")
+  done
+fi
+
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORVO_FUZZ=ON -DORVO_SANITIZE=OFF -DORVO_BUILD_TESTS=OFF -DORVO_BUILD_BENCH=OFF \
-  -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san" >/dev/null
+  -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san" "${libraries[@]}" >/dev/null
 
 if [ "$#" -gt 0 ]; then
   targets=("$@")
@@ -56,7 +71,23 @@ for target in "${targets[@]}"; do
     mapfile -t own < "fuzz/$folder/options"
     args+=("${own[@]}")
   fi
-  if ! "$build/bin/$target" "${args[@]}" "$corpus" "$seeds"; then
+  # Test files and a dictionary from the library's own source (fuzz/<folder>/library-inputs:
+  # "seeds GLOB" or "dict GLOB", relative to the unpacked sources), where they were fetched.
+  more_seeds=()
+  if [ "${#libraries[@]}" -gt 0 ] && [ -f "fuzz/$folder/library-inputs" ]; then
+    more_seeds=("$build/library-seeds/$folder")
+    rm -rf "${more_seeds[0]}" && mkdir -p "${more_seeds[0]}"
+    while read -r kind pattern; do
+      for file in "$build"/instrumented/src/$pattern; do
+        [ -f "$file" ] || continue
+        case "$kind" in
+          seeds) cp "$file" "${more_seeds[0]}/" ;;
+          dict) args+=(-dict="$file") ;;
+        esac
+      done
+    done < <(grep -v -e '^#' -e '^[[:space:]]*$' "fuzz/$folder/library-inputs")
+  fi
+  if ! "$build/bin/$target" "${args[@]}" "$corpus" "$seeds" "${more_seeds[@]}"; then
     echo "fuzz/run.sh: $target found a problem; the input is in $findings/" >&2
     status=1
   fi

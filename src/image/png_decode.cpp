@@ -19,7 +19,8 @@ namespace orvo {
 
 namespace {
 
-// Ancillary chunks (profiles, text) larger than this are refused rather than held in memory.
+// Chunks other than image data (profiles, text) larger than this are refused rather than held in
+// memory; so are profiles and text that inflate to more.
 constexpr png_alloc_size_t kMaxChunkBytes = 16u << 20;
 // At most this many ancillary chunks are kept (text, sPLT, unknown ones).
 constexpr png_uint_32 kMaxCachedChunks = 1000;
@@ -56,7 +57,10 @@ bool readHeader(ReadState& s, Header& header)
     png_set_user_limits(s.png, kMaxBitmapSide, kMaxBitmapSide);
     png_set_chunk_cache_max(s.png, kMaxCachedChunks);
     png_set_chunk_malloc_max(s.png, kMaxChunkBytes);
-    // Benign errors arrive as warnings; onReadWarning keeps only those about ancillary chunks.
+    // Benign errors arrive as warnings, so that an ancillary chunk out of place, twice or damaged
+    // costs only that chunk; onReadWarning turns those about anything else into errors. libpng
+    // counts a chunk longer than the limit above among them, and then takes the memory the chunk
+    // claims: checkChunkLengths has refused such chunks before.
     png_set_benign_errors(s.png, 1);
     png_set_read_fn(s.png, &s, readFromMemory);
     png_read_info(s.png, s.info);
@@ -117,17 +121,40 @@ private:
     ReadState m_state;
 };
 
+std::uint32_t bigEndian32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+}
+
 // libpng reports a size over its user limits only as a warning followed by "Invalid IHDR data";
 // reading the size from the header first gives the user the clear message of the size limits.
 void checkHeaderSize(const std::uint8_t* data, std::size_t size)
 {
     if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0)
         return; // libpng tells what is wrong
-    auto be32 = [data](std::size_t at) {
-        return std::uint32_t(data[at]) << 24 | std::uint32_t(data[at + 1]) << 16 | std::uint32_t(data[at + 2]) << 8
-               | std::uint32_t(data[at + 3]);
-    };
-    Bitmap::checkSize(be32(16), be32(20));
+    Bitmap::checkSize(bigEndian32(data + 16), bigEndian32(data + 20));
+}
+
+// Refuses a chunk (image data aside, which libpng reads in small pieces) whose length is over
+// kMaxChunkBytes, in the words libpng has for it, before libpng allocates that length: a file of a
+// few bytes would otherwise cost as much memory as its chunk claims. Walking the chunk headers of
+// bytes already in memory costs next to nothing; where they stop making sense (a chunk name that
+// is no name, data ending early) libpng tells what is wrong.
+void checkChunkLengths(const std::uint8_t* data, std::size_t size)
+{
+    const auto isLetter = [](std::uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (std::size_t at = 8; size - at >= 8;) {
+        const std::uint8_t* name = data + at + 4;
+        if (!isLetter(name[0]) || !isLetter(name[1]) || !isLetter(name[2]) || !isLetter(name[3])
+            || std::memcmp(name, "IEND", 4) == 0)
+            return;
+        const std::uint32_t length = bigEndian32(data + at);
+        if (length > kMaxChunkBytes && std::memcmp(name, "IDAT", 4) != 0)
+            throw ImageError("Invalid PNG picture: " + std::string(name, name + 4) + ": chunk data is too large");
+        if (size - at - 8 < std::size_t(length) + 4)
+            return;
+        at += 12 + std::size_t(length);
+    }
 }
 
 } // namespace
@@ -137,6 +164,7 @@ Bitmap decodePng(const std::uint8_t* data, std::size_t size)
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0)
         throw ImageError("Invalid PNG picture: not PNG data");
     checkHeaderSize(data, size);
+    checkChunkLengths(data, size);
     ReadStruct reader;
     ReadState& s = reader.state();
     s.data = data;

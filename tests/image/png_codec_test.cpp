@@ -2,6 +2,7 @@
 #include "image/png_codec.h"
 
 #include "image/jpeg_codec.h"
+#include "image/largest_allocation.h"
 #include "image/png_chunks.h"
 #include "image/special_files.h"
 #include "image/test_files.h"
@@ -102,13 +103,70 @@ TEST(PngCodec, MalformedFilesAreRefusedWithAnError)
     for (const auto& file : test::dataFiles("png/crashers", ".png")) {
         SCOPED_TRACE(file.filename().string());
         const auto bytes = test::readBytes(file);
-        try {
-            decodePng(bytes);
-            ADD_FAILURE() << "decoded without complaint";
-        } catch (const ImageError& e) {
-            EXPECT_NE(std::string(e.what()).find("PNG"), std::string::npos) << e.what();
+        const auto largest = test::largestAllocationDuring([&] {
+            try {
+                decodePng(bytes);
+                ADD_FAILURE() << "decoded without complaint";
+            } catch (const ImageError& e) {
+                EXPECT_NE(std::string(e.what()).find("PNG"), std::string::npos) << e.what();
+            }
+        });
+        if (largest) {
+            EXPECT_LT(*largest, std::size_t(1) << 20) << "the files are a few hundred bytes at most";
         }
     }
+}
+
+// libpng's crashers of a few bytes whose one chunk claims 1 GB (what they cost is watched above;
+// the text, suggested-palette, scale and EXIF chunks took that gigabyte), a chunk just over the
+// limit and one at the limit, which is read.
+TEST(PngCodec, ChunksLongerThan16MegabytesAreRefused)
+{
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"huge_bKGD_chunk.png", "Invalid PNG picture: bKGD: chunk data is too large"},
+        {"huge_cHRM_chunk.png", "Invalid PNG picture: cHRM: chunk data is too large"},
+        {"huge_eXIf_chunk.png", "Invalid PNG picture: eXIf: chunk data is too large"},
+        {"huge_gAMA_chunk.png", "Invalid PNG picture: gAMA: chunk data is too large"},
+        {"huge_hIST_chunk.png", "Invalid PNG picture: hIST: chunk data is too large"},
+        {"huge_iCCP_chunk.png", "Invalid PNG picture: iCCP: chunk data is too large"},
+        {"huge_iTXt_chunk.png", "Invalid PNG picture: iTXt: chunk data is too large"},
+        {"huge_pCAL_chunk.png", "Invalid PNG picture: pCAL: chunk data is too large"},
+        {"huge_pHYs_chunk.png", "Invalid PNG picture: pHYs: chunk data is too large"},
+        {"huge_sCAL_chunk.png", "Invalid PNG picture: sCAL: chunk data is too large"},
+        {"huge_sPLT_chunk.png", "Invalid PNG picture: sPLT: chunk data is too large"},
+        {"huge_sRGB_chunk.png", "Invalid PNG picture: sRGB: chunk data is too large"},
+        {"huge_sTER_chunk.png", "Invalid PNG picture: sTER: chunk data is too large"},
+        {"huge_tEXt_chunk.png", "Invalid PNG picture: tEXt: chunk data is too large"},
+        {"huge_tIME_chunk.png", "Invalid PNG picture: tIME: chunk data is too large"},
+        {"huge_zTXt_chunk.png", "Invalid PNG picture: zTXt: chunk data is too large"},
+        {"huge_juNK_unsafe_to_copy.png", "Invalid PNG picture: juNK: chunk data is too large"},
+        {"huge_juNk_safe_to_copy.png", "Invalid PNG picture: juNk: chunk data is too large"},
+    };
+    const auto errorOf = [](const std::vector<std::uint8_t>& bytes) {
+        try {
+            decodePng(bytes);
+        } catch (const ImageError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto bytes = test::readBytes(test::dataPath("png/crashers/" + c.file));
+        EXPECT_EQ(errorOf(bytes), c.message);
+    }
+
+    const auto withText = [](std::size_t length) {
+        return test::withChunkBefore(encodePng(noisyPicture(4, 4, true, 2)), "IDAT",
+                                     test::pngChunk("tEXt", std::vector<std::uint8_t>(length, 'a')));
+    };
+    constexpr std::size_t kLimit = 16u << 20;
+    EXPECT_EQ(errorOf(withText(kLimit + 1)), "Invalid PNG picture: tEXt: chunk data is too large");
+    EXPECT_EQ(errorOf(withText(kLimit)), "no error") << "a chunk of 16 MB is read";
 }
 
 TEST(PngCodec, ProblemsInAncillaryChunksCostOnlyThoseChunks)

@@ -6,7 +6,9 @@
 #include "project_bytes.h"
 
 #include "model/memory_budget.h"
+#include "image/largest_allocation.h"
 #include "image/png_codec.h"
+#include "image/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,23 @@ Bytes pngHeaderPadded(std::uint32_t width, std::uint32_t height, int colorType, 
     png.insert(png.end(), {8, std::uint8_t(colorType), 0, 0, 0, 0, 0, 0, 0});
     png.resize(size, 0);
     return png;
+}
+
+// libpng takes the memory a chunk claims once it is past the decoder's own checks; a picture
+// block is decoded by the same decoder, and a picture of 57 bytes must not cost a gigabyte.
+TEST(LoadAllocation, APictureWhoseTextChunkClaimsAGigabyteIsRefusedWithoutIt)
+{
+    const Bytes project = fourViewsOfDrawings(test::readBytes(test::dataPath("png/crashers/huge_tEXt_chunk.png")));
+    TOrvoViews views(1920, 1080);
+    views.Reset();
+    MemorySource source(project);
+    std::string message;
+    const auto largest = test::largestAllocationDuring(
+        [&] { message = test::errorOf([&] { ReadProject(views, source, "huge-text.cnt"); }); });
+    EXPECT_EQ(message, "Invalid PNG picture: tEXt: chunk data is too large");
+    if (largest) {
+        EXPECT_LT(*largest, std::size_t(1) << 20);
+    }
 }
 
 class MachineMemory {
