@@ -23,8 +23,8 @@ endfunction()
 find_package(GTest REQUIRED)
 
 # orvo_gui_test_properties(<test>): what every test on an X server of its own shares. The tests
-# wait on real windows with fixed settle times, so only a few run at once: each claims a third of
-# the machine's cores from ctest -j. A test's other screens share its work folder and take its lock.
+# drive real windows under the sanitizers and are heavy, so only a few run at once: each claims a
+# third of the machine's cores from ctest -j. A test's other screens share its work folder and take its lock.
 cmake_host_system_information(RESULT ORVO_HOST_CORES QUERY NUMBER_OF_LOGICAL_CORES)
 math(EXPR ORVO_GUI_TEST_PROCESSORS "${ORVO_HOST_CORES} / 3")
 if(ORVO_GUI_TEST_PROCESSORS LESS 1)

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/window_effects.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -11,8 +12,10 @@
 
 #include "platform/desktop/x11_display.h" // after Qt: Xlib defines None, Bool, ...
 
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <xcb/xproto.h>
 
 namespace orvo::testing {
 
@@ -20,16 +23,50 @@ namespace {
 
 Display* display() { return x11Display(); }
 
-void settle()
-{
-    if (Display* d = display())
-        XSync(d, False);
-    // Give the server's events time to come back and Qt time to hand them out.
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(10);
+// Counts the notifications of a marker property on an unmapped window of ours as Qt reads them
+// from its connection: the server sends them in order with every other event it makes for us.
+class MarkerWatch : public QAbstractNativeEventFilter {
+public:
+    explicit MarkerWatch(Display* d)
+        : m_window(XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)),
+          m_atom(XInternAtom(d, "ORVO_TEST_SYNC_MARKER", False))
+    {
+        XSelectInput(d, m_window, PropertyChangeMask);
+        QCoreApplication::instance()->installNativeEventFilter(this);
     }
-}
+
+    // Changes the marker; the count `seen()` reaches once its notification came back.
+    int send(Display* d)
+    {
+        const unsigned char value = 0;
+        XChangeProperty(d, m_window, m_atom, XA_INTEGER, 8, PropModeReplace, &value, 1);
+        XFlush(d);
+        return ++m_sent;
+    }
+    int seen() const { return m_seen; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+        if (notify->window != m_window || notify->atom != m_atom)
+            return false;
+        ++m_seen;
+        return true;
+    }
+
+private:
+    ::Window m_window;
+    Atom m_atom;
+    int m_sent = 0;
+    int m_seen = 0;
+};
+
+void settle() { syncWithServer(); }
 
 } // namespace
 
@@ -74,6 +111,19 @@ void clickAt(const QPoint& screenPos, int button)
     releaseMouseAt(screenPos, button);
 }
 
+void doubleClickAt(const QPoint& screenPos, int button)
+{
+    moveMouseTo(screenPos);
+    Display* d = display();
+    if (!d)
+        return;
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(d, unsigned(button), True, CurrentTime);
+        XTestFakeButtonEvent(d, unsigned(button), False, CurrentTime);
+    }
+    settle();
+}
+
 void tapKey(unsigned long keysym, bool shift)
 {
     Display* d = display();
@@ -103,6 +153,22 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
+bool syncWithServer(int timeoutMs)
+{
+    Display* d = display();
+    if (!d || !QCoreApplication::instance())
+        return false;
+    // Lives as long as the application: the filter stays installed on it.
+    static MarkerWatch* watch = new MarkerWatch(d);
+    const int marker = watch->send(d);
+    if (!waitUntil([&] { return watch->seen() >= marker; }, timeoutMs))
+        return false;
+    // What the widgets posted while handling those events (repaints, deferred slots).
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return true;
+}
+
 bool showAndWait(QWidget* window, int timeoutMs)
 {
     window->show();
@@ -116,12 +182,9 @@ HelperProgram::HelperProgram(const QString& program, const QStringList& argument
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.start(program, arguments);
-    if (!m_process.waitForStarted(3000))
+    if (!m_process.waitForStarted(kPatientWaitMs))
         return;
-    m_ready = waitUntil(ready, 5000);
-    // Ready flags are set early in a manager's start; give it time to finish taking over.
-    if (m_ready)
-        waitUntil([] { return false; }, 500);
+    m_ready = waitUntil(ready);
 }
 
 HelperProgram::~HelperProgram()
@@ -138,6 +201,8 @@ HelperProgram::~HelperProgram()
 
 std::unique_ptr<HelperProgram> startCompositor()
 {
+    // Its selection is the only sign of its start a client sees: what it composes, the tests wait
+    // for on the screen.
     return std::make_unique<HelperProgram>(QStringLiteral("xcompmgr"), QStringList{}, [] { return compositorRunning(); });
 }
 
@@ -161,8 +226,37 @@ std::unique_ptr<HelperProgram> startWindowManager()
             XFree(data);
         return found;
     };
+    // The check window is set early in the manager's start, and a window mapped before its
+    // start is over is never managed: it has taken over once it frames a window mapped now
+    // (reparents it into a frame of its own). A probe it missed is replaced by a new one.
+    auto framesNewWindows = [probe = ::Window(0), mapped = QElapsedTimer()]() mutable {
+        Display* d = display();
+        if (!d)
+            return false;
+        if (probe && mapped.elapsed() > 500) {
+            XDestroyWindow(d, probe);
+            probe = 0;
+        }
+        if (!probe) {
+            probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+            XMapWindow(d, probe);
+            XSync(d, False);
+            mapped.start();
+        }
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        const bool framed = XQueryTree(d, probe, &root, &parent, &children, &count) && parent != root;
+        if (children)
+            XFree(children);
+        if (framed) {
+            XDestroyWindow(d, probe);
+            XSync(d, False);
+        }
+        return framed;
+    };
     return std::make_unique<HelperProgram>(QStringLiteral("openbox"), QStringList{QStringLiteral("--sm-disable")},
-                                           wmRunning);
+                                           [=]() mutable { return wmRunning() && framesNewWindows(); });
 }
 
 } // namespace orvo::testing

@@ -26,16 +26,29 @@ void moveMouseTo(const QPoint& screenPos);
 void pressMouseAt(const QPoint& screenPos, int button = 1);
 void releaseMouseAt(const QPoint& screenPos, int button = 1);
 void clickAt(const QPoint& screenPos, int button = 1);
+// Two clicks at a screen position sent together, so that the server stamps them well inside the
+// double-click interval however busy the machine is.
+void doubleClickAt(const QPoint& screenPos, int button = 1);
 
 // Presses and releases the key of X key symbol `keysym` (XK_m, XK_Escape…), with Shift held when
 // asked, to whichever window has the keyboard focus; then lets Qt deliver what arrived.
 void tapKey(unsigned long keysym, bool shift = false);
 
+// How long a GUI test waits for what it needs before it gives up: long enough for a loaded machine
+// and a sanitizer build, never a time the test relies on.
+inline constexpr int kPatientWaitMs = 15000;
+
 // Processes events until `done` answers true or `timeoutMs` passed; returns `done()`.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = kPatientWaitMs);
+
+// Returns once every event the X server made before this call (the input faked so far, the
+// expose and map events of what was shown) has reached Qt and been handed to the widgets: a
+// marker property is changed on a window of ours and its notification awaited, which the server
+// sends after everything before it. False when it did not come back within `timeoutMs`.
+bool syncWithServer(int timeoutMs = kPatientWaitMs);
 
 // Shows the window and waits until X has mapped it and Qt saw it exposed.
-bool showAndWait(QWidget* window, int timeoutMs = 3000);
+bool showAndWait(QWidget* window, int timeoutMs = kPatientWaitMs);
 
 // A helper program (xcompmgr, openbox) that runs for the lifetime of the object.
 class HelperProgram {
