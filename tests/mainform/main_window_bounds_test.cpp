@@ -61,9 +61,10 @@ TEST_F(MainWindowBounds, EveryMoveOrResizeLandsOnTheWorkArea)
     for (const auto& a : attempts) {
         SCOPED_TRACE(a.name);
         a.attempt(*main);
-        settle(150);
-        EXPECT_EQ(main->geometry(), workArea());
-        EXPECT_EQ(xGeometry(main.get()), workArea());
+        settle();
+        EXPECT_TRUE(waitUntil([&] { return main->geometry() == workArea() && xGeometry(main.get()) == workArea(); }))
+            << "Qt " << main->geometry().width() << "x" << main->geometry().height() << ", X "
+            << xGeometry(main.get()).width() << "x" << xGeometry(main.get()).height();
     }
 }
 
@@ -78,7 +79,7 @@ TEST_F(MainWindowBounds, StartsInSetUpModeAndHandsTheProjectToTheToolBar)
     EXPECT_FALSE(main->workArea->layer(0).bitmap.isEmpty());
     EXPECT_TRUE(main->workArea->layer(0).Locked);
     EXPECT_FALSE(main->workArea->layer(0).Selectable);
-    QTRY_COMPARE(toolBar.calls, QStringList({"SetViewList", "SetTransparentForm(0)"}));
+    EXPECT_EQ(toolBar.calls, QStringList({"SetViewList", "SetTransparentForm(0)"}));
     EXPECT_EQ(toolBar.views, main->ViewList());
     EXPECT_EQ(main->ViewList()->MaxWidth(), ScaledWidth);
     EXPECT_EQ(main->ViewList()->MaxHeight(), ScaledHeight);
@@ -109,7 +110,6 @@ TEST_F(MainWindowBounds, OpensAProjectNamedFirstOnTheCommandLine)
         main = std::make_unique<TfmMain>(nullptr, o);
         main->SetToolBar(&toolBar);
         showMain();
-        QTest::qWait(50);
         EXPECT_EQ(toolBar.calls, c.calls);
     }
 }
@@ -118,7 +118,6 @@ TEST_F(MainWindowBounds, WithoutAToolBarItStaysInSetUpMode)
 {
     main->SetToolBar(nullptr);
     showMain();
-    QTest::qWait(50);
     EXPECT_EQ(main->BackImage(), QString("main-background"));
     EXPECT_TRUE(main->btnHelp->isVisible());
     EXPECT_TRUE(toolBar.calls.isEmpty());

@@ -18,11 +18,11 @@ using MainWindowCapture = MainWindowTest;
 TEST_F(MainWindowCapture, CaptureShowsTheWindowBeneathNotItself)
 {
     SolidWindow beneath(QRect(global({300, 200}), QSize(400, 300)), QColor(200, 30, 40));
-    showAndWait(&beneath);
+    ASSERT_TRUE(showAndWait(&beneath));
     showMain();
     toolBar.window.show();
-    settle();
-    ASSERT_NE(screenColorAt(global({450, 350})), QColor(200, 30, 40)) << "the main window covers it";
+    ASSERT_TRUE(waitUntil([&] { return screenColorAt(global({450, 350})) != QColor(200, 30, 40); }))
+        << "the main window covers it";
 
     main->SetTransparentForm(true);
     const Bitmap& back = main->workArea->layer(0).bitmap;
@@ -51,10 +51,10 @@ TEST_F(MainWindowCapture, TheToolBarIsNotInTheCapture)
     toolBar.window.setPalette(palette);
     toolBar.window.setAutoFillBackground(true);
     SolidWindow beneath(QRect(global({50, 50}), QSize(300, 300)), QColor(20, 20, 220));
-    showAndWait(&beneath);
+    ASSERT_TRUE(showAndWait(&beneath));
     showMain();
-    showAndWait(&toolBar.window);
-    ASSERT_EQ(screenColorAt(global({150, 150})), QColor(10, 200, 10));
+    ASSERT_TRUE(showAndWait(&toolBar.window));
+    ASSERT_EQ(screenColorOnceAt(global({150, 150}), QColor(10, 200, 10)), QColor(10, 200, 10));
 
     main->UpdateBackImage(true);
     EXPECT_EQ(colorAt(main->workArea->layer(0).bitmap, {150, 150}), QColor(20, 20, 220));
@@ -69,7 +69,7 @@ TEST_F(MainWindowCapture, CaptureLinesUpWhenTheWorkAreaDoesNotStartAtTheOrigin)
     main = std::make_unique<TfmMain>(nullptr, options());
     main->SetToolBar(&toolBar);
     SolidWindow beneath(QRect(QPoint(130, 140), QSize(50, 60)), QColor(250, 200, 0));
-    showAndWait(&beneath);
+    ASSERT_TRUE(showAndWait(&beneath));
     showMain();
     EXPECT_EQ(main->geometry(), QRect(30, 40, saved.width - 30, saved.height - 40));
 
@@ -99,7 +99,7 @@ TEST_F(MainWindowCapture, KeepsTheCurrentLayerOrPicksTheTopOne)
 TEST_F(MainWindowCapture, UnlockingTakesAFreshCapture)
 {
     SolidWindow beneath(QRect(global({400, 400}), QSize(200, 200)), QColor(0, 160, 0));
-    showAndWait(&beneath);
+    ASSERT_TRUE(showAndWait(&beneath));
     showMain();
     main->SetTransparentForm(true);
     ASSERT_EQ(colorAt(main->workArea->layer(0).bitmap, {500, 500}), QColor(0, 160, 0));
@@ -115,7 +115,7 @@ TEST_F(MainWindowCapture, UnlockingTakesAFreshCapture)
 TEST_F(MainWindowCapture, RestoreAndActivationRefreshTheCaptureButNotWhenLocked)
 {
     SolidWindow beneath(QRect(global({10, 600}), QSize(100, 100)), QColor(0, 0, 90));
-    showAndWait(&beneath);
+    ASSERT_TRUE(showAndWait(&beneath));
     showMain();
     main->SetTransparentForm(true);
     const auto captured = [&] { return colorAt(main->workArea->layer(0).bitmap, {50, 650}); };
@@ -125,12 +125,15 @@ TEST_F(MainWindowCapture, RestoreAndActivationRefreshTheCaptureButNotWhenLocked)
     settle();
     // A window manager minimises and restores in its own time.
     main->setWindowState(Qt::WindowMinimized);
-    settle(300);
+    settle();
     main->setWindowState(Qt::WindowNoState);
-    QTRY_VERIFY_WITH_TIMEOUT(!main->isMinimized() && main->isVisible(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(captured(), QColor(0, 90, 0), 10000);
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return !main->isMinimized() && main->isVisible(); })) << "restored";
+    EXPECT_TRUE(waitUntil([&] { return captured() == QColor(0, 90, 0); })) << "restoring captures again";
 
-    QTest::qWait(550); // longer ago than the last capture: a new activation
+    // Longer ago than the last capture: a new activation. The program measures that time itself,
+    // so it has to pass.
+    QTest::qWait(550);
     beneath.setColor(QColor(90, 0, 0));
     settle();
     main->AppEventsActivate();
@@ -141,7 +144,7 @@ TEST_F(MainWindowCapture, RestoreAndActivationRefreshTheCaptureButNotWhenLocked)
     settle();
     main->AppEventsActivate();
     EXPECT_EQ(captured(), QColor(90, 0, 0)) << "the same activation reported twice captures once";
-    QTest::qWait(550);
+    QTest::qWait(550); // past the program's echo time again
 
     main->SetTransparentWnd(true);
     beneath.setColor(QColor(200, 200, 0));
@@ -166,13 +169,17 @@ TEST_F(MainWindowCapture, TheCaptureOnActivationGivesTheKeyboardFocusBack)
         return focus;
     };
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), kPatientWaitMs));
     ASSERT_EQ(xFocus(), Window(main->winId()));
-    QTest::qWait(550); // longer ago than the echo of the capture SetTransparentForm took
+    // Longer ago than the echo of the capture SetTransparentForm took: the program measures that
+    // time, so it has to pass.
+    QTest::qWait(550);
 
     main->AppEventsActivate();
-    // Qt would let go of a focus taken from it after 100 ms.
-    settle(300);
+    settle();
+    // Qt would let go of a focus taken from it after 100 ms: that time has to pass for a loss to
+    // show, and nothing announces that none comes.
+    QTest::qWait(300);
     EXPECT_EQ(xFocus(), Window(main->winId())) << "the X input focus stays on the main window";
     EXPECT_EQ(QApplication::activeWindow(), main.get());
 }

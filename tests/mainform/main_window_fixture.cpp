@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -34,20 +35,7 @@ void SolidWindow::paintEvent(QPaintEvent*)
 
 void SolidWindow::mousePressEvent(QMouseEvent* event) { presses.push_back(event->globalPosition().toPoint()); }
 
-void showAndWait(QWidget* window)
-{
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    settle();
-}
-
-void settle(int ms)
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->display())
-        XSync(x11->display(), False);
-    QTest::qWait(ms);
-}
+void settle() { ASSERT_TRUE(syncWithServer()) << "the X server did not answer"; }
 
 void xClick(QPoint global)
 {
@@ -60,7 +48,7 @@ void xClick(QPoint global)
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
-    settle(150);
+    settle();
 }
 
 QColor colorAt(const Bitmap& bitmap, QPoint p)
@@ -71,13 +59,10 @@ QColor colorAt(const Bitmap& bitmap, QPoint p)
 
 QColor screenColorAt(QPoint global) { return colorAt(captureScreenRect(QRect(global, QSize(1, 1))), {0, 0}); }
 
-QColor screenColorOnceAt(QPoint global, QColor expected, int timeoutMs)
+QColor screenColorOnceAt(QPoint global, QColor expected)
 {
-    QColor seen = screenColorAt(global);
-    for (int waited = 0; seen != expected && waited < timeoutMs; waited += 50) {
-        settle(50);
-        seen = screenColorAt(global);
-    }
+    QColor seen;
+    waitUntil([&] { return (seen = screenColorAt(global)) == expected; });
     return seen;
 }
 
@@ -110,13 +95,14 @@ void MainWindowTest::SetUp()
 void MainWindowTest::TearDown()
 {
     main.reset();
-    settle(20);
+    settle();
 }
 
 void MainWindowTest::showMain()
 {
-    showAndWait(main.get());
-    QTest::qWait(30);
+    ASSERT_TRUE(showAndWait(main.get())) << "the main window was not exposed";
+    // The start timer hands the project to the tool bar once it has run.
+    ASSERT_TRUE(waitUntil([&] { return !main->startApp->isActive(); })) << "the start timer did not run";
 }
 
 int MainWindowTest::addSolidLayer(QColor color, QRect surfaceRect)

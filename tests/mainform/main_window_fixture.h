@@ -3,6 +3,7 @@
 // to lie beneath it, real X input and screen reads.
 #include "app/main_window.h"
 #include "platform/desktop/testing/scripted_user_dialogs.h"
+#include "platform/desktop/testing/x11_session.h"
 #include "image/bitmap.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/skin_button.h"
@@ -37,19 +38,18 @@ private:
     QColor m_color;
 };
 
-// Shows `window` and waits until it is on the screen and painted.
-void showAndWait(QWidget* window);
-// Lets the X server and every window settle (repaints, maps).
-void settle(int ms = 100);
+// Waits until every event the X server made so far (maps, exposes, input) has been handed to the
+// windows and they have handled it (repaints, deferred slots).
+void settle();
 
 // A real click of the left button at a global position, through the X server (XTest), as a user
 // would make it: it reaches whichever window X finds there.
 void xClick(QPoint global);
 // The screen's colour at a global position.
 QColor screenColorAt(QPoint global);
-// The screen's colour at a global position once it is `expected`, or after `timeoutMs` whatever
-// it is then: what a repaint changes reaches the screen later on a loaded machine.
-QColor screenColorOnceAt(QPoint global, QColor expected, int timeoutMs = 3000);
+// The screen's colour at a global position once it is `expected`, or after a generous wait
+// whatever it is then: what a repaint changes reaches the screen later on a loaded machine.
+QColor screenColorOnceAt(QPoint global, QColor expected);
 QColor colorAt(const Bitmap& bitmap, QPoint p);
 
 // A picture of one opaque colour.

@@ -4,53 +4,22 @@
 
 #include "platform/desktop/window_effects.h"
 
-#include <QProcess>
 #include <QTest>
 
 namespace orvo::testing {
 namespace {
-
-// Starts xcompmgr on the test's display for the lifetime of the object, and stops it (by its
-// own process id) at the end.
-class Compositor {
-public:
-    Compositor()
-    {
-        m_process.setProgram("xcompmgr");
-        m_process.start();
-        m_started = m_process.waitForStarted(3000);
-        for (int i = 0; i < 100 && m_started && !compositorRunning(); ++i)
-            QTest::qWait(20);
-    }
-    ~Compositor()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(3000))
-                m_process.kill();
-            m_process.waitForFinished(1000);
-        }
-        for (int i = 0; i < 100 && compositorRunning(); ++i)
-            QTest::qWait(20);
-    }
-    bool running() const { return m_started && compositorRunning(); }
-
-private:
-    QProcess m_process;
-    bool m_started = false;
-};
 
 class MainWindowLocked : public MainWindowTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
         if (GetParam()) {
-            m_compositor = std::make_unique<Compositor>();
+            m_compositor = startCompositor();
             ASSERT_TRUE(m_compositor->running()) << "xcompmgr did not start";
         }
         MainWindowTest::SetUp();
         beneath = std::make_unique<SolidWindow>(QRect(global({100, 100}), QSize(600, 400)), QColor(30, 60, 200));
-        showAndWait(beneath.get());
+        ASSERT_TRUE(showAndWait(beneath.get()));
         showMain();
         main->SetTransparentForm(true);
         layer = addSolidLayer(QColor(220, 40, 40), QRect(200, 200, 100, 100));
@@ -67,7 +36,7 @@ protected:
     int layer = 0;
 
 private:
-    std::unique_ptr<Compositor> m_compositor;
+    std::unique_ptr<HelperProgram> m_compositor;
 };
 
 TEST_P(MainWindowLocked, ClicksGoToTheWindowBeneathOnALayerAndBesideIt)
@@ -96,28 +65,28 @@ TEST_P(MainWindowLocked, SeeThroughWhereNothingIsDrawn)
 {
     main->SetTransparentWnd(true);
     beneath->setColor(QColor(30, 200, 60)); // what shows now is the live window, not a capture
-    settle(300);
+    settle();
     EXPECT_FALSE(main->workArea->layer(0).Visible);
-    EXPECT_EQ(screenColorAt(global({150, 150})), QColor(30, 200, 60)) << "beside the layer";
-    EXPECT_EQ(screenColorAt(global({250, 250})), QColor(220, 40, 40)) << "on the layer";
+    EXPECT_EQ(screenColorOnceAt(global({150, 150}), QColor(30, 200, 60)), QColor(30, 200, 60)) << "beside the layer";
+    EXPECT_EQ(screenColorOnceAt(global({250, 250}), QColor(220, 40, 40)), QColor(220, 40, 40)) << "on the layer";
     EXPECT_EQ(main->SeeThroughShape().isEmpty(), GetParam()) << "the shape is cut only without a compositor";
 
     main->SetTransparentWnd(false);
-    settle(300);
-    EXPECT_EQ(screenColorAt(global({150, 150})), QColor(30, 200, 60)) << "the fresh capture on layer 0";
+    settle();
+    EXPECT_EQ(screenColorOnceAt(global({150, 150}), QColor(30, 200, 60)), QColor(30, 200, 60)) << "the fresh capture on layer 0";
     EXPECT_TRUE(main->SeeThroughShape().isEmpty());
     beneath->setColor(QColor(0, 0, 0));
-    settle(200);
+    settle();
     EXPECT_EQ(screenColorAt(global({150, 150})), QColor(30, 200, 60)) << "opaque again: the capture shows";
 }
 
 TEST_P(MainWindowLocked, TheShapeFollowsTheLayers)
 {
     main->SetTransparentWnd(true);
-    settle(200);
+    settle();
     main->workArea->layer(layer).PosX = 400;
     main->workArea->updateSurface();
-    settle(300);
+    settle();
     EXPECT_EQ(screenColorOnceAt(global({250, 250}), QColor(30, 60, 200)), QColor(30, 60, 200)) << "where the layer was";
     EXPECT_EQ(screenColorOnceAt(global({450, 250}), QColor(220, 40, 40)), QColor(220, 40, 40)) << "where it is now";
 }
@@ -166,11 +135,10 @@ TEST_F(MainWindowTest, WithoutCompositorAPickerIsSeeThroughWhereItShowsNothing)
     main->SetTransparentForm(true);
     main->SetTransparentWnd(true);
     main->SelectColor();
-    settle(200);
+    settle();
     const QPoint at = picker->mapTo(main.get(), QPoint(0, 0));
-    const QRegion shape = main->SeeThroughShape();
-    EXPECT_TRUE(shape.contains(at + QPoint(15, 15))) << "its button";
-    EXPECT_FALSE(shape.contains(at + QPoint(60, 50))) << "its background, with nothing drawn beneath";
+    EXPECT_TRUE(waitUntil([&] { return main->SeeThroughShape().contains(at + QPoint(15, 15)); })) << "its button";
+    EXPECT_FALSE(main->SeeThroughShape().contains(at + QPoint(60, 50))) << "its background, with nothing drawn beneath";
 }
 
 TEST_F(MainWindowTest, WithoutCompositorALayerAddedToAnEmptyLockedWindowAppears)
@@ -179,10 +147,10 @@ TEST_F(MainWindowTest, WithoutCompositorALayerAddedToAnEmptyLockedWindowAppears)
     showMain();
     main->SetTransparentForm(true);
     main->SetTransparentWnd(true);
-    settle(200);
+    settle();
     addSolidLayer(QColor(40, 220, 40), QRect(800, 500, 100, 100));
-    settle(300);
-    EXPECT_TRUE(main->SeeThroughShape().contains(QPoint(850, 550))) << "the window showed nothing before";
+    EXPECT_TRUE(waitUntil([&] { return main->SeeThroughShape().contains(QPoint(850, 550)); }))
+        << "the window showed nothing before";
 }
 
 TEST_F(MainWindowTest, KeepOnTopOnlyWhileLockedAndWithAVisibleToolBar)

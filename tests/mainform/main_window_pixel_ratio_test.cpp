@@ -64,14 +64,14 @@ void xMoveTo(QPoint global)
     const QPoint p = native(global);
     XTestFakeMotionEvent(xDisplay(), -1, p.x(), p.y(), CurrentTime);
     XSync(xDisplay(), False);
-    settle(30);
+    settle();
 }
 
 void xButton(bool down)
 {
     XTestFakeButtonEvent(xDisplay(), 1, down ? True : False, CurrentTime);
     XSync(xDisplay(), False);
-    settle(60);
+    settle();
 }
 
 // The screen's colour at a device-independent global position, read in native pixels: the
@@ -127,7 +127,7 @@ protected:
         ASSERT_NE(xDisplay(), nullptr);
         MainWindowTest::SetUp();
         beneath = std::make_unique<SolidWindow>(QRect(global({100, 100}), QSize(600, 400)), QColor(30, 60, 200));
-        showAndWait(beneath.get());
+        ASSERT_TRUE(showAndWait(beneath.get()));
         showMain();
         main->SetTransparentForm(true);
         settle();
@@ -161,8 +161,8 @@ TEST_F(MainWindowPixelRatio, AClickBesideALayerOfTheLockedWindowLandsInTheWindow
 {
     addSolidLayer(QColor(220, 40, 40), QRect(200, 200, 100, 100));
     main->SetTransparentWnd(true);
-    settle(300);
-    EXPECT_EQ(nativeColorAt(global({250, 250})), QColor(220, 40, 40)) << "the layer shows where it is";
+    EXPECT_TRUE(waitUntil([&] { return nativeColorAt(global({250, 250})) == QColor(220, 40, 40); }))
+        << "the layer shows where it is";
     xMoveTo(global({150, 150}));
     xButton(true);
     xButton(false);
@@ -180,11 +180,11 @@ TEST_F(MainWindowPixelRatio, ADraggedLayerStaysUnderTheMouse)
     for (int step = 1; step <= 5; ++step)
         xMoveTo(global({250 + 30 * step, 250 + 16 * step}));
     xButton(false);
-    settle(100);
+    settle();
     const SurfaceLayer& layer = main->workArea->layer(index);
     EXPECT_EQ(layer.PosX, 350);
     EXPECT_EQ(layer.PosY, 280);
-    EXPECT_EQ(nativeColorAt(global({400, 330})), QColor(220, 40, 40)) << "under the mouse";
+    EXPECT_TRUE(waitUntil([&] { return nativeColorAt(global({400, 330})) == QColor(220, 40, 40); })) << "under the mouse";
     EXPECT_EQ(nativeColorAt(global({355, 285})), QColor(220, 40, 40)) << "its top left, drawn where it is";
     EXPECT_NE(nativeColorAt(global({345, 275})), QColor(220, 40, 40));
 }
@@ -254,12 +254,14 @@ TEST_F(MainWindowPixelRatio, ALargePhotographIsDrawnWithTheDevicePixelsItHas)
     layer.ResizedHeight = 200;
     layer.VisibleBox = false;
     main->workArea->updateSurface();
-    settle(300);
 
     const QPoint at = main->workArea->mapToGlobal(main->workArea->margin() + QPoint(300, 200));
-    const Bitmap shown = captureScreenNativePixels(QRect(at, QSize(200, 200)));
+    Bitmap shown;
+    EXPECT_TRUE(waitUntil([&] {
+        shown = captureScreenNativePixels(QRect(at, QSize(200, 200)));
+        return opaqueDifferences(shown, layer.bitmap) == 0;
+    })) << "the photograph's own pixels";
     ASSERT_EQ(shown.width(), 400);
-    EXPECT_EQ(opaqueDifferences(shown, layer.bitmap), 0) << "the photograph's own pixels";
     // As the surface shows it at a ratio of 1: made smaller to its displayed size.
     const Bitmap designSize = fromQImage(detail.scaled(200, 200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     const EdgeMeasure displayed = measureEdges(designSize, Region{20, 20, 160, 160}, 8.0);
@@ -279,7 +281,7 @@ TEST_F(MainWindowPixelRatio, ALargePhotographIsDrawnWithTheDevicePixelsItHas)
 TEST_F(MainWindowPixelRatio, TheSetUpBackgroundIsDrawnWithPicturesOfTheDevicePixels)
 {
     main->SetTransparentForm(false);
-    settle(300);
+    settle();
     const QRect work = main->workArea->geometry();
     const Bitmap shown = captureScreenNativePixels(QRect(main->workArea->mapToGlobal(QPoint(0, 0)), work.size()));
     const QResource designArchive(QStringLiteral(":/ZIP/imagini"));
@@ -317,16 +319,19 @@ TEST_F(MainWindowPixelRatio, TheCaptureIsShownWithThePhysicalScreensPixels)
     main->SetTransparentForm(false);
     main->hide();
     Striped striped(QRect(global({800, 300}), QSize(200, 200)), stripes);
-    showAndWait(&striped);
-    settle(200);
-    const Bitmap direct = captureScreenNativePixels(QRect(global({800, 300}), QSize(200, 200)));
-    ASSERT_EQ(opaqueDifferences(direct, fromQImage(stripes)), 0) << "the window beneath shows its device pixels";
+    ASSERT_TRUE(showAndWait(&striped));
+    Bitmap direct;
+    ASSERT_TRUE(waitUntil([&] {
+        direct = captureScreenNativePixels(QRect(global({800, 300}), QSize(200, 200)));
+        return opaqueDifferences(direct, fromQImage(stripes)) == 0;
+    })) << "the window beneath shows its device pixels";
     showMain();
     main->SetTransparentForm(true); // captures what lies beneath
-    settle(300);
+    settle();
     ASSERT_EQ(main->BackWindow().width(), main->width());
-    const Bitmap through = captureScreenNativePixels(QRect(global({800, 300}), QSize(200, 200)));
-    EXPECT_EQ(opaqueDifferences(through, direct), 0) << "the capture as the screen showed it";
+    EXPECT_TRUE(waitUntil([&] {
+        return opaqueDifferences(captureScreenNativePixels(QRect(global({800, 300}), QSize(200, 200))), direct) == 0;
+    })) << "the capture as the screen showed it";
 }
 
 // The splash, drawn from its double-size picture: pixel for pixel on the screen, as sharp as the
@@ -339,12 +344,14 @@ TEST(PixelRatioWindows, TheSplashIsDrawnWithPicturesOfTheDevicePixels)
     EXPECT_EQ(splash.size(), QSize(600, 384));
     EXPECT_EQ(splash.preparedBitmap().devicePixelRatio(), 2.0);
     EXPECT_EQ(splash.preparedBitmap().size(), QSize(1200, 768));
-    showAndWait(&splash);
-    settle(200);
-    const Bitmap shown = captureScreenNativePixels(QRect(splash.pos(), QSize(400, 300)));
+    ASSERT_TRUE(showAndWait(&splash));
     const Bitmap sharp = resourcePicture(QStringLiteral(":/forms/splash@2x.png"));
     ASSERT_EQ(sharp.width(), 1200);
-    EXPECT_EQ(opaqueDifferences(shown, cropped(sharp, Rect::fromSize(0, 0, 800, 600))), 0);
+    Bitmap shown;
+    EXPECT_TRUE(waitUntil([&] {
+        shown = captureScreenNativePixels(QRect(splash.pos(), QSize(400, 300)));
+        return opaqueDifferences(shown, cropped(sharp, Rect::fromSize(0, 0, 800, 600))) == 0;
+    }));
     // The logo ball and the product's name.
     expectAsSharpAsTheDesign(shown, resourcePicture(QStringLiteral(":/forms/splash.png")), Region{40, 90, 340, 180},
                              "the splash's logo");
@@ -357,8 +364,7 @@ TEST(PixelRatioWindows, TheInformationWindowIsDrawnWithPicturesOfTheDevicePixels
         GTEST_SKIP() << "needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2 or Xft.dpi 192)";
     TfmInformation information(nullptr);
     EXPECT_EQ(information.size(), QSize(600, 409));
-    showAndWait(&information);
-    settle(200);
+    ASSERT_TRUE(showAndWait(&information));
     const QImage look = layeredBitmapOf(&information);
     EXPECT_EQ(look.devicePixelRatio(), 2.0);
     EXPECT_EQ(look.size(), QSize(1200, 818));
@@ -383,20 +389,20 @@ TEST(PixelRatioWindows, TheToolBarIsDrawnWithPicturesOfTheDevicePixels)
     auto main = std::make_unique<TfmMain>(nullptr, options);
     auto toolBar = std::make_unique<TfmToolBar>(*main);
     main->SetToolBar(toolBar.get());
-    showAndWait(main.get());
+    ASSERT_TRUE(showAndWait(main.get()));
     // The start timer puts the tool bar docked into set-up mode.
-    for (int waited = 0; !(toolBar->isVisible() && !toolBar->TransparentForm()) && waited < 3000; waited += 50)
-        settle(50);
-    ASSERT_TRUE(toolBar->isVisible());
-    settle(300);
+    ASSERT_TRUE(waitUntil([&] { return toolBar->isVisible() && !toolBar->TransparentForm(); })) << "no docked tool bar";
+    settle();
 
     const QImage& look = toolBar->LayeredBitmap();
     EXPECT_EQ(look.devicePixelRatio(), 2.0);
     EXPECT_EQ(look.size(), toolBar->size() * 2);
-    const Bitmap shown = captureScreenNativePixels(QRect(toolBar->pos(), toolBar->size()));
+    Bitmap shown;
+    EXPECT_TRUE(waitUntil([&] {
+        shown = captureScreenNativePixels(QRect(toolBar->pos(), toolBar->size()));
+        return opaqueDifferences(shown, fromQImage(look.convertToFormat(QImage::Format_ARGB32))) == 0;
+    })) << "the look is on the screen pixel for pixel";
     ASSERT_EQ(shown.width(), look.width());
-    EXPECT_EQ(opaqueDifferences(shown, fromQImage(look.convertToFormat(QImage::Format_ARGB32))), 0)
-        << "the look is on the screen pixel for pixel";
     const QResource designArchive(QStringLiteral(":/ZIP/imagini"));
     const TOrvoImageProvider design(designArchive.data(), std::size_t(designArchive.size()));
     const Bitmap picture = decodePng(design.OpenImageStream("tool-bar"));
@@ -407,7 +413,7 @@ TEST(PixelRatioWindows, TheToolBarIsDrawnWithPicturesOfTheDevicePixels)
     main->SetToolBar(nullptr);
     toolBar.reset();
     main.reset();
-    settle(50);
+    settle();
 }
 
 } // namespace

@@ -53,13 +53,18 @@ TEST_F(MainWindowSetUpScreen, TheBackgroundFillsTheWholeWorkArea)
         SCOPED_TRACE(background.toStdString());
         main->SetBackImage(background);
         settle();
-        const Bitmap screen = captureScreenRect(main_window_support::workAreaRect());
+        const QPoint margin = main->workArea->margin();
+        const Bitmap& back = main->workArea->layer(0).bitmap;
+        const QPoint inside = margin + QPoint(back.width() * 3 / 4, back.height() / 3);
+        Bitmap screen;
+        EXPECT_TRUE(waitUntil([&] {
+            screen = captureScreenRect(main_window_support::workAreaRect());
+            return colorAt(screen, inside) == colorAt(back, inside - margin);
+        })) << "the picture reaches the screen";
         EXPECT_EQ(countColor(screen, kButtonFace), 0) << "no pixel of the window colour on the screen";
         EXPECT_EQ(countColor(main->workArea->toBitmap(), kButtonFace), 0) << "nor in the surface's own picture";
 
         // Around the picture every pixel is its nearest edge pixel; the picture itself is as it was.
-        const QPoint margin = main->workArea->margin();
-        const Bitmap& back = main->workArea->layer(0).bitmap;
         const QPoint corners[] = {{0, 0},
                                   {screen.width() - 1, 0},
                                   {0, screen.height() - 1},
@@ -72,8 +77,6 @@ TEST_F(MainWindowSetUpScreen, TheBackgroundFillsTheWholeWorkArea)
             SCOPED_TRACE(::testing::Message() << "at " << p.x() << ", " << p.y());
             EXPECT_EQ(colorAt(screen, p), nearestBackgroundColor(*main, p));
         }
-        const QPoint inside = margin + QPoint(back.width() * 3 / 4, back.height() / 3);
-        EXPECT_EQ(colorAt(screen, inside), colorAt(back, inside - margin));
     }
 }
 
@@ -92,10 +95,11 @@ TEST_F(MainWindowSetUpScreen, ThePlaceOfTheBackgroundAndOfTheLayersIsUntouched)
     settle();
     const QRect inWindow = layer.translated(margin);
     const QRect onScreen = inWindow.intersected(main->rect());
-    EXPECT_EQ(screenColorAt(global(onScreen.topLeft())), QColor(0, 200, 0));
-    EXPECT_EQ(screenColorAt(global(onScreen.bottomRight())), QColor(0, 200, 0));
+    EXPECT_EQ(screenColorOnceAt(global(onScreen.topLeft()), QColor(0, 200, 0)), QColor(0, 200, 0));
+    EXPECT_EQ(screenColorOnceAt(global(onScreen.bottomRight()), QColor(0, 200, 0)), QColor(0, 200, 0));
     const QPoint beside(onScreen.right() + 3, std::max(0, margin.y() - 1));
-    EXPECT_EQ(screenColorAt(global(beside)), nearestBackgroundColor(*main, beside));
+    const QColor fill = nearestBackgroundColor(*main, beside);
+    EXPECT_EQ(screenColorOnceAt(global(beside), fill), fill);
 }
 
 // The real tool bar docks at its home position of this screen (the design's (95, 50) scaled and
@@ -106,7 +110,7 @@ TEST_F(MainWindowSetUpScreen, TheToolBarSitsAtItsHomePosition)
     main->SetToolBar(toolBar.get());
     showMain();
     ASSERT_TRUE(waitUntil([&] { return toolBar->isVisible() && !toolBar->TransparentForm(); }));
-    settle(300);
+    settle();
     EXPECT_EQ(toolBar->pos(), QPoint(ScaleValue(95) + MarginX, ScaleValue(50) + MarginY));
     EXPECT_EQ(toolBar->width(), ScaleValue(178));
     EXPECT_FALSE(toolBar->Collapsed());
@@ -119,7 +123,8 @@ TEST_F(MainWindowSetUpScreen, TheToolBarSitsAtItsHomePosition)
         const QPoint at(ScaleValue(design.x()), ScaleValue(design.y()));
         const QColor expected = look.pixelColor(at);
         ASSERT_EQ(expected.alpha(), 255);
-        EXPECT_EQ(screenColorAt(toolBar->pos() + at), QColor(expected.red(), expected.green(), expected.blue()));
+        const QColor opaque(expected.red(), expected.green(), expected.blue());
+        EXPECT_EQ(screenColorOnceAt(toolBar->pos() + at, opaque), opaque);
     }
     EXPECT_EQ(countColor(captureScreenRect(main_window_support::workAreaRect()), kButtonFace), 0);
     main->SetToolBar(nullptr);

@@ -15,9 +15,10 @@ if [ "$wm" = 1 ]; then
   openbox >/dev/null 2>&1 &
   wm_pid=$!
   trap 'kill $wm_pid 2>/dev/null || true; kill $_orvo_xvfb_pid 2>/dev/null || true' EXIT
-  for _i in $(seq 1 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
-  done
+  source "$(dirname "$0")/../../scripts/wait-for-window-manager.sh"
+  if ! orvo_wait_for_window_manager; then
+    echo "openbox did not take over the screen within 30 s" >&2
+    exit 1
+  fi
 fi
 "$@"
