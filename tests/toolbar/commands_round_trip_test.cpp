@@ -33,7 +33,7 @@ protected:
     }
     QImage overlay()
     {
-        QTest::qWait(50);
+        syncWithServer(); // what the windows had queued is done
         return main->grab().toImage();
     }
     QTemporaryDir files;

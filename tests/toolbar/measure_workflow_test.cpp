@@ -49,10 +49,16 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == surface(); })) << "the keys go to the surface";
     }
     QPoint screenPos(QPoint widgetPos) const { return surface()->mapToGlobal(widgetPos); }
+    // The screen once what the windows painted so far has reached it.
     QImage screen() const
     {
-        QTest::qWait(60);
+        syncWithServer();
         return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // Whether the label text shows in `box` on the screen, waiting for the repaint to reach it.
+    bool showsLabelTextSoon(const QRect& box, QRgb colour) const
+    {
+        return waitUntil([&] { return showsLabelText(screen(), box, colour); });
     }
     // The boxes of the labels shown, in widget pixels.
     std::vector<QRect> labelBoxes() const
@@ -110,6 +116,7 @@ TEST_F(Measure, KeyMAndTwoClicksGiveTheViewItsScaleAndTheReadoutShowsIt)
     EXPECT_EQ(labelTexts(), (QStringList{QString::fromUtf8("21: 4.0 \u00d7 5.2 mm\nw/h 77 %"),
                                          QString::fromUtf8("12: 3.0 \u00d7 4.8 mm\nw/h 63 %"),
                                          QString::fromUtf8("11: 4.0 \u00d7 5.2 mm\nw/h 77 %"), QStringLiteral("12/11 75 %")}));
+    ASSERT_TRUE(showsLabelTextSoon(labelBoxes()[1], surface()->readoutStyle.warn.rgb())) << "the labels reach the screen";
     const QImage shown = screen();
     for (const QRect& box : labelBoxes())
         EXPECT_TRUE(showsLabelText(shown, box, surface()->readoutStyle.text.rgb()) ||
@@ -169,9 +176,9 @@ TEST_F(Measure, KeyPShowsAndHidesTheReadoutLockedAndUnlockedAndInSnapshots)
     ASSERT_TRUE(toolBar->ReadoutShown());
     ASSERT_EQ(surface()->readoutLabels().size(), 4u);
     const std::vector<QRect> boxes = labelBoxes();
+    EXPECT_TRUE(showsLabelTextSoon(boxes[0], surface()->readoutStyle.text.rgb()));
     const QImage shown = screen();
     EXPECT_NE(shown.copy(boxes[0]), before.copy(boxes[0]));
-    EXPECT_TRUE(showsLabelText(shown, boxes[0], surface()->readoutStyle.text.rgb()));
 
     // A snapshot holds the labels as the screen shows them.
     toolBar->btnPrintClick();
@@ -183,10 +190,10 @@ TEST_F(Measure, KeyPShowsAndHidesTheReadoutLockedAndUnlockedAndInSnapshots)
     // Locked, the labels stay over the program beneath.
     toolBar->btnLockClick();
     ASSERT_TRUE(main->TransparentWnd());
-    EXPECT_TRUE(showsLabelText(screen(), boxes[0], surface()->readoutStyle.text.rgb()));
+    EXPECT_TRUE(showsLabelTextSoon(boxes[0], surface()->readoutStyle.text.rgb()));
     toolBar->btnUnLockClick();
     focusSurface();
-    EXPECT_TRUE(showsLabelText(screen(), boxes[0], surface()->readoutStyle.text.rgb()));
+    EXPECT_TRUE(showsLabelTextSoon(boxes[0], surface()->readoutStyle.text.rgb()));
 
     tapKey(XK_p);
     EXPECT_FALSE(toolBar->ReadoutShown());
@@ -212,7 +219,7 @@ TEST_F(Measure, TheLabelsFollowAToothBeingDragged)
     drag(grab, grab + QPoint(80, 40));
     const QRect after = labelBoxes()[0];
     EXPECT_EQ(after.topLeft(), before.topLeft() + QPoint(80, 40));
-    EXPECT_TRUE(showsLabelText(screen(), after, surface()->readoutStyle.text.rgb()));
+    EXPECT_TRUE(showsLabelTextSoon(after, surface()->readoutStyle.text.rgb()));
 }
 
 TEST_F(Measure, KeyMInCalibrationAndEscapeCancels)

@@ -7,6 +7,7 @@
 #include "dialogs/tooth_selection.h"
 #include "model/orvo_views.h"
 #include "platform/desktop/testing/scripted_user_dialogs.h"
+#include "platform/desktop/testing/x11_session.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/skin_button.h"
 #include "toolbar/tool_bar.h"
@@ -52,7 +53,7 @@ TEST(ProgramWorkflow, NewPagesCalibrationThroughTheProgramsOwnWindows)
     auto* patientPage = windowOf<TfmNewPatient>(program);
     auto* photoPage = windowOf<TfmLoadPatientImage>(program);
     ASSERT_TRUE(toolBar && patientPage && photoPage);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toolBar->ViewList() != nullptr; }, 3000));
+    ASSERT_TRUE(testing::waitUntil([&] { return toolBar->ViewList() != nullptr; })) << "the start timer";
 
     toolBar->btnNew->click();
     ASSERT_TRUE(patientPage->isVisible());

@@ -2,6 +2,7 @@
 // inside it, and a disabled button ignores its key.
 #include "toolbar/project_commands_shortcuts.h"
 
+#include "platform/desktop/testing/x11_session.h"
 #include "platform/widgets/skin_button.h"
 
 #include <QLineEdit>
@@ -35,7 +36,7 @@ struct ShortcutWindow {
         window.resize(200, 100);
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, orvo::testing::kPatientWaitMs));
     }
 };
 
@@ -60,7 +61,7 @@ TEST(ProjectShortcuts, KeysInstalledBeforeTheirButtonsExistFindThemAtThePress)
     InstallProjectShortcuts(&window, [&] { return buttons; });
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, orvo::testing::kPatientWaitMs));
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier); // no button yet: nothing happens
     SkinButton save(&window);
     int clicks = 0;

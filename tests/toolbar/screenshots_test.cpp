@@ -66,7 +66,7 @@ TEST_F(Screenshots, CalibrationAndOverlay)
         GTEST_SKIP() << "ORVO_SCREENSHOT_DIR is not set";
     const auto shoot = [&](const char* name) {
         toolBar->raise();
-        QTest::qWait(300);
+        syncWithServer();
         savePngFile(captureScreenRect(QRect(WorkAreaLeft, WorkAreaTop, WorkAreaWidth, WorkAreaHeight)),
                     (folder + "/" + name).toStdString());
     };

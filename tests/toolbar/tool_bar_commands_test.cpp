@@ -5,6 +5,7 @@
 #include "model/orvo_views.h"
 #include "platform/desktop/process_end.h"
 #include "platform/desktop/testing/scripted_user_dialogs.h"
+#include "platform/desktop/testing/x11_session.h"
 #include "platform/widgets/skin_button.h"
 #include "project_work.h"
 #include "toolbar/tool_bar.h"
@@ -45,9 +46,9 @@ protected:
         toolBar = std::make_unique<TfmToolBar>(*main);
         main->SetToolBar(toolBar.get());
         main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return toolBar->ViewList() != nullptr; }, 2000)) << "the start timer";
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get(), testing::kPatientWaitMs));
+        ASSERT_TRUE(testing::waitUntil([&] { return toolBar->ViewList() != nullptr; })) << "the start timer";
+        ASSERT_TRUE(testing::syncWithServer()) << "the X server did not answer";
     }
     // A project of work in a file of its own, made with the program's own default pictures.
     QString workOnDisk(const QString& patient, int seed = 0)
@@ -61,7 +62,7 @@ protected:
     void activate(QWidget* window)
     {
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, testing::kPatientWaitMs)) << "the window did not become active";
     }
     TOrvoViews& project() const { return *main->ViewList(); }
 
@@ -176,7 +177,7 @@ TEST_F(ToolBarCommands, AFailedLoadLeavesTheScreenAsItWas)
 {
     start({workOnDisk(QStringLiteral("On Screen"))});
     main->SetWorkAreaModified();
-    QTest::qWait(50);
+    ASSERT_TRUE(testing::syncWithServer()); // what the windows had queued is done
     const QImage mainBefore = main->grab().toImage();
     const QImage toolBarBefore = toolBar->LayeredBitmap();
     const QString path = files.filePath(QStringLiteral("short.cnt"));
@@ -189,7 +190,7 @@ TEST_F(ToolBarCommands, AFailedLoadLeavesTheScreenAsItWas)
     ASSERT_EQ(dialogs.asked().size(), 3u) << "question, open dialog, error box";
     EXPECT_EQ(dialogs.asked()[2].message.kind, MessageKind::Error);
     EXPECT_EQ(dialogs.asked()[2].message.text, QStringLiteral("Stream read error"));
-    QTest::qWait(50);
+    ASSERT_TRUE(testing::syncWithServer());
     EXPECT_EQ(main->grab().toImage(), mainBefore);
     EXPECT_EQ(toolBar->LayeredBitmap(), toolBarBefore);
     EXPECT_EQ(project().PatientName(), QStringLiteral("On Screen"));

@@ -50,31 +50,11 @@ Display* xDisplay()
     return x11 ? x11->display() : nullptr;
 }
 
-void settle(int ms = 100)
-{
-    if (Display* d = xDisplay())
-        XSync(d, False);
-    QTest::qWait(ms);
-}
+// Everything the X server made so far has reached the windows and been handled.
+void settle() { ASSERT_TRUE(orvo::testing::syncWithServer()) << "the X server did not answer"; }
 
 // Two clicks closer together than the double-click interval, as a hand makes them.
-void doubleClickAt(QPoint global)
-{
-    Display* d = xDisplay();
-    ASSERT_NE(d, nullptr);
-    const QPoint native = orvo::testing::nativeScreenPos(global);
-    XTestFakeMotionEvent(d, -1, native.x(), native.y(), CurrentTime);
-    XSync(d, False);
-    QTest::qWait(30);
-    for (int i = 0; i < 2; ++i) {
-        XTestFakeButtonEvent(d, 1, True, CurrentTime);
-        XTestFakeButtonEvent(d, 1, False, CurrentTime);
-        XSync(d, False);
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-    settle(250);
-}
+void doubleClickAt(QPoint global) { orvo::testing::doubleClickAt(global); }
 
 void dragFromTo(QPoint from, QPoint to)
 {
@@ -83,7 +63,7 @@ void dragFromTo(QPoint from, QPoint to)
     for (int i = 1; i <= 4; ++i)
         orvo::testing::moveMouseTo(from + step * i);
     orvo::testing::releaseMouseAt(to);
-    settle(150);
+    settle();
 }
 
 // Whether some client holds a passive grab of the wheel on the root window: ours would be refused.
@@ -149,7 +129,7 @@ protected:
         ASSERT_TRUE(orvo::testing::showAndWait(main.get()));
         // The start timer puts the tool bar docked into set-up mode.
         ASSERT_TRUE(orvo::testing::waitUntil([&] { return toolBar->isVisible() && !toolBar->TransparentForm(); }));
-        settle(200);
+        settle();
     }
 
     void TearDown() override
@@ -158,7 +138,7 @@ protected:
         toolBar.reset();
         main.reset();
         beneath.reset();
-        settle(50);
+        settle();
     }
 
     std::unique_ptr<TfmToolBar> makeToolBar(const x11::DesktopZoom* zoom)
@@ -175,8 +155,8 @@ protected:
     {
         toolBar->SetCurrentView(main->ViewList()->Views(vtVestibular));
         toolBar->SetTransparentForm(true);
-        settle(200);
-        ASSERT_TRUE(toolBar->isVisible());
+        settle();
+        ASSERT_TRUE(orvo::testing::waitUntil([&] { return toolBar->isVisible(); })) << "the tool bar is back after the capture";
     }
 
     // A design point of the panel on the screen.
@@ -294,12 +274,12 @@ TEST_F(ToolBarWindow, ADoubleClickOnTheBallLocksIntoTheBallAndAnotherUnlocks)
     EXPECT_TRUE(toolBar->SysMonitor()->UndoActive()) << "gesture undo while locked";
     EXPECT_TRUE(toolBar->SysMonitorMagActive()) << "still in overlay mode";
     EXPECT_EQ(visibleControls(), (QList<QString>{"btnMinimize", "btnClose"}));
-    settle(300);
+    settle();
     keepForDocs("tool-bar-collapsed.png", toolBar->geometry().adjusted(-20, -20, 20, 20));
     EXPECT_EQ(main->workArea->mouseInteraction(), MouseInteraction::None);
 
     // A real click on the main window's place lands in the window beneath.
-    settle(200);
+    settle();
     beneath->presses.clear();
     orvo::testing::clickAt(beneath->geometry().center());
     EXPECT_EQ(beneath->presses.size(), 1u) << "the locked main window lets the click through";
@@ -388,11 +368,11 @@ TEST_F(ToolBarWindow, MagnifierSupportIsOnInOverlayModeOnlyAndSendsNoKeyUnasked)
     EXPECT_TRUE(toolBar->SysMonitorMagActive());
     EXPECT_TRUE(wheelGrabbedByAnother()) << "overlay mode takes the wheel";
     toolBar->SetTransparentForm(false);
-    settle(200);
+    settle();
     EXPECT_FALSE(toolBar->SysMonitorMagActive());
     EXPECT_FALSE(wheelGrabbedByAnother()) << "no grab left";
     EXPECT_EQ(toolBar->pos(), QPoint(ScaleValue(95) + MarginX, ScaleValue(50) + MarginY)) << "docked again";
-    settle(200);
+    settle();
     EXPECT_TRUE(keys.Strokes().empty()) << "no wheel was turned: no zoom key, no reset: "
                                         << test::Describe(keys.Strokes());
 }
@@ -427,7 +407,7 @@ TEST_F(ToolBarWindow, TheCloseCommandIsRefused)
     std::unique_ptr<orvo::testing::HelperProgram> wm = orvo::testing::startWindowManager();
     if (!wm || !wm->running())
         GTEST_SKIP() << "openbox is not installed";
-    settle(300);
+    settle();
     // What a window manager's close button sends: WM_DELETE_WINDOW, asked of it by
     // _NET_CLOSE_WINDOW as a pager or a task bar does.
     Display* d = xDisplay();
@@ -438,9 +418,20 @@ TEST_F(ToolBarWindow, TheCloseCommandIsRefused)
     close.xclient.format = 32;
     close.xclient.data.l[0] = CurrentTime;
     close.xclient.data.l[1] = 2;
+    struct CloseCounter : QObject {
+        int closes = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            closes += e->type() == QEvent::Close;
+            return false;
+        }
+    } counter;
+    toolBar->installEventFilter(&counter);
     XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &close);
     XSync(d, False);
-    settle(500);
+    EXPECT_TRUE(orvo::testing::waitUntil([&] { return counter.closes > 0; })) << "the window manager asked the panel to close";
+    settle();
+    toolBar->removeEventFilter(&counter);
     EXPECT_TRUE(toolBar->isVisible());
     QCloseEvent event;
     QCoreApplication::sendEvent(toolBar.get(), &event);
@@ -484,7 +475,7 @@ TEST_F(ToolBarWindow, MinimizeTakesEveryWindowAndARestoreBringsThePanelBackOnTop
     std::unique_ptr<orvo::testing::HelperProgram> wm = orvo::testing::startWindowManager();
     if (!wm || !wm->running())
         GTEST_SKIP() << "openbox is not installed";
-    settle(500);
+    settle();
     orvo::testing::clickAt(centreOf(toolBar->btnMinimize));
     ASSERT_TRUE(orvo::testing::waitUntil([&] { return main->isMinimized(); }));
     EXPECT_TRUE(orvo::testing::waitUntil([&] { return toolBar->isMinimized() || !toolBar->isVisible(); }))
@@ -493,10 +484,11 @@ TEST_F(ToolBarWindow, MinimizeTakesEveryWindowAndARestoreBringsThePanelBackOnTop
     main->showNormal();
     ASSERT_TRUE(orvo::testing::waitUntil([&] { return !main->isMinimized(); }));
     EXPECT_TRUE(orvo::testing::waitUntil([&] { return toolBar->isVisible() && !toolBar->isMinimized(); }));
-    settle(300);
     Display* d = xDisplay();
-    EXPECT_GT(stackingIndex(d, Window(toolBar->winId())), stackingIndex(d, Window(main->winId())))
-        << "the panel above the main window";
+    // The window manager restacks in its own time.
+    EXPECT_TRUE(orvo::testing::waitUntil([&] {
+        return stackingIndex(d, Window(toolBar->winId())) > stackingIndex(d, Window(main->winId()));
+    })) << "the panel above the main window";
 }
 
 TEST_F(ToolBarWindow, AfterALockAndAnUnlockTheMainWindowStaysBeneathThePanelThroughACapture)
@@ -509,10 +501,12 @@ TEST_F(ToolBarWindow, AfterALockAndAnUnlockTheMainWindowStaysBeneathThePanelThro
     // Locking and unlocking changed the main window's stay-on-top flag; the capture on the next
     // activation takes both windows off the screen and puts them back.
     main->UpdateBackImage(true);
+    settle();
 
     Display* d = xDisplay();
     const auto stackedAt = [d](QWidget* window) { return stackingIndex(d, Window(window->windowHandle()->winId())); };
-    EXPECT_GT(stackedAt(toolBar.get()), stackedAt(main.get())) << "the panel above the main window";
+    EXPECT_TRUE(orvo::testing::waitUntil([&] { return stackedAt(toolBar.get()) > stackedAt(main.get()); }))
+        << "the panel above the main window";
     const QPoint centre = centreOf(toolBar->btnPrint);
     orvo::testing::pressMouseAt(centre);
     EXPECT_TRUE(toolBar->btnPrint->isMousePressed()) << "the press reached the panel, not the main window";
@@ -533,7 +527,7 @@ TEST_F(ToolBarWindow, HoverRecomposesOnlyWhenTheControlUnderTheMouseChanges)
         XTestFakeMotionEvent(d, -1, native.x(), native.y(), CurrentTime);
     };
     moveTo(left, y);
-    settle(200);
+    settle();
     const int before = toolBar->ComposeCount();
     for (int i = 0; i < 1000; ++i) {
         moveTo(left + (right - left) * i / 999, y + (i % 3) - 1);
@@ -542,7 +536,7 @@ TEST_F(ToolBarWindow, HoverRecomposesOnlyWhenTheControlUnderTheMouseChanges)
             QCoreApplication::processEvents();
         }
     }
-    settle(300);
+    settle();
     const int recompositions = toolBar->ComposeCount() - before;
     EXPECT_GE(recompositions, 1) << "the button's hover picture shows";
     EXPECT_LE(recompositions, 2) << "in and out, not every pixel";

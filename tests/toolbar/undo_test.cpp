@@ -367,14 +367,14 @@ protected:
         for (KeySym m : modifiers)
             XTestFakeKeyEvent(d, XKeysymToKeycode(d, m), False, CurrentTime);
         XFlush(d);
-        QTest::qWait(150);
+        ASSERT_TRUE(syncWithServer()) << "the keys did not come back from the X server";
     }
 
     void focus(QWidget* window)
     {
         window->activateWindow();
         window->raise();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 3000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, kPatientWaitMs)) << "the window did not become active";
     }
 };
 

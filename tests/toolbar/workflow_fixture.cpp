@@ -53,9 +53,9 @@ void WorkflowTest::SetUp()
     main->SetToolBar(toolBar.get());
     toolBar->SetWizardPages(&pages);
     main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toolBar->ViewList() != nullptr; }, 2000)) << "the start timer";
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get(), kPatientWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return toolBar->ViewList() != nullptr; })) << "the start timer";
+    ASSERT_TRUE(syncWithServer()) << "the X server did not answer";
 }
 
 void WorkflowTest::TearDown()

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "model/orvo_views.h"
 #include "platform/desktop/testing/scripted_user_dialogs.h"
+#include "platform/desktop/testing/x11_session.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/skin_button.h"
 #include "toolbar/tool_bar.h"
