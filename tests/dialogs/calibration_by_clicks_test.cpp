@@ -21,7 +21,7 @@ protected:
         WorkflowTest::SetUp();
         CreatePickers(*main, *toolBar, *toolBar);
         toolBar->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolBar.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolBar.get(), kPatientWaitMs));
     }
 
     TfmToothSelection* picker() const { return main->findChild<TfmToothSelection*>(); }
@@ -30,7 +30,6 @@ protected:
     {
         ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
         clickAt(control->mapToGlobal(control->rect().center()));
-        QTest::qWait(80);
     }
 
     // A box over `pictureRect` of the calibration layer, dragged with the real mouse.
@@ -42,15 +41,14 @@ protected:
         for (int i = 1; i <= 4; ++i)
             moveMouseTo(from + (to - from) * i / 4);
         releaseMouseAt(to);
-        QTest::qWait(80);
     }
 
     // Clicks Next and waits for what it leads to (entering overlay mode takes a capture).
     void clickNextUntil(const std::function<bool()>& done)
     {
         clickOn(toolBar->btnNext);
-        ASSERT_TRUE(waitUntil(done, 5000));
-        QTest::qWait(100);
+        ASSERT_TRUE(waitUntil(done));
+        ASSERT_TRUE(syncWithServer()) << "the X server did not answer";
     }
 };
 
@@ -79,7 +77,7 @@ TEST_F(CalibrationByClicks, TwoTeethPickedBoxedAppliedAndFinalised)
 
     // Back to the same view's calibration: 11 shows placed, 21 comes next.
     clickOn(toolBar->btnBack);
-    ASSERT_TRUE(waitUntil([&] { return !toolBar->TransparentForm() && picker()->isVisible(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !toolBar->TransparentForm() && picker()->isVisible(); }));
     ASSERT_EQ(toolBar->CurrentView(), v);
     EXPECT_TRUE(picker()->ToothButton(11)->isDown()) << "placed";
     clickOn(picker()->ToothButton(21));

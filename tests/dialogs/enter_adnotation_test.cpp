@@ -86,7 +86,7 @@ TEST_F(AnnotationWindow, OpensCentredAboveItsMarkerNeverAboveTheTop)
 TEST_F(AnnotationWindow, OpensOverItsMarkerWhereverTheSurfacesPictureSits)
 {
     main->SetTransparentForm(false);
-    QTest::qWait(50);
+    ASSERT_TRUE(syncWithServer()) << "the X server did not answer";
     const QPoint margin = main->workArea->margin();
     open(addMarker(QPoint(400, 500), ""));
     EXPECT_EQ(annotation->pos(), QPoint(400 + margin.x() - 105, 500 + margin.y() - 107));

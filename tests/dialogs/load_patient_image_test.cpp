@@ -76,7 +76,7 @@ protected:
         views().Views(vtProfile)->SetEnabled(true);
         loadImages->StartToolBar();
         ASSERT_TRUE(waitUntil([&] { return loadImages->isVisible(); }));
-        QTest::qWait(50);
+        ASSERT_TRUE(syncWithServer()) << "the X server did not answer";
     }
 
     QString write(const QString& name, const Bitmap& picture)
@@ -409,11 +409,11 @@ TEST_F(PhotoPage, FittedPicturesAreMadeOncePerPictureChangeNotPerPaintOrShowing)
     const int fits = photoTile->fitCount();
     photoTile->repaint();
     moveMouseTo(middleOf(photoTile));
-    waitUntil([&] { return photoTile->backgroundStyle() == TileStyle::SoftShadow; });
+    ASSERT_TRUE(waitUntil([&] { return photoTile->backgroundStyle() == TileStyle::SoftShadow; })) << "the hover";
     photoTile->repaint();
     loadImages->hide();
     loadImages->StartToolBar();
-    QTest::qWait(50);
+    ASSERT_TRUE(syncWithServer()) << "the X server did not answer";
     EXPECT_EQ(photoTile->fitCount(), fits);
 }
 

@@ -15,7 +15,7 @@ void PagesTest::SetUp()
     ASSERT_TRUE(showAndWait(main.get()));
     // The program's window is the active one when the user works in it.
     main->activateWindow();
-    waitUntil([&] { return main->isActiveWindow(); }, 1000);
+    ASSERT_TRUE(waitUntil([&] { return main->isActiveWindow(); })) << "the main window did not become active";
     newPatient = std::make_unique<TfmNewPatient>(views(), main.get());
     loadImages = std::make_unique<TfmLoadPatientImage>(views(), main.get());
     ASSERT_TRUE(files.isValid());
@@ -48,7 +48,6 @@ QPoint PagesTest::middleOf(const QWidget* control)
 void PagesTest::realClick(QPoint global)
 {
     clickAt(global);
-    QTest::qWait(30);
 }
 
 } // namespace orvo::testing

@@ -7,6 +7,7 @@
 #include "dialogs/new_patient.h"
 #include "model/orvo_views.h"
 #include "platform/desktop/testing/scripted_user_dialogs.h"
+#include "platform/desktop/testing/x11_session.h"
 #include "platform/widgets/form_builder.h"
 
 #include <QPoint>

@@ -25,7 +25,7 @@ protected:
     }
     void save(const char* name)
     {
-        QTest::qWait(200);
+        ASSERT_TRUE(syncWithServer()) << "the X server did not answer";
         EXPECT_TRUE(main->grab().save(QDir(folder).filePath(QString::fromLatin1(name)), "PNG")) << name;
     }
     QString folder;

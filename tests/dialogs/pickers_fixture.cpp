@@ -16,13 +16,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void settle(int ms = 100)
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->display())
-        XSync(x11->display(), False);
-    QTest::qWait(ms);
-}
+// Everything the X server made so far has reached the windows and been handled.
+void settle() { ASSERT_TRUE(syncWithServer()) << "the X server did not answer"; }
 
 } // namespace
 
@@ -42,20 +37,20 @@ void PickersTest::TearDown()
 {
     annotation.reset();
     main.reset();
-    settle(20);
+    settle();
 }
 
 void PickersTest::showMain()
 {
     main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    settle(80);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get(), kPatientWaitMs));
+    settle();
 }
 
 void PickersTest::enterOverlayMode()
 {
     main->SetTransparentForm(true);
-    settle(80);
+    settle();
 }
 
 void PickersTest::click(QWidget* control) { click(control, control->rect().center()); }
@@ -64,15 +59,13 @@ void PickersTest::click(QWidget* control, QPoint pos)
 {
     ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
     clickAt(control->mapToGlobal(pos));
-    settle(60);
+    settle();
 }
 
 void PickersTest::doubleClickSurface(QPoint widgetPos)
 {
     const QPoint global = main->workArea->mapToGlobal(widgetPos);
-    clickAt(global);
-    clickAt(global);
-    settle(80);
+    doubleClickAt(global);
 }
 
 TfmToothSelection* PickersTest::toothPicker() const { return main->findChild<TfmToothSelection*>(); }

@@ -9,6 +9,7 @@
 #include "mainform/recording_tool_bar.h"
 #include "model/orvo_custom_view.h"
 #include "platform/surface/drawing_surface.h"
+#include "platform/desktop/testing/x11_session.h"
 #include "platform/widgets/skin_button.h"
 
 #include <QImage>

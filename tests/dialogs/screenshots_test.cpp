@@ -26,18 +26,11 @@ protected:
         showMain();
     }
 
-    void settleScreen()
-    {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (x11 && x11->display())
-            XSync(x11->display(), False);
-        QTest::qWait(300);
-    }
 
     // The window with a little of what lies around it.
     void save(QWidget* window, const QString& name, QMargins around)
     {
-        settleScreen();
+        ASSERT_TRUE(syncWithServer()) << "the X server did not answer";
         const QRect onScreen = QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).marginsAdded(around);
         const QRect clipped = onScreen.intersected(QRect(QPoint(0, 0), window->screen()->size()));
         const QString file = QDir(folder).filePath(name);

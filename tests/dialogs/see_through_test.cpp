@@ -19,13 +19,8 @@
 namespace orvo::testing {
 namespace {
 
-void settleScreen(int ms = 150)
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->display())
-        XSync(x11->display(), False);
-    QTest::qWait(ms);
-}
+// Everything the X server made so far has reached the windows and been handled.
+void settleScreen() { ASSERT_TRUE(syncWithServer()) << "the X server did not answer"; }
 
 QRgb rgbAt(const Bitmap& b, int x, int y)
 {
@@ -113,9 +108,23 @@ protected:
         const Bitmap beneath = captureScreenRect(onScreen);
         showIt();
         settleScreen();
-        const Bitmap shown = captureScreenRect(onScreen);
         int compared = 0, differing = 0;
         QPoint firstDifference;
+        // Once the window's repaint has reached the screen, it stays as it is.
+        waitUntil([&] {
+            compared = differing = 0;
+            const Bitmap shown = captureScreenRect(onScreen);
+            compareWithBeneath(window, onScreen, shown, beneath, background, compared, differing, firstDifference);
+            return differing == 0;
+        });
+        EXPECT_GT(compared, 30);
+        EXPECT_EQ(differing, 0) << "first at " << firstDifference.x() << "," << firstDifference.y();
+    }
+
+    static void compareWithBeneath(QWidget* window, const QRect& onScreen, const Bitmap& shown, const Bitmap& beneath,
+                                   const std::function<bool(const QWidget*, QPoint)>& background, int& compared,
+                                   int& differing, QPoint& firstDifference)
+    {
         for (int y = 0; y < window->height(); ++y)
             for (int x = 0; x < window->width(); ++x) {
                 // Off the screen (the annotation window may stand out on the left) nothing shows.
@@ -127,8 +136,6 @@ protected:
                 if (rgbAt(shown, x, y) != rgbAt(beneath, x, y) && differing++ == 0)
                     firstDifference = QPoint(x, y);
             }
-        EXPECT_GT(compared, 30);
-        EXPECT_EQ(differing, 0) << "first at " << firstDifference.x() << "," << firstDifference.y();
     }
 };
 
@@ -159,11 +166,11 @@ protected:
         behind->setGeometry(main->geometry());
         behind->setStyleSheet("background: rgb(230, 120, 20)");
         behind->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(behind.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(behind.get(), kPatientWaitMs));
         showMain();
         enterOverlayMode();
         main->SetTransparentWnd(true);
-        settleScreen(300);
+        settleScreen();
     }
     void TearDown() override
     {
@@ -181,11 +188,13 @@ private:
 TEST_F(SeeThroughLocked, APickerShowsTheScreenBehindWhereItShowsNoControl)
 {
     main->SelectColor();
-    settleScreen(300);
+    settleScreen();
     TfmSelectColor* picker = colorPicker();
     const QRgb behindColor = qRgb(230, 120, 20);
     const QPoint corner = picker->mapToGlobal(QPoint(2, 2));
-    EXPECT_EQ(rgbAt(captureScreenRect(QRect(corner, QSize(1, 1))), 0, 0), behindColor) << "no box";
+    // The compositor blends in its own time.
+    EXPECT_TRUE(waitUntil([&] { return rgbAt(captureScreenRect(QRect(corner, QSize(1, 1))), 0, 0) == behindColor; }))
+        << "no box";
     const QPoint button = picker->mapToGlobal(picker->ColorButton("btncolorred")->geometry().center());
     EXPECT_NE(rgbAt(captureScreenRect(QRect(button, QSize(1, 1))), 0, 0), behindColor) << "its buttons are drawn";
 }

@@ -43,7 +43,7 @@ TEST_F(LibraryScreenshot, ThreeSnapshotsInTheLibrary)
         v->GetTeethByIndex(t)->SetEnabled(true);
     leavePhotoPage();
     toolBar->show();
-    QTest::qWait(200);
+    syncWithServer();
     toolBar->btnPrintClick(); // the calibration
 
     const QSize composite(surface()->layer(1).bitmap.width(), surface()->layer(1).bitmap.height());
@@ -58,18 +58,18 @@ TEST_F(LibraryScreenshot, ThreeSnapshotsInTheLibrary)
     calibrate(12, QRect(composite.width() * 30 / 100, composite.height() * 32 / 100, composite.width() / 11,
                         composite.height() / 3));
     toolBar->btnNextClick(); // finalised with the photo
-    QTest::qWait(300);
+    syncWithServer();
     toolBar->btnPrintClick(); // the overlay
     surface()->layer(v->GetTeethByIndex(21)->LayerIndex()).setRotate(8);
     surface()->layer(v->GetTeethByIndex(11)->LayerIndex()).PosX += 14;
     surface()->updateSurface();
-    QTest::qWait(200);
+    syncWithServer();
     toolBar->btnPrintClick(); // the teeth moved
     ASSERT_EQ(toolBar->SnapShotList().Count(), 3);
 
     toolBar->btnShowPrintClick();
     ASSERT_TRUE(library.isVisible());
-    QTest::qWait(400);
+    syncWithServer();
     savePngFile(captureScreenRect(QRect(WorkAreaLeft, WorkAreaTop, WorkAreaWidth, WorkAreaHeight)),
                 (folder + "/image-library.png").toStdString());
     toolBar->btnShowPrintClick();

@@ -64,10 +64,10 @@ protected:
         toolBar->SetImageLibrary(library.get());
         toolBar->SetSnapshotClock([this] { return now; });
         main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return toolBar->ViewList() != nullptr; }, 2000)) << "the start timer";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get(), testing::kPatientWaitMs));
+        ASSERT_TRUE(testing::waitUntil([&] { return toolBar->ViewList() != nullptr; })) << "the start timer";
         ASSERT_TRUE(testing::waitUntil([&] { return toolBar->isVisible(); }));
-        QTest::qWait(50);
+        ASSERT_TRUE(testing::syncWithServer()) << "the X server did not answer";
         setPatient("Smith");
     }
     void TearDown() override
@@ -229,7 +229,6 @@ TEST_F(ToolBarSnapshots, TheSnapshotIsTheWindowsAsQtGrabsThemWithAnOpenPicker)
     ASSERT_TRUE(picker && picker->isVisible());
     // The mouse away from the tool bar, so that no button shows hovered in one and not the other.
     testing::moveMouseTo(main->mapToGlobal(QPoint(main->width() - 10, main->height() / 2)));
-    QTest::qWait(50);
     const QImage grabbed = grabbedWindows(*main, *toolBar);
     toolBar->btnPrintClick();
     toolBar->WaitForSnapshotFiles();
@@ -241,7 +240,7 @@ TEST_F(ToolBarSnapshots, TheSnapshotIsTheWindowsAsQtGrabsThemWithAnOpenPicker)
 
     // The picker shows in the snapshot: without it, its place looks different.
     main->CloseSelectColor();
-    QTest::qWait(50);
+    ASSERT_TRUE(testing::syncWithServer()) << "the X server did not answer";
     snapshot();
     const Bitmap without = toolBar->SnapShotList().At(1).picture;
     const Bitmap with = toolBar->SnapShotList().At(0).picture;
@@ -260,7 +259,7 @@ TEST_F(ToolBarSnapshots, ASnapshotThatCannotBeSavedStaysInTheListAndIsToldOnceNa
     blocker.close();
     snapshot();
     ASSERT_TRUE(testing::waitUntil([&] { return !dialogs.asked().empty(); }));
-    QTest::qWait(50);
+    ASSERT_TRUE(testing::syncWithServer()); // a second message would have been queued by now
     EXPECT_EQ(toolBar->SnapShotList().Count(), 1);
     ASSERT_EQ(dialogs.messageTexts().size(), 1) << "told once";
     EXPECT_TRUE(dialogs.messageTexts()[0].contains(QDir::toNativeSeparators(dayFolder("Smith") + "/_ScreenShot_0.jpg")))
@@ -370,7 +369,7 @@ TEST_F(ToolBarLibrary, ExportShowsWhileSnapshotsAreMarkedAndWritesThem)
         snapshot();
     press(toolBar->btnShowPrint);
     ASSERT_TRUE(testing::waitUntil([&] { return open(); }));
-    QTest::qWait(50);
+    ASSERT_TRUE(testing::syncWithServer()) << "the X server did not answer";
     EXPECT_FALSE(toolBar->btnExport->isVisible()) << "nothing marked yet";
     EXPECT_TRUE(toolBar->btnShowPrint->isVisible());
 
