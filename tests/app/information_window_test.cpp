@@ -27,8 +27,8 @@ protected:
         picture = orvo::test::cornerCutPicture(kInfoSize, 16, QColor(240, 240, 250));
         info = std::make_unique<TfmInformation>(picture, kAddresses, nullptr);
         info->open(); // modal, without blocking the test
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(info.get()));
-        xt::waitUntil([] { return false; }, 100);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(info.get(), xt::kPatientWaitMs));
+        ASSERT_TRUE(xt::syncWithServer()) << "the X server did not answer";
     }
     QPoint screenPoint(QPoint inWindow) const { return info->mapToGlobal(inWindow); }
 
@@ -68,7 +68,7 @@ TEST_F(InformationWindow, EachClickAreaOpensItsAddressAndLeavesTheWindowOpen)
 
         if (info->isMinimized())
             info->showNormal();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(info.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(info.get(), xt::kPatientWaitMs));
         const std::size_t before = launcher.opened().size();
         xt::clickAt(screenPoint(c.bounds.center()));
         ASSERT_EQ(launcher.opened().size(), before + 1);

@@ -5,6 +5,7 @@
 #include "platform/desktop/testing/x11_session.h"
 #include "platform/desktop/window_effects.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -97,12 +98,14 @@ TEST(Splash, AnimatesOnItsOwnTenTimesASecond)
 {
     TfmSplah splash(testPictures());
     ASSERT_TRUE(xt::showAndWait(&splash));
+    QElapsedTimer clock;
+    clock.start();
     const int start = splash.animeIndex();
-    xt::waitUntil([] { return false; }, 450);
-    const int advanced = (splash.animeIndex() - start + kSplashFrameCount) % kSplashFrameCount;
-    // 4 or 5 frames; a loaded machine may delay a tick, never add one
-    EXPECT_GE(advanced, 2);
-    EXPECT_LE(advanced, 5);
+    const auto advanced = [&] { return (splash.animeIndex() - start + kSplashFrameCount) % kSplashFrameCount; };
+    // It goes on by itself. A loaded machine may delay a tick, never bring one early: four frames
+    // on take at least three whole tenths of a second (the first may come at once).
+    ASSERT_TRUE(xt::waitUntil([&] { return advanced() >= 4; })) << "the frames do not go on";
+    EXPECT_GE(clock.elapsed(), 300) << "ten frames a second, not more";
 }
 
 void expectDragMoves(TfmSplah& splash)

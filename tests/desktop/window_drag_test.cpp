@@ -61,8 +61,7 @@ TEST(WindowDragger, ADoubleClickOnAFreeSpotReachesTheWindowAndMovesNothing)
     ASSERT_TRUE(testing::showAndWait(&window));
     const QPoint start = window.pos();
 
-    testing::clickAt(QPoint(400, 400));
-    testing::clickAt(QPoint(400, 400));
+    testing::doubleClickAt(QPoint(400, 400));
     EXPECT_TRUE(testing::waitUntil([&] { return window.doubleClicks == 1; })) << window.doubleClicks;
     EXPECT_EQ(window.pos(), start);
 

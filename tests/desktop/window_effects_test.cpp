@@ -392,6 +392,7 @@ TEST(WindowEffects, AWindowRestoredFromTheTaskBarStaysOnTheScreenWhenWithdrawnAn
     ASSERT_TRUE(testing::waitUntil([&] { return window.isMinimized(); })) << "minimised by the window manager";
     restoreAsATaskBarDoes(window);
     ASSERT_TRUE(testing::waitUntil([&] { return !window.isMinimized(); })) << "restored";
+    ASSERT_TRUE(screenShowsSoon(QPoint(300, 300), Qt::blue)) << "restored onto the screen";
 
     // What the capture in overlay mode does at the next activation.
     withdrawFromScreen(&window);

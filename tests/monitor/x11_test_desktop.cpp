@@ -264,10 +264,34 @@ OpenboxSession::OpenboxSession() : FDisplay(OpenOrThrow())
     FProcess.start();
     if (!FProcess.waitForStarted(5000))
         throw std::runtime_error("openbox did not start (is the package installed?)");
-    if (!WaitUntil([this] { return Managing(); }, 10000))
+    if (!WaitUntil([this] { return Managing(); }))
         throw std::runtime_error("openbox did not take over the screen");
-    // openbox announces itself before its start-up is over; a window mapped in between is lost.
-    Settle(500);
+    // openbox announces itself before its start-up is over, and a window mapped in between is
+    // lost: it has taken over once it frames a window mapped now. A probe it missed is replaced.
+    Window probe = None;
+    QElapsedTimer mapped;
+    const bool framed = WaitUntil([&] {
+        if (probe != None && mapped.elapsed() > 500) {
+            XDestroyWindow(FDisplay, probe);
+            probe = None;
+        }
+        if (probe == None) {
+            probe = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), 0, 0, 10, 10, 0, 0, 0);
+            XMapWindow(FDisplay, probe);
+            XSync(FDisplay, False);
+            mapped.start();
+        }
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        const bool reparented = XQueryTree(FDisplay, probe, &root, &parent, &children, &count) && parent != root;
+        if (children)
+            XFree(children);
+        return reparented;
+    });
+    XDestroyWindow(FDisplay, probe);
+    XSync(FDisplay, False);
+    if (!framed)
+        throw std::runtime_error("openbox did not frame a new window");
 }
 
 OpenboxSession::~OpenboxSession()

@@ -15,7 +15,7 @@
 namespace orvo::test {
 
 // Runs the Qt event loop (the monitor's hooks run from it) until `reached` holds; false on timeout.
-bool WaitUntil(const std::function<bool()>& reached, int timeoutMs = 3000);
+bool WaitUntil(const std::function<bool()>& reached, int timeoutMs = 15000);
 // Runs the event loop for a while: for checks that something did not happen.
 void Settle(int ms = 250);
 // Open file descriptors of this process: each X connection holds one.

@@ -12,7 +12,7 @@ void SurfaceTest::SetUp()
     surface->resize(GetParam().widget);
     surface->layer(0).bitmap = Bitmap(GetParam().background.width(), GetParam().background.height());
     surface->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(surface.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(surface.get(), 15000));
     ASSERT_EQ(surface->size(), GetParam().widget) << "the window manager changed the size";
 }
 

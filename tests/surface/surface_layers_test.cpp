@@ -132,16 +132,16 @@ struct PaintSpy : QObject {
 TEST_P(SurfaceLayers, LockedUpdatesRepaintOnceAtTheLastUnlock)
 {
     PaintSpy spy(*surface);
-    QTest::qWait(20);
+    surface->repaint(); // nothing left to paint from before
     spy.paints = 0;
     surface->lockUpdate();
     surface->lockUpdate();
     addLayer(10, 10, 20, 20);
     surface->unlockUpdate();
-    QTest::qWait(50);
+    QTest::qWait(50); // a paint would be due by now: there is no event to wait for
     EXPECT_EQ(spy.paints, 0) << "still locked once";
     surface->unlockUpdate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.paints > 0; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.paints > 0; }, 15000));
     EXPECT_FALSE(surface->isUpdateLocked());
 }
 

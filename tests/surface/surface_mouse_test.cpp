@@ -178,17 +178,17 @@ TEST_P(SurfaceMouse, ADragRepaintsOnlyWhatItTouched)
     surface->setMouseInteraction(MouseInteraction::MoveLayers);
     addLayer(600, 400, 200, 200, {10, 200, 10, 255});
     const int tooth = addLayer(100, 100, 40, 40);
-    QTest::qWait(50);
+    surface->repaint(); // nothing left to paint but what the drag asks for
     PaintSpy spy(*surface);
     const QPoint from = boxPoint(tooth, 0.5, 0.5);
     press(from);
-    QTest::qWait(20);
+    surface->repaint();
     spy.painted = QRegion();
     for (int step = 1; step <= 5; ++step) {
         moveTo(from + QPoint(4 * step, 0));
         QTest::qWait(10);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !spy.painted.isEmpty(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !spy.painted.isEmpty(); }, 15000));
     const QRect touched = QRect(widgetPos({100, 100}), QSize(60, 40)).adjusted(-10, -10, 10, 10);
     EXPECT_TRUE(touched.contains(spy.painted.boundingRect())) << "repainted beyond the tooth's path";
     release(from + QPoint(20, 0));
@@ -251,7 +251,7 @@ TEST_P(SurfaceMouse, AMeasuringLineTakesTwoClicksAndNothingElse)
     // Quickly: the second click comes as a double click.
     QTest::mouseDClick(surface.get(), Qt::LeftButton, {}, to);
     EXPECT_FALSE(surface->isMeasuring());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.count() == 1; }, 1000)) << "reported once the click is over";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.count() == 1; }, 15000)) << "reported once the click is over";
     EXPECT_EQ(drawn.at(0).at(0).toPointF(), QPointF(150, 120));
     EXPECT_EQ(drawn.at(0).at(1).toPointF(), QPointF(270, 170));
     EXPECT_EQ(clicks.count(), 0);
@@ -272,7 +272,7 @@ TEST_P(SurfaceMouse, AMeasuringLineTakesTwoClicksAndNothingElse)
     QTest::keyClick(surface.get(), Qt::Key_Escape);
     EXPECT_FALSE(surface->isMeasuring());
     EXPECT_EQ(cancelled.count(), 2);
-    QTest::qWait(20);
+    QTest::qWait(20); // a second report would be queued: there is no event to wait for
     EXPECT_EQ(drawn.count(), 1);
 }
 

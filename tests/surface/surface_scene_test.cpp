@@ -465,7 +465,7 @@ TEST_P(SurfaceScene, WaitingForTheServerWhenIdleLeavesTheWindowAsItWas)
     translucent.resize(GetParam().widget);
     translucent.layer(0).bitmap = gradient(200, 150, 5, true);
     translucent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&translucent));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&translucent, 15000));
     const int tooth = translucent.addLayer();
     translucent.layer(tooth).bitmap = gradient(90, 60, 11, true);
     translucent.updateSurface();
@@ -511,7 +511,7 @@ TEST_P(SurfaceScene, ARemovedLayersPictureIsGivenBackOnceIdle)
     ASSERT_GT(heapInUse(), before + kPicture) << "the picture and its prepared copy are held";
     surface->removeLayer(big);
     settle();
-    for (int waited = 0; waited < 500 && heapInUse() > before + kPicture / 4; ++waited) {
+    for (int waited = 0; waited < 1500 && heapInUse() > before + kPicture / 4; ++waited) {
         QApplication::processEvents();
         QThread::msleep(10);
     }

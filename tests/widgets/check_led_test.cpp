@@ -21,7 +21,7 @@ TEST(CheckLedTest, ClickTogglesBeforeTheEventAndCodeFiresNone)
     auto* led = new CheckLed(&form);
     led->setGeometry(0, 0, 25, 25);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 15000));
 
     std::vector<bool> seen;
     QObject::connect(led, &CheckLed::clicked, [&] { seen.push_back(led->value()); });

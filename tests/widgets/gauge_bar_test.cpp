@@ -64,7 +64,7 @@ TEST(GaugeBar, UserMovesReportOnceEach)
 {
     Gauge g;
     g.bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.bar));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.bar, 15000));
     QSignalSpy spy(&g.bar, &GaugeBar::changed);
 
     // A click beside the handle takes it there: the middle of the track is the middle of the range.

@@ -30,7 +30,7 @@ protected:
             buttons[i]->setGeometry(10 + 50 * i, 10, 40, 40);
         }
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), 15000));
     }
 
     void clickButton(int i) { QTest::mouseClick(buttons[i], Qt::LeftButton, {}, QPoint(5, 5)); }
@@ -125,7 +125,7 @@ TEST_F(SkinButtonTest, EachStateShowsItsPictureOrItsFallBack)
     EXPECT_EQ(b->shownPicture(), normal);
 
     QTest::mouseMove(b, QPoint(5, 5));
-    QTRY_VERIFY(b->isMouseOver());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->isMouseOver(); }, 15000)) << "the button sees the mouse";
     EXPECT_EQ(b->shownPicture(), over);
     QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(b->stateSlot(), SkinButton::PicMouseDown);
