@@ -13,7 +13,7 @@ namespace {
 // xdotool's answer is its standard output alone: what it says on standard error is no window id.
 Outcome xdotool(const QStringList& arguments)
 {
-    Outcome outcome = run(QStringLiteral("xdotool"), arguments, QProcessEnvironment::systemEnvironment(), 5000, QProcess::SeparateChannels);
+    Outcome outcome = run(QStringLiteral("xdotool"), arguments, QProcessEnvironment::systemEnvironment(), 15000, QProcess::SeparateChannels);
     outcome.output = outcome.output.trimmed();
     return outcome;
 }
@@ -103,7 +103,7 @@ bool ProgramUnderTest::start(const QStringList& arguments)
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start(m_executable, arguments);
-    return m_process.waitForStarted(5000);
+    return m_process.waitForStarted(15000);
 }
 
 void ProgramUnderTest::stop()
@@ -166,17 +166,19 @@ bool ProgramUnderTest::waitForNoWindow(const QString& title, int timeoutMs)
     return orvo::testing::waitUntil([&] { return windowId(title).isEmpty(); }, timeoutMs);
 }
 
-void ProgramUnderTest::pressKeys(const QString& title, const QString& keys)
+void ProgramUnderTest::pressKeys(const QString& title, const QString& keys) { pressKeysInWindow(windowId(title), keys); }
+
+void pressKeysInWindow(const QString& id, const QString& keys)
 {
-    const QString id = windowId(title);
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
     // A program may answer its activation by hiding and showing its windows (the overlay takes a
     // fresh capture of the screen); keys typed meanwhile reach no window. Type once the focus
-    // has stayed on the window for a while.
+    // has stayed on the window for a while: longer than the program's own hiding and showing
+    // takes, which nothing outside can see end.
     QElapsedTimer waited, kept;
     waited.start();
     kept.start();
-    while (waited.elapsed() < 5000 && kept.elapsed() < 700) {
+    while (waited.elapsed() < 15000 && kept.elapsed() < 700) {
         QThread::msleep(50);
         if (xdotool({QStringLiteral("getwindowfocus")}).output != id)
             kept.restart();

@@ -35,6 +35,10 @@ QString builtProjectTool();
 // the id is not a window number.
 std::optional<QRect> windowGeometry(const QString& windowId);
 
+// Gives the window with this X id the keyboard focus and presses these keys (xdotool key names,
+// such as "ctrl+s") once the focus has stayed on it, as a user types them.
+void pressKeysInWindow(const QString& windowId, const QString& keys);
+
 class ProgramUnderTest {
 public:
     explicit ProgramUnderTest(QString executable = builtProgram());

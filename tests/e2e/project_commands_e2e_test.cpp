@@ -38,17 +38,19 @@ TEST_F(ProjectCommandsE2E, ACommandLineProjectOpensAndCtrlQEndsWithExitCodeZero)
     const QString main = QStringLiteral("Orvo Divuvev ver 1.0b");
     const QString save = QStringLiteral("Save Orvo Divuvev Project");
     ASSERT_TRUE(program.start({path}));
-    ASSERT_TRUE(program.waitForWindow(main, 15000)) << "no main window";
-    QProcess::execute(QStringLiteral("sleep"), {QStringLiteral("0.5")}); // the start timer loads the project
+    ASSERT_TRUE(program.waitForWindow(main, 30000)) << "no main window";
+    // The start timer shows the tool bar and loads the project in one go: once the tool bar is
+    // there, so is the project.
+    ASSERT_TRUE(program.waitForWindow(QStringLiteral("Orvo Divuvev"), 15000)) << "no tool bar";
 
     program.pressKeys(main, QStringLiteral("ctrl+s"));
-    ASSERT_TRUE(program.waitForWindow(save, 5000)) << "Save is enabled only for a loaded project";
+    ASSERT_TRUE(program.waitForWindow(save, 15000)) << "Save is enabled only for a loaded project";
     EXPECT_TRUE(QFileInfo(QDir(program.dataFolder()).filePath(QStringLiteral("Smith"))).isDir()) << "the loaded patient's folder";
     program.pressKeys(save, QStringLiteral("Escape"));
-    ASSERT_TRUE(program.waitForNoWindow(save, 5000));
+    ASSERT_TRUE(program.waitForNoWindow(save, 15000));
 
     program.pressKeys(main, QStringLiteral("ctrl+q"));
-    ASSERT_TRUE(program.waitForExit(10000)) << "Ctrl+Q ends a saved project without a question";
+    ASSERT_TRUE(program.waitForExit(15000)) << "Ctrl+Q ends a saved project without a question";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }

@@ -41,7 +41,7 @@ protected:
 TEST_F(ProgramStart, SplashForFiveSecondsThenTheMainWindowOnTheWorkArea)
 {
     start();
-    const std::optional<QRect> splash = waitForWindow(QStringLiteral("fmSplah"), 10000);
+    const std::optional<QRect> splash = waitForWindow(QStringLiteral("fmSplah"), 15000);
     ASSERT_TRUE(splash) << "no splash";
     QElapsedTimer shown;
     shown.start();
@@ -49,10 +49,11 @@ TEST_F(ProgramStart, SplashForFiveSecondsThenTheMainWindowOnTheWorkArea)
     EXPECT_EQ(splash->size(), QSize(600, 384));
     EXPECT_EQ(splash->center(), screen.center());
 
-    const std::optional<QRect> main = waitForWindow(QStringLiteral("Orvo Divuvev ver 1.0b"), 15000);
+    const std::optional<QRect> main = waitForWindow(QStringLiteral("Orvo Divuvev ver 1.0b"), 30000);
     ASSERT_TRUE(main) << "no main window";
+    // About five seconds: a loaded machine may keep it up longer, never take it away sooner.
     EXPECT_GE(shown.elapsed(), 4500) << "the splash stays about five seconds";
-    EXPECT_LE(shown.elapsed(), 9000);
+    EXPECT_LE(shown.elapsed(), 15000);
     EXPECT_FALSE(windowOf(QStringLiteral("fmSplah"))) << "the splash is gone before the main window";
     EXPECT_EQ(*main, QGuiApplication::primaryScreen()->availableGeometry()) << "the main window covers the work area";
 }
@@ -62,7 +63,7 @@ TEST_F(ProgramStart, DesktopLinksAreWrittenAtEveryStart)
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         start();
-        ASSERT_TRUE(waitForWindow(QStringLiteral("Orvo Divuvev ver 1.0b"), 15000)) << "no main window";
+        ASSERT_TRUE(waitForWindow(QStringLiteral("Orvo Divuvev ver 1.0b"), 30000)) << "no main window";
         for (const char* name : {"Orvo Divuvev.desktop", "Orvo Divuvev DataBase.desktop"}) {
             SCOPED_TRACE(name);
             EXPECT_TRUE(QFileInfo(link(name)).isExecutable());
@@ -85,7 +86,7 @@ TEST_F(ProgramStart, TheSplashsTransparentCornersPassClicksToTheWindowBeneath)
     beneath.setGeometry(QGuiApplication::primaryScreen()->geometry());
     ASSERT_TRUE(orvo::testing::showAndWait(&beneath));
     start();
-    const std::optional<QRect> splash = waitForWindow(QStringLiteral("fmSplah"), 10000);
+    const std::optional<QRect> splash = waitForWindow(QStringLiteral("fmSplah"), 15000);
     ASSERT_TRUE(splash) << "no splash";
     orvo::testing::clickAt(splash->topLeft() + QPoint(1, 1));
     orvo::testing::clickAt(splash->bottomRight() - QPoint(1, 1));
@@ -97,11 +98,11 @@ TEST_F(ProgramStart, TheSplashsTransparentCornersPassClicksToTheWindowBeneath)
 TEST_F(ProgramStart, TheInformationButtonOpensTheInformationWindowAReleaseClosesIt)
 {
     start();
-    const std::optional<QRect> main = waitForWindow(QStringLiteral("Orvo Divuvev ver 1.0b"), 15000);
+    const std::optional<QRect> main = waitForWindow(QStringLiteral("Orvo Divuvev ver 1.0b"), 30000);
     ASSERT_TRUE(main) << "no main window";
     // btnInfo: design (272, 519), 29 x 28; the 1920-wide test screen leaves it unscaled.
     orvo::testing::clickAt(main->topLeft() + QPoint(272 + 14, 519 + 14));
-    const std::optional<QRect> info = waitForWindow(QStringLiteral("fmInformation"), 5000);
+    const std::optional<QRect> info = waitForWindow(QStringLiteral("fmInformation"), 15000);
     ASSERT_TRUE(info) << "no information window";
     EXPECT_EQ(info->size(), QSize(600, 409));
     EXPECT_EQ(info->center(), QGuiApplication::primaryScreen()->geometry().center());

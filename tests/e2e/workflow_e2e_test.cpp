@@ -95,25 +95,30 @@ QRect changedBounds(const QImage& a, const QImage& b, QRect area, int threshold 
     return bounds;
 }
 
-// The screen once it has stopped changing (for a quarter of a second, at most a few seconds):
-// the program has finished what it was doing.
+// The screen once it has stopped changing: the program has finished what it was doing. Nothing
+// outside the program tells when that is; the screen standing still for longer than the program
+// keeps its windows hidden for a capture (400 ms) is the sign (at most a generous while).
 QImage settledScreen()
 {
     QImage last = grabScreen();
-    QElapsedTimer timer;
+    QElapsedTimer timer, still;
     timer.start();
-    while (timer.elapsed() < 4000) {
-        QTest::qWait(250);
+    still.start();
+    while (timer.elapsed() < testing::kPatientWaitMs) {
+        QTest::qWait(100);
         QImage now = grabScreen();
-        if (now == last)
-            return now;
-        last = std::move(now);
+        if (now != last) {
+            still.restart();
+            last = std::move(now);
+        } else if (still.elapsed() >= 600) {
+            break;
+        }
     }
     return last;
 }
 
 // Waits until `area` of the screen looks different from `before`; the settled screen then.
-std::optional<QImage> waitForChange(const QImage& before, QRect area, int timeoutMs = 8000)
+std::optional<QImage> waitForChange(const QImage& before, QRect area, int timeoutMs = testing::kPatientWaitMs)
 {
     if (!testing::waitUntil([&] { return differingShare(before, grabScreen(), area) > 0.002; }, timeoutMs))
         return std::nullopt;
@@ -128,6 +133,8 @@ void keepForDiagnosis(const QString& name, const QByteArray& bytes)
         file.write(bytes);
 }
 
+// The pauses in the gestures are a hand's: the program sees the pointer arrive before the press,
+// and the two clicks of a double-click come the interval apart that a hand leaves.
 void doubleClickAt(QPoint at)
 {
     testing::moveMouseTo(at);
@@ -236,7 +243,8 @@ protected:
                                                   .arg(beneathArea.left()).arg(beneathArea.top()),
                                               QStringLiteral("-event"), QStringLiteral("button")});
         ASSERT_TRUE(beneath.waitForStarted(5000)) << "xev (x11-utils) is needed";
-        ASSERT_TRUE(testing::waitUntil([&] { return !e2e::run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Event Tester$")}).output.trimmed().isEmpty(); }, 5000));
+        ASSERT_TRUE(testing::waitUntil([&] { return !e2e::run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Event Tester$")}).output.trimmed().isEmpty(); }))
+            << "the window beneath (xev) does not show";
     }
 
     void TearDown() override
@@ -264,7 +272,7 @@ protected:
 
     QPoint toolBarOrigin()
     {
-        const std::optional<QRect> bar = program->waitForWindow(kToolBarTitle, 5000);
+        const std::optional<QRect> bar = program->waitForWindow(kToolBarTitle, testing::kPatientWaitMs);
         EXPECT_TRUE(bar) << "no tool bar";
         return bar ? bar->topLeft() : QPoint();
     }
@@ -332,12 +340,12 @@ protected:
     // Chooses `path` in the file dialog with this title: typed into its file name field, Enter.
     void chooseInFileDialog(const QString& title, const QString& path)
     {
-        ASSERT_TRUE(program->waitForWindow(title, 8000)) << "no dialog \"" << title.toStdString() << "\"";
+        ASSERT_TRUE(program->waitForWindow(title, testing::kPatientWaitMs)) << "no dialog \"" << title.toStdString() << "\"";
         program->pressKeys(title, QStringLiteral("ctrl+a")); // the file name field has the focus
         ProgramUnderTest::typeText(path);
         program->pressKeys(title, QStringLiteral("Return"));
-        ASSERT_TRUE(program->waitForNoWindow(title, 8000)) << "the dialog \"" << title.toStdString() << "\" stays open";
-        QTest::qWait(300);
+        ASSERT_TRUE(program->waitForNoWindow(title, testing::kPatientWaitMs)) << "the dialog \"" << title.toStdString() << "\" stays open";
+        settledScreen(); // what the program does once the dialog is gone is over
     }
 
     // Saves through Ctrl+S and the save dialog; the saved project as orvo-project reads it.
@@ -347,7 +355,7 @@ protected:
         chooseInFileDialog(kSaveTitle, path);
         if (HasFatalFailure())
             return std::nullopt;
-        EXPECT_TRUE(testing::waitUntil([&] { return QFileInfo(path).isFile(); }, 8000)) << "nothing written at " << path.toStdString();
+        EXPECT_TRUE(testing::waitUntil([&] { return QFileInfo(path).isFile(); })) << "nothing written at " << path.toStdString();
         return projectInfo(path);
     }
 
@@ -384,19 +392,18 @@ TEST_F(Workflow, FromANewPatientToTheSavedOverlayAndBackAgain)
 
     const bool done = step("start", [&] {
         ASSERT_TRUE(program->start()) << program->executable().toStdString();
-        ASSERT_TRUE(program->waitForWindow(QStringLiteral("fmSplah"), 15000)) << "no splash";
+        ASSERT_TRUE(program->waitForWindow(QStringLiteral("fmSplah"), 30000)) << "no splash";
         QElapsedTimer splash;
         splash.start();
-        const std::optional<QRect> main = program->waitForWindow(kMainTitle, 20000);
+        const std::optional<QRect> main = program->waitForWindow(kMainTitle, 30000);
         ASSERT_TRUE(main) << "no main window";
         EXPECT_GE(splash.elapsed(), 4000) << "the splash stays five seconds";
         EXPECT_EQ(*main, screen) << "the main window covers the work area";
-        const std::optional<QRect> bar = program->waitForWindow(kToolBarTitle, 5000);
+        const std::optional<QRect> bar = program->waitForWindow(kToolBarTitle, testing::kPatientWaitMs);
         ASSERT_TRUE(bar) << "no tool bar";
         EXPECT_EQ(bar->topLeft(), QPoint(ScaleValue(95) + MarginX, ScaleValue(50) + MarginY) + screen.topLeft())
             << "docked at its home";
-        QTest::qWait(800);
-        shot = grabScreen();
+        shot = settledScreen();
     }) && step("New: name, teeth 11 and 21, the vestibular view", [&] {
         clickAt(onToolBar("btnNew"));
         const QRect page(pageOrigin(new_patient_design::kWidth, new_patient_design::kHeight),
@@ -410,7 +417,7 @@ TEST_F(Workflow, FromANewPatientToTheSavedOverlayAndBackAgain)
             SCOPED_TRACE(control);
             const QPoint at = onPatientPage(control);
             clickAt(at);
-            const std::optional<QImage> ticked = waitForChange(shot, QRect(at - QPoint(8, 8), QSize(17, 17)), 3000);
+            const std::optional<QImage> ticked = waitForChange(shot, QRect(at - QPoint(8, 8), QSize(17, 17)));
             ASSERT_TRUE(ticked) << "the box does not tick";
             shot = *ticked;
         }
@@ -444,7 +451,7 @@ TEST_F(Workflow, FromANewPatientToTheSavedOverlayAndBackAgain)
     }) && step("tooth 11: picked, boxed, Next", [&] {
         clickAt(onToothPicker("btnTooth11"));
         dragFromTo(box11.topLeft(), box11.bottomRight() + QPoint(1, 1));
-        shot = grabScreen();
+        shot = settledScreen();
         clickAt(onToolBar("btnNext"));
         // Overlay mode: the desktop capture replaces the picture around the tooth.
         const std::optional<QImage> overlay = waitForOverlay(shot);
@@ -456,7 +463,7 @@ TEST_F(Workflow, FromANewPatientToTheSavedOverlayAndBackAgain)
         ASSERT_TRUE(calibration) << "Back does not return to the calibration";
         clickAt(onToothPicker("btntooth21"));
         dragFromTo(box21.topLeft(), box21.bottomRight() + QPoint(1, 1));
-        shot = grabScreen();
+        shot = settledScreen();
         clickAt(onToolBar("btnNext"));
         const std::optional<QImage> overlay = waitForOverlay(shot);
         ASSERT_TRUE(overlay) << "Next does not enter overlay mode";
@@ -475,23 +482,20 @@ TEST_F(Workflow, FromANewPatientToTheSavedOverlayAndBackAgain)
         // The right button steps what a drag does: move, move and resize, move and turn.
         const QPoint aside = centre + QPoint(ScaleValue(450), ScaleValue(320));
         testing::clickAt(aside, 3);
-        QTest::qWait(300);
-        shot = grabScreen();
+        shot = settledScreen();
         const QPoint grip = tooth11.bottomRight() + QPoint(1, 1);
         dragFromTo(grip, grip + QPoint(ScaleValue(20), ScaleValue(10)));
         const std::optional<QImage> resized = waitForChange(shot, tooth11.adjusted(-40, -40, 40, 40));
         ASSERT_TRUE(resized) << "the grip does not resize the tooth";
         tooth11.setBottomRight(tooth11.bottomRight() + QPoint(ScaleValue(20), ScaleValue(10)));
         testing::clickAt(aside, 3);
-        QTest::qWait(300);
-        shot = grabScreen();
+        shot = settledScreen();
         const QPoint corner(tooth11.right() + 1, tooth11.top());
         dragFromTo(corner, corner + QPoint(-ScaleValue(20), -ScaleValue(20)));
         const std::optional<QImage> turned = waitForChange(shot, tooth11.adjusted(-40, -40, 40, 40));
         ASSERT_TRUE(turned) << "the corner does not turn the tooth";
         testing::clickAt(aside, 3); // back to moving
-        QTest::qWait(300);
-        shot = grabScreen();
+        shot = settledScreen();
     }) && step("colour and thickness of the initial contour", [&] {
         // With the final contour off, the initial one is the contour the colour and thickness act on.
         clickAt(onToolBar("btn12Hour"));
@@ -513,8 +517,7 @@ TEST_F(Workflow, FromANewPatientToTheSavedOverlayAndBackAgain)
         shot = *thinner;
     }) && step("a marker with a note", [&] {
         clickAt(onToolBar("btnAnnotation"));
-        QTest::qWait(300);
-        shot = grabScreen();
+        shot = settledScreen();
         const QPoint pin = centre + QPoint(ScaleValue(440), -ScaleValue(240));
         doubleClickAt(pin);
         const std::optional<QImage> marked = waitForChange(shot, QRect(pin - QPoint(30, 60), QSize(60, 70)));
@@ -528,10 +531,9 @@ TEST_F(Workflow, FromANewPatientToTheSavedOverlayAndBackAgain)
         EXPECT_NEAR(window.width(), kEnterAdnotationWidth, 12) << "the annotation window's size";
         EXPECT_NEAR(window.height(), kEnterAdnotationHeight, 12);
         ProgramUnderTest::typeText(kNote);
-        QTest::qWait(300);
         // The annotation window keeps its designed size on every screen, and its controls theirs.
         const QPoint okAt = window.topLeft() + unscaledRect(EnterAdnotationDesign(), "btnOk").center();
-        shot = grabScreen();
+        shot = settledScreen();
         clickAt(okAt);
         const std::optional<QImage> closed = waitForChange(shot, window);
         ASSERT_TRUE(closed) << "OK does not close the annotation window";
@@ -544,12 +546,11 @@ TEST_F(Workflow, FromANewPatientToTheSavedOverlayAndBackAgain)
             QDirIterator files(folder, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
             jpeg = files.hasNext() ? files.next() : QString();
             return !jpeg.isEmpty();
-        }, 10000)) << "no snapshot file under " << folder.toStdString();
+        })) << "no snapshot file under " << folder.toStdString();
         const e2e::Outcome info = e2e::run(installed(QStringLiteral("bin/orvo-project")), {QStringLiteral("snapshot-info"), jpeg});
         EXPECT_EQ(info.exitCode, 0) << info.output.toStdString();
         EXPECT_TRUE(info.output.contains(kPatient)) << info.output.toStdString();
-        QTest::qWait(300);
-        shot = grabScreen();
+        shot = settledScreen();
     }) && step("locked by a double-click on the ball, a click through, unlocked", [&] {
         const int before = pressesBeneath();
         clickAt(beneathArea.center());
@@ -560,23 +561,23 @@ TEST_F(Workflow, FromANewPatientToTheSavedOverlayAndBackAgain)
         doubleClickAt(toolBarBall().center());
         const QRect collapsed(screen.topLeft() + QPoint(ScaleValue(120) + MarginX, ScaleValue(65) + MarginY),
                               QSize(ScaleValue(110), ScaleValue(110)));
-        ASSERT_TRUE(testing::waitUntil([&] { return program->window(kToolBarTitle) == collapsed; }, 5000))
+        ASSERT_TRUE(testing::waitUntil([&] { return program->window(kToolBarTitle) == collapsed; }))
             << "the tool bar does not collapse into its ball";
-        QTest::qWait(500);
+        settledScreen(); // locking is over
         clickAt(beneathArea.center());
-        EXPECT_TRUE(testing::waitUntil([&] { return pressesBeneath() == before + 1; }, 3000))
+        EXPECT_TRUE(testing::waitUntil([&] { return pressesBeneath() == before + 1; }))
             << "locked, the click reaches the window beneath";
 
         doubleClickAt(collapsed.topLeft() + QPoint(collapsed.width() / 2, collapsed.height() * 3 / 4));
         ASSERT_TRUE(testing::waitUntil([&] {
             const std::optional<QRect> bar = program->window(kToolBarTitle);
             return bar && bar->size() == expanded->size();
-        }, 5000)) << "the ball does not expand";
-        QTest::qWait(500);
+        })) << "the ball does not expand";
+        settledScreen(); // unlocking is over
         const int unlocked = pressesBeneath();
         clickAt(beneathArea.center());
         EXPECT_EQ(pressesBeneath(), unlocked) << "unlocked again, the main window takes the click";
-        QTest::qWait(300);
+        settledScreen();
     }) && step("Save", [&] {
         saved = saveAs(projectFile);
         ASSERT_TRUE(saved);
@@ -628,10 +629,10 @@ TEST_F(Workflow, FromANewPatientToTheSavedOverlayAndBackAgain)
         EXPECT_EQ(program->exitCode(), 0);
     }) && step("started again with the file: the same teeth in the same places", [&] {
         ASSERT_TRUE(program->start({projectFile}));
-        ASSERT_TRUE(program->waitForWindow(kMainTitle, 20000)) << "no main window";
+        ASSERT_TRUE(program->waitForWindow(kMainTitle, 30000)) << "no main window";
         // The project opens in the calibration of its first view; every tooth is placed, so Next
         // shows the overlay as it was saved.
-        ASSERT_TRUE(waitForChange(shot, toothPicker(), 15000)) << "the project does not open in its view's calibration";
+        ASSERT_TRUE(waitForChange(shot, toothPicker())) << "the project does not open in its view's calibration";
         const QImage calibration = settledScreen();
         clickAt(onToolBar("btnNext"));
         ASSERT_TRUE(waitForOverlay(calibration))

@@ -2,6 +2,7 @@
 // dependencies name the Qt libraries and resolve with apt (a simulation: nothing is installed), and
 // the program unpacked from it into a scratch root starts into its main window and ends cleanly.
 #include "app/main_window_help.h"
+#include "e2e/program_under_test.h"
 #include "platform/desktop/testing/x11_session.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ Outcome run(const QString& program, const QStringList& args, int timeoutMs = 120
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAll())};
 }
 
-QString xdotool(const QStringList& args) { return run(QStringLiteral("xdotool"), args, 5000).output.trimmed(); }
+QString xdotool(const QStringList& args) { return run(QStringLiteral("xdotool"), args, 15000).output.trimmed(); }
 
 // The geometry of the visible window of `pid` with exactly this title, when there is one.
 std::optional<QRect> windowOf(qint64 pid, const QString& title)
@@ -144,22 +145,19 @@ TEST_F(DebianPackage, TheUnpackedProgramStartsIntoItsMainWindowAndFindsItsManual
     started.setWorkingDirectory(home.path());
     started.setProcessChannelMode(QProcess::ForwardedChannels);
     started.start(program, {});
-    ASSERT_TRUE(started.waitForStarted(5000));
+    ASSERT_TRUE(started.waitForStarted(15000));
 
     std::optional<QRect> main;
     orvo::testing::waitUntil([&] { return (main = windowOf(started.processId(), QStringLiteral("Orvo Divuvev ver 1.0b"))).has_value(); }, 30000);
     ASSERT_TRUE(main.has_value()) << "no main window from the unpacked program";
     EXPECT_EQ(*main, QRect(0, 0, 1920, 1080)) << "over the whole work area";
-    EXPECT_TRUE(orvo::testing::waitUntil([&] { return windowOf(started.processId(), QStringLiteral("Orvo Divuvev")).has_value(); }, 5000))
+    EXPECT_TRUE(orvo::testing::waitUntil([&] { return windowOf(started.processId(), QStringLiteral("Orvo Divuvev")).has_value(); }))
         << "the tool bar";
 
     // Nothing was loaded or changed, so Ctrl+Q ends it at once, with exit code 0.
-    QTest::qWait(500);
     const QString id = xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                 QString::number(started.processId()), QStringLiteral("--name"), QStringLiteral("^Orvo Divuvev ver 1.0b$")});
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
-    QTest::qWait(300);
-    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")});
+    orvo::e2e::pressKeysInWindow(id, QStringLiteral("ctrl+q"));
     if (!started.waitForFinished(15000)) {
         started.kill();
         started.waitForFinished(5000);
