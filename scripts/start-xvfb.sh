@@ -4,7 +4,7 @@ _orvo_xvfb_fd_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 "${ORVO_XVFB_SCREEN:-1920x1080x24}" -nolisten tcp -noreset +extension RECORD \
   3>"$_orvo_xvfb_fd_file" >/dev/null 2>&1 &
 _orvo_xvfb_pid=$!
-for _i in $(seq 1 100); do
+for _i in $(seq 1 300); do # up to 30 s: a loaded machine starts it slowly
   [ -s "$_orvo_xvfb_fd_file" ] && break
   sleep 0.1
 done

@@ -106,10 +106,8 @@ if [ $wm = 1 ]; then
   command -v openbox >/dev/null || { echo "soak: openbox is missing (scripts/packages.txt)" >&2; exit 2; }
   openbox --config-file /dev/null >/dev/null 2>&1 &
   wm_pid=$!
-  for _i in $(seq 1 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
-  done
+  source "$repo/scripts/wait-for-window-manager.sh"
+  orvo_wait_for_window_manager || { echo "soak: openbox did not take over the screen" >&2; exit 2; }
 fi
 
 cd "$out/work"
@@ -457,8 +455,15 @@ lock_toggle() {
   fi
   if [ "$tb_w" = 178 ]; then x=$(( tb_x + 73 )); y=$(( tb_y + 97 )); else x=$(( tb_x + 55 )); y=$(( tb_y + 60 )); fi
   xdotool mousemove "$x" "$y" sleep 0.05 click --repeat 2 --delay $gap 1 2>/dev/null
-  sleep 0.8
   bump "lock_tries_$pace"
+  # Where the ball is to change, until it has (a loaded machine takes its time); where it is not,
+  # the time it would have taken.
+  local i tries=50
+  case $pace in setup_mode|hand_inactive) tries=4 ;; esac
+  for i in $(seq 1 $tries); do
+    sleep 0.2
+    locate && [ "$tb_w" != "$before" ] && break
+  done
   if locate && [ "$tb_w" != "$before" ]; then
     bump "lock_changes_$pace"
     if [ "$tb_w" = 110 ]; then bump locks; else bump unlocks; fi
@@ -724,9 +729,10 @@ if [ $died = 0 ]; then
     else
       click_at $(( tb_x + 70 )) $(( tb_y + 24 ))
     fi
-    sleep 1.5
+    # The question about unsaved work, when it comes: No.
+    for _i in $(seq 1 10); do [ -n "$(dialogs)" ] || ! alive && break; sleep 0.2; done
     for id in $(dialogs | awk '{ print $1 }'); do xdotool windowfocus --sync "$id" key n 2>/dev/null; done
-    for _i in $(seq 1 25); do alive || break; sleep 0.2; done
+    for _i in $(seq 1 75); do alive || break; sleep 0.2; done
     alive || break
   done
   if alive; then
