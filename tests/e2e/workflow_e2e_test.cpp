@@ -97,7 +97,7 @@ QRect changedBounds(const QImage& a, const QImage& b, QRect area, int threshold 
 
 // The screen once it has stopped changing: the program has finished what it was doing. Nothing
 // outside the program tells when that is; the screen standing still for longer than the program
-// keeps its windows hidden for a capture (400 ms) is the sign (at most a generous while).
+// keeps its windows off the screen for a capture (400 ms) is the sign (at most a generous while).
 QImage settledScreen()
 {
     QImage last = grabScreen();
