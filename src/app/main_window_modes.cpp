@@ -4,6 +4,7 @@
 #include "app/main_window_see_through.h"
 #include "app/main_window_support.h"
 #include "platform/desktop/desktop_capture.h"
+#include "platform/desktop/input_catcher.h"
 #include "platform/desktop/window_effects.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/skin_button.h"
@@ -17,6 +18,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace orvo {
 
@@ -71,8 +74,10 @@ const Bitmap& TfmMain::CaptureScreen(bool AHide)
     // Our windows leave the screen but stay mapped: the window the user works in keeps the
     // keyboard focus, so the keys typed next (Ctrl+S, the arrows, Space) still reach it.
     std::vector<QWidget*> withdrawn;
+    std::optional<InputCatcher> catcher;
     m_capturing = true;
     if (AHide) {
+        catcher.emplace();
         for (QWidget* window : {static_cast<QWidget*>(this), toolBar})
             if (window && window->isVisible() && !window->isMinimized() && !isWithdrawnFromScreen(window)) {
                 withdrawFromScreen(window);
@@ -92,6 +97,7 @@ const Bitmap& TfmMain::CaptureScreen(bool AHide)
     if (AHide) {
         for (QWidget* window : withdrawn)
             returnToScreen(window);
+        catcher.reset();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     m_capturing = false;

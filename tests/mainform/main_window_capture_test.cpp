@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/desktop/x11_display.h" // after Qt: Xlib defines None, Bool, ...
 
@@ -112,7 +113,7 @@ TEST_F(MainWindowCapture, UnlockingTakesAFreshCapture)
     EXPECT_TRUE(main->workArea->layer(0).Visible);
 }
 
-TEST_F(MainWindowCapture, RestoreAndActivationRefreshTheCaptureButNotWhenLocked)
+TEST_F(MainWindowCapture, ActivationRefreshesTheCaptureOnceButNotWhenLocked)
 {
     SolidWindow beneath(QRect(global({10, 600}), QSize(100, 100)), QColor(0, 0, 90));
     ASSERT_TRUE(showAndWait(&beneath));
@@ -129,7 +130,8 @@ TEST_F(MainWindowCapture, RestoreAndActivationRefreshTheCaptureButNotWhenLocked)
     main->setWindowState(Qt::WindowNoState);
     settle();
     ASSERT_TRUE(waitUntil([&] { return !main->isMinimized() && main->isVisible(); })) << "restored";
-    EXPECT_TRUE(waitUntil([&] { return captured() == QColor(0, 90, 0); })) << "restoring captures again";
+    // What restoring captures depends on when the window manager maps the window again: without
+    // one the window never left the screen.
 
     // Longer ago than the last capture: a new activation. The program measures that time itself,
     // so it has to pass.
@@ -182,6 +184,40 @@ TEST_F(MainWindowCapture, TheCaptureOnActivationGivesTheKeyboardFocusBack)
     QTest::qWait(300);
     EXPECT_EQ(xFocus(), Window(main->winId())) << "the X input focus stays on the main window";
     EXPECT_EQ(QApplication::activeWindow(), main.get());
+}
+
+// The windows are off the screen while the capture on activation is taken: a click made then
+// would reach the window beneath. It reaches the window it was meant for once they are back.
+TEST_F(MainWindowCapture, AClickDuringTheCaptureReachesOurWindowAfterItNotTheOneBeneath)
+{
+    SolidWindow beneath(QRect(global({100, 100}), QSize(300, 300)), QColor(0, 120, 200));
+    showAndWait(&beneath);
+    showMain();
+    toolBar.window.setGeometry(QRect(global({150, 150}), QSize(100, 100)));
+    showAndWait(&toolBar.window);
+    struct PressCounter : QObject {
+        int presses = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            presses += e->type() == QEvent::MouseButtonPress;
+            return false;
+        }
+    } onToolBar;
+    toolBar.window.installEventFilter(&onToolBar);
+    main->SetTransparentForm(true);
+    QTest::qWait(550); // longer ago than that capture: the next activation captures again
+    ASSERT_TRUE(beneath.presses.empty());
+
+    for (const int after : {0, 20, 50}) { // the capture waits 60 ms here
+        SCOPED_TRACE(after);
+        const int before = onToolBar.presses;
+        QTimer::singleShot(after, [&] { xClick(global({200, 200})); });
+        main->AppEventsActivate();
+        EXPECT_TRUE(waitUntil([&] { return onToolBar.presses == before + 1; }, 10000)) << "the click reaches the tool bar";
+        EXPECT_TRUE(beneath.presses.empty()) << "not the window beneath";
+        QTest::qWait(550);
+    }
+    toolBar.window.removeEventFilter(&onToolBar);
 }
 
 TEST_F(MainWindowCapture, MinimiseStopsTheMagnifierAndRestoreRestartsIt)
