@@ -199,6 +199,26 @@ HelperProgram::~HelperProgram()
     settle();
 }
 
+bool windowManagerRunning()
+{
+    Display* d = display();
+    if (!d)
+        return false;
+    const Atom supporting = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (supporting == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), supporting, 0, 1, False, AnyPropertyType, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
 std::unique_ptr<HelperProgram> startCompositor()
 {
     // Its selection is the only sign of its start a client sees: what it composes, the tests wait
@@ -208,24 +228,6 @@ std::unique_ptr<HelperProgram> startCompositor()
 
 std::unique_ptr<HelperProgram> startWindowManager()
 {
-    auto wmRunning = [] {
-        Display* d = display();
-        if (!d)
-            return false;
-        const Atom supporting = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
-        if (supporting == None)
-            return false;
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        const bool found = XGetWindowProperty(d, DefaultRootWindow(d), supporting, 0, 1, False, AnyPropertyType, &type,
-                                              &format, &count, &after, &data) == Success &&
-                           count == 1;
-        if (data)
-            XFree(data);
-        return found;
-    };
     // The check window is set early in the manager's start, and a window mapped before its
     // start is over is never managed: it has taken over once it frames a window mapped now
     // (reparents it into a frame of its own). A probe it missed is replaced by a new one.
@@ -256,7 +258,7 @@ std::unique_ptr<HelperProgram> startWindowManager()
         return framed;
     };
     return std::make_unique<HelperProgram>(QStringLiteral("openbox"), QStringList{QStringLiteral("--sm-disable")},
-                                           [=]() mutable { return wmRunning() && framesNewWindows(); });
+                                           [=]() mutable { return windowManagerRunning() && framesNewWindows(); });
 }
 
 } // namespace orvo::testing

@@ -65,6 +65,9 @@ private:
     bool m_ready = false;
 };
 
+// Whether a window manager runs on the display: it names its check window on the root window.
+bool windowManagerRunning();
+
 // xcompmgr, the compositing manager: translucent windows are blended while it runs.
 std::unique_ptr<HelperProgram> startCompositor();
 // openbox, a window manager that honours _NET_WM_STATE_ABOVE and _NET_WM_MOVERESIZE.
