@@ -191,10 +191,10 @@ TEST_F(MainWindowCapture, TheCaptureOnActivationGivesTheKeyboardFocusBack)
 TEST_F(MainWindowCapture, AClickDuringTheCaptureReachesOurWindowAfterItNotTheOneBeneath)
 {
     SolidWindow beneath(QRect(global({100, 100}), QSize(300, 300)), QColor(0, 120, 200));
-    showAndWait(&beneath);
+    ASSERT_TRUE(showAndWait(&beneath));
     showMain();
     toolBar.window.setGeometry(QRect(global({150, 150}), QSize(100, 100)));
-    showAndWait(&toolBar.window);
+    ASSERT_TRUE(showAndWait(&toolBar.window));
     struct PressCounter : QObject {
         int presses = 0;
         bool eventFilter(QObject*, QEvent* e) override
