@@ -195,29 +195,20 @@ TEST_F(MainWindowCapture, AClickDuringTheCaptureReachesOurWindowAfterItNotTheOne
     showMain();
     toolBar.window.setGeometry(QRect(global({150, 150}), QSize(100, 100)));
     ASSERT_TRUE(showAndWait(&toolBar.window));
-    struct PressCounter : QObject {
-        int presses = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            presses += e->type() == QEvent::MouseButtonPress;
-            return false;
-        }
-    } onToolBar;
-    toolBar.window.installEventFilter(&onToolBar);
+    EventCounter onToolBar(&toolBar.window, QEvent::MouseButtonPress);
     main->SetTransparentForm(true);
     QTest::qWait(550); // longer ago than that capture: the next activation captures again
     ASSERT_TRUE(beneath.presses.empty());
 
     for (const int after : {0, 20, 50}) { // the capture waits 60 ms here
         SCOPED_TRACE(after);
-        const int before = onToolBar.presses;
+        const int before = onToolBar.count();
         QTimer::singleShot(after, [&] { xClick(global({200, 200})); });
         main->AppEventsActivate();
-        EXPECT_TRUE(waitUntil([&] { return onToolBar.presses == before + 1; }, 10000)) << "the click reaches the tool bar";
+        EXPECT_TRUE(waitUntil([&] { return onToolBar.count() == before + 1; }, 10000)) << "the click reaches the tool bar";
         EXPECT_TRUE(beneath.presses.empty()) << "not the window beneath";
         QTest::qWait(550);
     }
-    toolBar.window.removeEventFilter(&onToolBar);
 }
 
 TEST_F(MainWindowCapture, MinimiseStopsTheMagnifierAndRestoreRestartsIt)

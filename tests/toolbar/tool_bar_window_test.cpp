@@ -418,20 +418,11 @@ TEST_F(ToolBarWindow, TheCloseCommandIsRefused)
     close.xclient.format = 32;
     close.xclient.data.l[0] = CurrentTime;
     close.xclient.data.l[1] = 2;
-    struct CloseCounter : QObject {
-        int closes = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            closes += e->type() == QEvent::Close;
-            return false;
-        }
-    } counter;
-    toolBar->installEventFilter(&counter);
+    const orvo::testing::EventCounter closes(toolBar.get(), QEvent::Close);
     XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &close);
     XSync(d, False);
-    EXPECT_TRUE(orvo::testing::waitUntil([&] { return counter.closes > 0; })) << "the window manager asked the panel to close";
+    EXPECT_TRUE(orvo::testing::waitUntil([&] { return closes.count() > 0; })) << "the window manager asked the panel to close";
     settle();
-    toolBar->removeEventFilter(&counter);
     EXPECT_TRUE(toolBar->isVisible());
     QCloseEvent event;
     QCoreApplication::sendEvent(toolBar.get(), &event);

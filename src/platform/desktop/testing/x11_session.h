@@ -4,6 +4,8 @@
 // Clicks are injected with XTEST at screen positions, so they travel through the X server like
 // a user's: shapes, input-transparent windows and stacking decide which window gets them (a
 // QTest click goes straight to the widget and proves nothing about that).
+#include <QEvent>
+#include <QObject>
 #include <QPoint>
 #include <QProcess>
 #include <QString>
@@ -46,6 +48,28 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = kPatientWaitMs
 // marker property is changed on a window of ours and its notification awaited, which the server
 // sends after everything before it. False when it did not come back within `timeoutMs`.
 bool syncWithServer(int timeoutMs = kPatientWaitMs);
+
+// Counts the events of one type that reach an object, for as long as it lives: a condition to
+// wait for where nothing else shows that an event has come.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject* watched, QEvent::Type type) : m_watched(watched), m_type(type)
+    {
+        watched->installEventFilter(this);
+    }
+    ~EventCounter() override { m_watched->removeEventFilter(this); }
+    int count() const { return m_count; }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        m_count += event->type() == m_type;
+        return false;
+    }
+
+private:
+    QObject* m_watched;
+    QEvent::Type m_type;
+    int m_count = 0;
+};
 
 // Shows the window and waits until X has mapped it and Qt saw it exposed.
 bool showAndWait(QWidget* window, int timeoutMs = kPatientWaitMs);
