@@ -92,6 +92,7 @@ TEST_F(ViewerStart, WithNoViewerForPdfFilesItSaysSoWithTheOpenersWords)
     ASSERT_TRUE(answer) << "no answer";
     EXPECT_FALSE(answer->started);
     EXPECT_TRUE(answer->detail.contains(QStringLiteral("Help Divuvev.pdf"))) << answer->detail.toStdString();
+    EXPECT_FALSE(answer->detail.contains(QLatin1Char('\n'))) << "the opener's conclusion, not every program it tried";
 }
 
 TEST_F(ViewerStart, AViewerThatStartsIsReportedStartedWithTheDocument)

@@ -62,7 +62,9 @@ public:
         });
         QObject::connect(process, &QProcess::finished, process, [process, request](int code, QProcess::ExitStatus status) {
             request->said += QString::fromLocal8Bit(process->readAll());
-            request->answer(status == QProcess::NormalExit && code == 0, request->said.trimmed());
+            // The opener's last line is its conclusion; before it come the programs it tried.
+            const QStringList lines = request->said.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            request->answer(status == QProcess::NormalExit && code == 0, lines.isEmpty() ? QString() : lines.last().trimmed());
             process->deleteLater();
         });
         QTimer::singleShot(kViewerStartedAfterMs, process, [request] { request->answer(true, QString()); });
