@@ -187,6 +187,7 @@ TEST_F(AnnotationWindow, ADoubleClickOnAMarkerEditsItWithoutTogglingItsLabel)
     const int handle = addMarker(QPoint(400, 400), "shown\r\n");
     ASSERT_EQ(main->workArea->object(handle).labelPosition, LabelPosition::ielBegin);
     open(handle);
+    // Longer than a click's toggle waits: an absence has no event to wait for.
     QTest::qWait(3 * QApplication::doubleClickInterval());
     EXPECT_EQ(main->workArea->object(handle).labelPosition, LabelPosition::ielBegin);
 

@@ -86,7 +86,21 @@ protected:
         const std::optional<QRect> bar = program.waitForWindow(kProgramTitle, 10000);
         ASSERT_TRUE(bar) << "no tool bar";
         toolBar = bar->topLeft();
-        QTest::qWait(800);
+        ASSERT_TRUE(waitForStillScreen()) << "the screen keeps changing";
+    }
+
+    // Until two looks at the screen, a capture's time apart, see the same: the program has
+    // finished what it was doing.
+    static bool waitForStillScreen()
+    {
+        QImage last = screenArea(QGuiApplication::primaryScreen()->geometry());
+        return testing::waitUntil([&] {
+            QTest::qWait(500);
+            QImage now = screenArea(QGuiApplication::primaryScreen()->geometry());
+            const bool still = now == last;
+            last = std::move(now);
+            return still;
+        }, 15000);
     }
 
     QPoint onToolBar(std::string_view control) const
@@ -153,7 +167,7 @@ TEST_F(FirstSteps, TheNameTypedRightAfterNewReachesTheNameBox)
     clickOn(onToolBar("btnNew"));
     QImage shown;
     ASSERT_TRUE(testing::waitUntil([&] { return (shown = screenArea(nameBox)) != before; }, 15000)) << "New shows no page";
-    QTest::qWait(500);
+    ASSERT_TRUE(waitForStillScreen());
     shown = screenArea(nameBox);
 
     // No click into the box first: the keys go wherever the keyboard is.
@@ -170,9 +184,7 @@ TEST_F(FirstSteps, HelpWithNoPdfViewerLeavesTheWindowsUpAndSaysSo)
     ASSERT_TRUE(testing::waitUntil([&] { return programTitledWindows() > before; }, 20000)) << "no message";
     EXPECT_FALSE(program.windowId(kMainTitle).isEmpty()) << "the main window was minimised";
     // The message answered, the program is there as before.
-    const QStringList ids = program.windowIds(kProgramTitle);
-    e2e::run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), ids.last()});
-    e2e::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    e2e::pressKeysInWindow(program.windowIds(kProgramTitle).last(), QStringLiteral("Return"));
     EXPECT_TRUE(testing::waitUntil([&] { return programTitledWindows() == before; }, 10000));
     EXPECT_FALSE(program.windowId(kMainTitle).isEmpty());
 }
@@ -190,7 +202,8 @@ TEST_F(FirstSteps, HelpHandsTheManualToTheViewerAndThenMinimises)
     if (windowManagerRuns()) {
         EXPECT_TRUE(program.waitForNoWindow(kMainTitle, 15000)) << "not minimised";
     } else {
-        // Without a window manager nothing iconifies a window; no message came at least.
+        // Without a window manager nothing iconifies a window; no message came at least, in the
+        // time a failed start takes to be told (an absence has no event to wait for).
         QTest::qWait(4000);
         EXPECT_LE(programTitledWindows(), before) << "a message came although the viewer started";
     }
