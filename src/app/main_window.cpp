@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTimer>
@@ -67,6 +66,10 @@ TfmMain::TfmMain(QWidget* owner, TfmMainOptions options)
     const FormControls controls = BuildForm(workArea, MainWindowDesign());
     btnHelp = controls.get<SkinButton>("btnHelp");
     btnInfo = controls.get<SkinButton>("btnInfo");
+    // They belong to the set-up picture, which is centred in the work area: placed with it, they
+    // stay beside the docked tool bar on a screen of another shape too.
+    for (SkinButton* button : {btnHelp, btnInfo})
+        button->move(button->pos() + QPoint(MarginX, MarginY));
 
     startApp = new QTimer(this);
     startApp->setObjectName(QStringLiteral("startApp"));
@@ -376,10 +379,14 @@ void TfmMain::SetWorkAreaModified() { FViewList->SetIsSaved(false); }
 void TfmMain::btnHelpClick()
 {
     const QString file = main_window_help::findHelpFile(QCoreApplication::applicationFilePath());
-    MinimizeApplication();
-    if (!openDocument(file))
-        throw EOrvoError("The help file " + QDir::toNativeSeparators(file).toStdString() +
-                         " could not be opened with the desktop's PDF viewer");
+    // Minimised only once a viewer shows the manual: otherwise nothing would be left on screen.
+    openDocumentInViewer(file, this, [this, file](bool started, const QString& detail) {
+        runGuarded(this, [&] {
+            if (!started)
+                throw EOrvoError(main_window_help::viewerFailedMessage(file, detail).toStdString());
+            MinimizeApplication();
+        });
+    });
 }
 
 void TfmMain::btnInfoClick()

@@ -187,6 +187,9 @@ private:
     QElapsedTimer m_sinceCapture;
     bool m_wasMinimized = false;
     QList<QPointer<QWidget>> m_minimizedWithUs;
+    // Counts the clicks on markers: a label toggle waits out the double-click time and is
+    // dropped when a double click (an edit) came meanwhile.
+    int m_markerClicks = 0;
 };
 
 // Paints into `Window` (a child of `Surface`, which fills `Main` from its top-left corner) the

@@ -31,4 +31,14 @@ QString findHelpFile(const QString& programPath)
                                .toStdString());
 }
 
+QString viewerFailedMessage(const QString& helpFile, const QString& detail)
+{
+    QString message = QStringLiteral("The help file could not be opened: no PDF viewer started. Install a PDF viewer, "
+                                     "or open the manual yourself; it is %1")
+                          .arg(QDir::toNativeSeparators(helpFile));
+    if (!detail.isEmpty())
+        message += QStringLiteral("\n\n") + detail;
+    return message;
+}
+
 } // namespace main_window_help

@@ -14,4 +14,8 @@ QStringList helpFileCandidates(const QString& programPath);
 // the default directory" with the last candidate's full path when none does.
 QString findHelpFile(const QString& programPath);
 
+// What the user is told when no viewer could show the help file `helpFile`: that, where the
+// manual is, and what the desktop said (`detail`, may be empty).
+QString viewerFailedMessage(const QString& helpFile, const QString& detail);
+
 } // namespace main_window_help

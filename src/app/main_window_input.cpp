@@ -8,8 +8,10 @@
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/skin_button.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace orvo {
 
@@ -136,11 +138,19 @@ void TfmMain::workAreaClick(QPoint widgetPos)
             m_annotation->CloseWindow();
         return;
     }
-    RecordEdit(tr("Show or hide a note"), [&] {
-        VectorObject& object = workArea->object(handle);
-        object.labelPosition =
-            object.labelPosition == LabelPosition::ielBegin ? LabelPosition::ielEnd : LabelPosition::ielBegin;
-        workArea->updateSurface();
+    // The first click of a double click must not toggle the label the double click edits.
+    const int click = ++m_markerClicks;
+    QTimer::singleShot(QApplication::doubleClickInterval(), this, [this, handle, click] {
+        if (click != m_markerClicks || !workArea->hasObject(handle))
+            return;
+        runGuarded(this, [&] {
+            RecordEdit(tr("Show or hide a note"), [&] {
+                VectorObject& object = workArea->object(handle);
+                object.labelPosition =
+                    object.labelPosition == LabelPosition::ielBegin ? LabelPosition::ielEnd : LabelPosition::ielBegin;
+                workArea->updateSurface();
+            });
+        });
     });
 }
 
@@ -150,6 +160,7 @@ void TfmMain::workAreaDblClick(QPoint widgetPos)
         return;
     const QPoint at = workArea->widgetToSurface(widgetPos);
     const int handle = workArea->findObjectAt(at);
+    ++m_markerClicks;
     if (handle >= 0) {
         EditAnnotation(handle);
         return;

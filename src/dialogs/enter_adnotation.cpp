@@ -4,6 +4,7 @@
 #include "dialogs/enter_adnotation_text.h"
 #include "platform/surface/drawing_surface.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -51,6 +52,10 @@ TfmEnterAdnotation::TfmEnterAdnotation(PickerWindowHost& mainWindow)
     connect(btnOk, &QAbstractButton::clicked, this, &TfmEnterAdnotation::btnOkClick);
     connect(btnCancel, &QAbstractButton::clicked, this, &TfmEnterAdnotation::btnCancelClick);
     connect(btnDelete, &QAbstractButton::clicked, this, &TfmEnterAdnotation::btnDeleteClick);
+    memAdnotation->installEventFilter(this);
+    // Presses anywhere in the program are watched, so a click elsewhere keeps the note before
+    // that click does anything of its own.
+    qApp->installEventFilter(this);
     hide();
 }
 
@@ -59,9 +64,13 @@ void TfmEnterAdnotation::Execute(int hObj)
     DrawingSurface* surface = m_main.WorkArea();
     if (!surface->hasObject(hObj))
         return;
+    if (isVisible() && hObj != m_fObj)
+        keepTypedText();
     m_fObj = hObj;
     const VectorObject& object = surface->object(hObj);
     memAdnotation->setPlainText(AnnotationLines(object.text).join(QLatin1Char('\n')));
+    // Typing goes on after the text already there.
+    memAdnotation->moveCursor(QTextCursor::End);
     // The marker's box is in surface-picture pixels; the window sits on the main window, where
     // the surface's picture may be centred.
     const QPoint marker = surface->mapTo(parentWidget(), surface->surfaceToWidget(QPoint(object.left, object.top)));
@@ -80,16 +89,49 @@ void TfmEnterAdnotation::showEvent(QShowEvent* event)
 // where arrows move layers and A and R change the view.
 void TfmEnterAdnotation::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
 
-void TfmEnterAdnotation::btnOkClick()
+bool TfmEnterAdnotation::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == memAdnotation && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        btnCancelClick();
+        return true;
+    }
+    // A press passes the filter once for each widget it is offered to; keeping the text is the
+    // same however often it runs.
+    if (event->type() == QEvent::MouseButtonPress && isVisible()) {
+        auto* pressed = qobject_cast<QWidget*>(watched);
+        if (pressed && pressed != this && !isAncestorOf(pressed))
+            keepTypedText();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfmEnterAdnotation::keepTypedText()
 {
     DrawingSurface* surface = m_main.WorkArea();
-    if (surface->hasObject(m_fObj)) {
-        m_main.RecordEdit(tr("Edit a marker"), [&] {
-            surface->object(m_fObj).text = AnnotationText(LinesOfPlainText(memAdnotation->toPlainText()));
-            surface->updateSurface();
-            m_main.SetWorkAreaModified();
-        });
-    }
+    if (!surface->hasObject(m_fObj))
+        return;
+    // Compared as the window shows the marker's text, so an untouched note changes nothing.
+    const QStringList typed = LinesOfPlainText(memAdnotation->toPlainText());
+    if (typed != AnnotationLines(surface->object(m_fObj).text))
+        storeTypedText();
+}
+
+void TfmEnterAdnotation::storeTypedText()
+{
+    DrawingSurface* surface = m_main.WorkArea();
+    if (!surface->hasObject(m_fObj))
+        return;
+    m_main.RecordEdit(tr("Edit a marker"), [&] {
+        surface->object(m_fObj).text = AnnotationText(LinesOfPlainText(memAdnotation->toPlainText()));
+        surface->updateSurface();
+        m_main.SetWorkAreaModified();
+    });
+}
+
+void TfmEnterAdnotation::btnOkClick()
+{
+    storeTypedText();
     hide();
 }
 

@@ -2,7 +2,8 @@
 // TfmEnterAdnotation — the annotation window: a small white box with a red border on the main
 // window, over one annotation marker, to edit the marker's text (OK) or delete the marker
 // (DELETE). It is modeless: the main window opens it on a double click of a marker and closes it
-// on a click of empty surface.
+// on a click of empty surface. A click anywhere outside the window keeps what was typed, as OK
+// does; Escape gives the edit up and leaves the marker's text as it was.
 #include "app/main_window_pickers.h"
 #include "dialogs/picker_hosts.h"
 #include "platform/widgets/form_builder.h"
@@ -40,8 +41,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Writes the typed text into the marker when it differs from the marker's text.
+    void keepTypedText();
+    // Writes the typed text into the marker (one edit) and marks the project unsaved.
+    void storeTypedText();
+
     PickerWindowHost& m_main;
     int m_fObj = -1;
 };

@@ -113,7 +113,7 @@ const char* PlaceholderName(TOrvoViewType view, TOrvoContourType contour);
 
 // ---- The open dialog ---------------------------------------------------------------------------
 
-inline constexpr const char* kOpenImageTitle = "Select coresponding Orvo Image";
+inline constexpr const char* kOpenImageTitle = "Select corresponding Orvo Image";
 
 // The open dialog's filter (Qt form, entries separated by ";;"): "Common Graphic Files" with
 // every format the picture loader reads — the formats of Qt's readers (`readerFormats`, as

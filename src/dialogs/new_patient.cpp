@@ -183,6 +183,10 @@ void TfmNewPatient::FormShow()
 {
     edPatientName->selectAll();
     edPatientName->setFocus(Qt::OtherFocusReason);
+    // New is clicked on the tool bar, which keeps the keyboard: the main window the page sits
+    // on takes it, so typing reaches the name at once.
+    if (QWidget* main = window(); main != this && !main->isActiveWindow())
+        main->activateWindow();
 }
 
 void TfmNewPatient::showEvent(QShowEvent* event)

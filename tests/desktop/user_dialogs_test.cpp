@@ -111,16 +111,19 @@ TEST(QtUserDialogs, ReturnsTheButtonPressedAndEscapeAnswersCancel)
     plain.caption = QStringLiteral("Information");
     plain.text = QStringLiteral("Please select at least one tooth !");
     QString seenText, seenCaption;
+    bool selectable = false;
     QTimer::singleShot(50, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         seenText = box->text();
         seenCaption = box->windowTitle();
+        selectable = box->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
         QTest::keyClick(box, Qt::Key_Escape);
     });
     EXPECT_EQ(dialogs.message(plain), DialogButton::Ok);
     EXPECT_EQ(seenText, plain.text);
     EXPECT_EQ(seenCaption, plain.caption);
+    EXPECT_TRUE(selectable) << "a path in a message can be copied";
 }
 
 TEST(QtUserDialogs, FileDialogReturnsTheChosenFileOrNothing)

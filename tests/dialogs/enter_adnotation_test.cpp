@@ -4,13 +4,17 @@
 
 #include "model/orvo_views.h"
 #include "platform/surface/drawing_surface.h"
+#include "platform/desktop/testing/x11_session.h"
 #include "platform/surface/vector_object_format.h"
 
 #include <QFile>
 #include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
+
+#include <X11/keysym.h>
 
 #include <algorithm>
 
@@ -108,6 +112,90 @@ TEST_F(AnnotationWindow, OkStoresEachLineWithCrLfAndReopensWithTheSameLines)
     open(handle);
     EXPECT_EQ(annotation->memAdnotation->toPlainText(), QString("line one\nline two"));
     EXPECT_EQ(annotation->memAdnotation->document()->lineCount(), 2);
+}
+
+// Keys as the keyboard sends them, to the window that has the focus.
+void typeRealKeys(const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        tapKey(*c == ' ' ? XK_space : static_cast<unsigned long>(*c));
+}
+
+// How the user leaves a note after typing into it, and what the marker then holds.
+struct LeavingTheNote {
+    const char* name;
+    enum { Ok, ClickOnEmptySurface, ClickOnAnotherWindow, Escape } how;
+    const char* kept; // the marker's text afterwards
+    bool modified;
+};
+
+class LeavingTheNoteTest : public AnnotationWindow, public ::testing::WithParamInterface<LeavingTheNote> {};
+
+TEST_P(LeavingTheNoteTest, TypingGoesOnAfterTheOldTextAndOnlyEscapeGivesItUp)
+{
+    const LeavingTheNote& c = GetParam();
+    QWidget elsewhere; // a window of the program beside the main window
+    elsewhere.setWindowFlag(Qt::FramelessWindowHint);
+    elsewhere.setGeometry(QRect(main->geometry().bottomRight() - QPoint(300, 300), QSize(200, 200)));
+    if (c.how == LeavingTheNote::ClickOnAnotherWindow) {
+        ASSERT_TRUE(showAndWait(&elsewhere));
+    }
+
+    const int handle = addMarker(QPoint(400, 400), "old\r\n");
+    open(handle);
+    main->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return main->isActiveWindow(); }, 10000));
+    typeRealKeys(" new");
+    ASSERT_TRUE(waitUntil([&] { return annotation->memAdnotation->toPlainText() == "old new"; }, 10000))
+        << "the cursor starts after the old text: " << annotation->memAdnotation->toPlainText().toStdString();
+
+    switch (c.how) {
+    case LeavingTheNote::Ok: click(annotation->btnOk); break;
+    case LeavingTheNote::ClickOnEmptySurface: click(main->workArea, QPoint(1200, 300)); break;
+    case LeavingTheNote::ClickOnAnotherWindow: click(&elsewhere); break;
+    case LeavingTheNote::Escape: tapKey(XK_Escape); break;
+    }
+    if (c.how != LeavingTheNote::ClickOnAnotherWindow) {
+        EXPECT_TRUE(waitUntil([&] { return !annotation->isVisible(); }, 10000)) << "the note closes";
+    }
+    EXPECT_TRUE(waitUntil([&] { return main->workArea->object(handle).text == c.kept; }, 10000))
+        << main->workArea->object(handle).text;
+    EXPECT_EQ(main->ViewList()->IsSaved(), !c.modified);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LeavingTheNoteTest,
+    ::testing::Values(LeavingTheNote{"Ok", LeavingTheNote::Ok, "old new\r\n", true},
+                      LeavingTheNote{"ClickOnEmptySurface", LeavingTheNote::ClickOnEmptySurface, "old new\r\n", true},
+                      LeavingTheNote{"ClickOnAnotherWindow", LeavingTheNote::ClickOnAnotherWindow, "old new\r\n", true},
+                      LeavingTheNote{"Escape", LeavingTheNote::Escape, "old\r\n", false}),
+    [](const ::testing::TestParamInfo<LeavingTheNote>& way) { return std::string(way.param.name); });
+
+TEST_F(AnnotationWindow, AnUntouchedNoteLeftByAClickChangesNothing)
+{
+    const int handle = addMarker(QPoint(400, 400), "as it was");
+    open(handle);
+    click(main->workArea, QPoint(1200, 300));
+    EXPECT_FALSE(annotation->isVisible());
+    EXPECT_EQ(main->workArea->object(handle).text, "as it was");
+    EXPECT_TRUE(main->ViewList()->IsSaved());
+}
+
+// The first click of a double click would toggle the label; the edit leaves it as it was.
+TEST_F(AnnotationWindow, ADoubleClickOnAMarkerEditsItWithoutTogglingItsLabel)
+{
+    const int handle = addMarker(QPoint(400, 400), "shown\r\n");
+    ASSERT_EQ(main->workArea->object(handle).labelPosition, LabelPosition::ielBegin);
+    open(handle);
+    // Longer than a click's toggle waits: an absence has no event to wait for.
+    QTest::qWait(3 * QApplication::doubleClickInterval());
+    EXPECT_EQ(main->workArea->object(handle).labelPosition, LabelPosition::ielBegin);
+
+    annotation->CloseWindow();
+    // A single click still toggles it, once the double-click time is over.
+    const VectorObject& marker = main->workArea->object(handle);
+    click(main->workArea, main->workArea->surfaceToWidget(QPoint(marker.left + marker.width / 2, marker.top + 5)));
+    EXPECT_TRUE(waitUntil([&] { return marker.labelPosition == LabelPosition::ielEnd; }, 10000));
 }
 
 TEST_F(AnnotationWindow, KeysTypedIntoTheNoteStayInTheNote)

@@ -199,7 +199,7 @@ TEST_F(PhotoPage, AFirstPhotoLosesItsUniformBorderAndFixesTheViewsRectangle)
     ASSERT_EQ(dialogs.asked().size(), std::size(cases));
     const FileRequest& asked = dialogs.asked().front().file;
     EXPECT_EQ(asked.mode, FileRequest::Mode::OpenImage);
-    EXPECT_EQ(asked.title, QStringLiteral("Select coresponding Orvo Image"));
+    EXPECT_EQ(asked.title, QStringLiteral("Select corresponding Orvo Image"));
     const QStringList filter = asked.filter.split(QStringLiteral(";;"));
     ASSERT_GE(filter.size(), 3);
     EXPECT_TRUE(filter[0].startsWith(QStringLiteral("Common Graphic Files (*.")));

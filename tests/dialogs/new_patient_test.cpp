@@ -10,8 +10,11 @@
 #include "platform/widgets/skin_button.h"
 #include "skin/geometry.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <X11/keysym.h>
 
 namespace orvo::testing {
 namespace {
@@ -70,6 +73,25 @@ TEST_F(NewPatientPage, ANewProjectOpensUntickedWithTheNameSelectedAndTypingRepla
     EXPECT_EQ(views().PatientName(), QStringLiteral("An"));
 }
 
+// New is clicked on the tool bar, another window that has the keyboard then: keys typed
+// right after it go to the name all the same.
+TEST_F(NewPatientPage, OpenedFromAnotherWindowItTakesTheKeyboardForTheName)
+{
+    newPatient->hide();
+    QWidget toolBar(main.get(), Qt::Tool | Qt::FramelessWindowHint);
+    toolBar.setGeometry(main->geometry().left() + 100, main->geometry().top() + 50, 170, 400);
+    ASSERT_TRUE(showAndWait(&toolBar));
+    toolBar.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return toolBar.isActiveWindow(); }, 10000));
+
+    newPatient->StartToolBar();
+    ASSERT_TRUE(waitUntil([&] { return main->isActiveWindow(); }, 10000)) << "the page's window takes the keyboard";
+    for (unsigned long key : {XK_e, XK_v, XK_a})
+        tapKey(key, key == XK_e);
+    EXPECT_TRUE(waitUntil([&] { return views().PatientName() == QStringLiteral("Eva"); }, 10000))
+        << views().PatientName().toStdString();
+}
+
 TEST_F(NewPatientPage, TheTooth13PictureTicksItsLedAndTheToothInEveryView)
 {
     auto* button = newPatient->Controls().get<SkinButton>("btnTooth13");
@@ -114,6 +136,41 @@ TEST_F(NewPatientPage, RealClicksAtTheChartsDesignedPositionsReachTheirTeeth)
     realClick(designPoint(newPatient.get(), 736 + 8, 279 + 10));
     EXPECT_TRUE(views().Views(vtProfile)->Enabled());
     EXPECT_FALSE(views().Views(vtVestibular)->Enabled());
+}
+
+// The number of every tooth stands over its column of the chart (above the upper row's picture,
+// below the lower row's), as black text on the page, where it covers neither LED nor picture.
+TEST_F(NewPatientPage, EveryToothShowsItsFdiNumberBesideItsColumn)
+{
+    const QImage page = newPatient->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int n : kToothNumbers) {
+        SCOPED_TRACE(n);
+        auto* number = newPatient->Controls().get<QLabel>(QStringLiteral("lbTooth%1").arg(n).toStdString());
+        auto* button = newPatient->Controls().get<SkinButton>(QStringLiteral("btntooth%1").arg(n).toStdString());
+        ASSERT_TRUE(number->isVisible());
+        EXPECT_EQ(number->text(), QString::number(n));
+        const QRect at = number->geometry();
+        EXPECT_LE(std::abs(at.center().x() - led(n)->geometry().center().x()), 2) << "centred on its LED";
+        EXPECT_FALSE(at.intersects(led(n)->geometry()));
+        EXPECT_FALSE(at.intersects(button->geometry()));
+        const bool upper = std::find(std::begin(kUpperRow), std::end(kUpperRow), n) != std::end(kUpperRow);
+        if (upper)
+            EXPECT_LT(at.bottom(), button->geometry().top()) << "above the picture";
+        else
+            EXPECT_GT(at.top(), button->geometry().bottom()) << "below the picture";
+        int dark = 0;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x)
+                dark += qGray(page.pixel(x, y)) < 80;
+        EXPECT_GT(dark, 10) << "the number is drawn";
+    }
+}
+
+TEST_F(NewPatientPage, CaptionsReadAsWritten)
+{
+    EXPECT_EQ(newPatient->Controls().get<QLabel>("Label5")->text(),
+              QStringLiteral("Tick the box next to the tooth you want to design *"));
+    EXPECT_EQ(newPatient->Controls().get<QLabel>("Label4")->text(), QStringLiteral("Patient name and surname *"));
 }
 
 TEST_F(NewPatientPage, StartToolBarShowsTheVestibularViewsTeethOnly)

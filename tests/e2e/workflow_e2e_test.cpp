@@ -50,7 +50,7 @@ using e2e::ProgramUnderTest;
 
 const QString kMainTitle = QStringLiteral("Orvo Divuvev ver 1.0b");
 const QString kToolBarTitle = QStringLiteral("Orvo Divuvev");
-const QString kOpenImageTitle = QStringLiteral("Select coresponding Orvo Image");
+const QString kOpenImageTitle = QStringLiteral("Select corresponding Orvo Image");
 const QString kSaveTitle = QStringLiteral("Save Orvo Divuvev Project");
 const QString kPatient = QStringLiteral("Ana Pop");
 const QString kNote = QStringLiteral("Check the shade");

@@ -4,8 +4,10 @@
 #include "model/orvo_views.h"
 #include "platform/widgets/skin_button.h"
 #include "skin/geometry.h"
+#include "toolbar/tool_bar_design.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -132,12 +134,32 @@ TEST_F(MainWindowBounds, HelpAndInfoButtonsAreSkinnedAndPlaced)
         EXPECT_FALSE(button->picture(SkinButton::PicMouseOver).isNull());
         EXPECT_EQ(button->parentWidget(), main->workArea);
     }
-    // Scaled as the pictures are, by ScreenScale.
+    // Scaled as the pictures are, by ScreenScale, and placed on the set-up picture where it is
+    // centred in the work area.
     auto scaled = [](int v) { return ScaleValue(v); };
-    EXPECT_EQ(main->btnHelp->geometry(), QRect(scaled(272), scaled(550), scaled(29), scaled(29)));
-    EXPECT_EQ(main->btnInfo->geometry(), QRect(scaled(272), scaled(519), scaled(29), scaled(28)));
+    EXPECT_EQ(main->btnHelp->geometry(), QRect(MarginX + scaled(272), MarginY + scaled(550), scaled(29), scaled(29)));
+    EXPECT_EQ(main->btnInfo->geometry(), QRect(MarginX + scaled(272), MarginY + scaled(519), scaled(29), scaled(28)));
     EXPECT_EQ(main->btnHelp->toolTip(), QString("Application Help"));
     EXPECT_EQ(main->btnInfo->toolTip(), QString("Application Information"));
+}
+
+// On every screen the two buttons stand beside the docked tool bar, not behind it (its picture
+// ends on the buttons' first column on the design screen).
+TEST_F(MainWindowBounds, HelpAndInfoButtonsAreNotBehindTheDockedToolBar)
+{
+    showMain();
+    using namespace tool_bar_design;
+    const QRect toolBar(QPoint(ScaleValue(kExpandedHomeX) + MarginX, ScaleValue(kExpandedHomeY) + MarginY) +
+                            QPoint(WorkAreaLeft, WorkAreaTop),
+                        QSize(ScaleValue(kFormWidth), ScaleValue(kFormHeight)));
+    for (SkinButton* button : {main->btnHelp, main->btnInfo}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        ASSERT_TRUE(button->isVisible());
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_LE((onScreen & toolBar).width(), 1) << "tool bar right edge " << toolBar.right() << ", button left "
+                                                   << onScreen.left();
+        EXPECT_TRUE(main->screen()->availableGeometry().contains(onScreen));
+    }
 }
 
 TEST_F(MainWindowBounds, LayerStateCyclesTheSurfaceInteraction)

@@ -64,16 +64,21 @@ TEST_F(MainWindowHelp, NoHelpFileIsAnErrorAndNothingHappens)
     EXPECT_FALSE(main->isMinimized());
 }
 
-TEST_F(MainWindowHelp, AViewerThatCannotOpenItIsReported)
+// Without a viewer nothing would show the manual: the windows stay, and the message says where
+// the manual is.
+TEST_F(MainWindowHelp, WhenNoViewerStartsItSaysSoNamesTheManualAndMinimisesNothing)
 {
     RecordingDesktopLauncher launcher;
     launcher.result = false;
     HelpFiles files;
-    files.make("OrvoConnect.pdf");
+    const QString help = files.make("OrvoConnect.pdf");
     showMain();
-    main->btnHelp->click();
+    QTest::mouseClick(main->btnHelp, Qt::LeftButton, {}, QPoint(3, 3));
     ASSERT_EQ(dialogs.messageTexts().size(), 1);
-    EXPECT_TRUE(dialogs.messageTexts().first().contains("could not be opened"));
+    const QString message = dialogs.messageTexts().first();
+    EXPECT_TRUE(message.contains("no PDF viewer started")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(help))) << message.toStdString();
+    EXPECT_FALSE(main->isMinimized());
 }
 
 TEST_F(MainWindowHelp, InformationButtonShowsTheInformationWindowModally)

@@ -2,6 +2,7 @@
 #include "main_window_fixture.h"
 
 #include "model/orvo_views.h"
+#include "platform/desktop/testing/x11_session.h"
 #include "skin/image_provider.h"
 
 #include <QTest>
@@ -97,10 +98,11 @@ TEST_F(MainWindowMarkers, ClickTogglesTheLabelAndAClickBesideClosesTheWindow)
     const int handle = addMarkerAt(QPoint(400, 300));
     const VectorObject& marker = main->workArea->object(handle);
     const QPoint on = main->workArea->surfaceToWidget(QPoint(marker.left + 5, marker.top + 5));
+    // A click toggles once the double-click time is over (it may still become a double click).
     QTest::mouseClick(main->workArea, Qt::LeftButton, {}, on);
-    EXPECT_EQ(marker.labelPosition, LabelPosition::ielEnd);
+    EXPECT_TRUE(waitUntil([&] { return marker.labelPosition == LabelPosition::ielEnd; }, 10000));
     QTest::mouseClick(main->workArea, Qt::LeftButton, {}, on);
-    EXPECT_EQ(marker.labelPosition, LabelPosition::ielBegin);
+    EXPECT_TRUE(waitUntil([&] { return marker.labelPosition == LabelPosition::ielBegin; }, 10000));
     annotation.calls.clear();
     QTest::mouseClick(main->workArea, Qt::LeftButton, {}, QPoint(900, 700));
     EXPECT_EQ(annotation.calls, QStringList{"CloseWindow"});

@@ -18,8 +18,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -201,6 +203,52 @@ TEST_F(ImageLibraryTest, MarksByClicksInTheirBoxesAndSelectAll)
     EXPECT_EQ(library->imageLib->Title(3), "Snapshot 4");
     EXPECT_EQ(library->imageLib->Current(), 3);
     EXPECT_EQ(library->MarkedCount(), 0);
+}
+
+// The screen where the LED is, and the LED's picture as it should look there: whole, shrunk into
+// the LED over the library's face.
+QImage ledOnScreen(const CheckLed* led)
+{
+    const QRect area(led->mapToGlobal(QPoint(0, 0)), led->size());
+    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage().convertToFormat(QImage::Format_RGB32);
+}
+QImage ledDrawnWhole(const CheckLed* led, const QImage& picture)
+{
+    QImage expected(led->size(), QImage::Format_RGB32);
+    expected.fill(led->parentWidget()->palette().color(QPalette::Window));
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), picture.size().scaled(led->size(), Qt::KeepAspectRatio)), picture);
+    return expected;
+}
+// The share of pixels that differ by more than a rounding's worth in some channel.
+double differingShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            differing += std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 ||
+                         std::abs(qBlue(p) - qBlue(q)) > 24;
+        }
+    return double(differing) / (a.width() * a.height());
+}
+
+TEST_F(ImageLibraryTest, TheSelectAllLedShowsItsWholePictureTickedAndUnticked)
+{
+    open();
+    CheckLed* led = library->btnSelAll;
+    ASSERT_TRUE(led->isVisible());
+    ASSERT_GT(led->pictureOn().width(), led->width()) << "the picture is larger than the LED's place";
+    EXPECT_TRUE(waitUntil([&] { return differingShare(ledOnScreen(led), ledDrawnWhole(led, led->pictureOff())) < 0.05; }, 10000))
+        << "unticked";
+    clickAt(global(led, led->rect().center()));
+    ASSERT_TRUE(waitUntil([&] { return led->value(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return differingShare(ledOnScreen(led), ledDrawnWhole(led, led->pictureOn())) < 0.05; }, 10000))
+        << "ticked";
 }
 
 TEST_F(ImageLibraryTest, ExportWritesTheMarkedSnapshotsUnderTheirPositions)

@@ -276,7 +276,7 @@ answer_dialogs() {
             escape_dialog "$id"
           fi
         fi ;;
-      "Select coresponding Orvo Image")
+      "Select corresponding Orvo Image")
         bump dialog_image
         local choice file; choice=$(( RANDOM % (10) ))
         if [ "$choice" -eq 0 ]; then
@@ -552,7 +552,7 @@ opening_work() {
   click_at $(( ox + 748 )) $(( oy + 227 )); sleep 0.4
   click_control btnNext; sleep 2; answer_dialogs
   click_at $(( (1920 - 1141) / 2 + 173 + 116 )) $(( (1080 - 679) / 2 + 23 + 56 ))
-  if id=$(wait_dialog "Select coresponding Orvo Image" 15); then
+  if id=$(wait_dialog "Select corresponding Orvo Image" 15); then
     answer_file_dialog "$id" "${photos[0]}" || escape_dialog "$id"
   fi
   sleep 2; click_control btnNext; sleep 4; answer_dialogs

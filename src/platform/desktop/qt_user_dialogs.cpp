@@ -75,6 +75,8 @@ DialogButton QtUserDialogs::message(const MessageRequest& request)
 {
     const KeyboardFocusReturn focusReturn(request.owner);
     QMessageBox box(iconFor(request.kind), request.caption, request.text, QMessageBox::NoButton, request.owner);
+    // A file or folder a message names (the manual's, a project's) can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     DialogButtons buttons = request.buttons ? request.buttons : DialogButtons(DialogButton::Ok);
     for (const ButtonPair& pair : kButtons)
         if (buttons & pair.ours)

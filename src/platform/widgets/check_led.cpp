@@ -62,7 +62,14 @@ void CheckLed::paintEvent(QPaintEvent*)
     if (image.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), image);
+    const QSize own = image.deviceIndependentSize().toSize();
+    if (own.width() <= width() && own.height() <= height()) {
+        painter.drawImage(QPoint(0, 0), image);
+        return;
+    }
+    // An LED designed smaller than its pictures shows them whole, shrunk to fit, not cut off.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), own.scaled(size(), Qt::KeepAspectRatio)), image);
 }
 
 void CheckLed::mousePressEvent(QMouseEvent* event)

@@ -1,7 +1,8 @@
 #pragma once
 // orvo::CheckLed — a check box drawn with three pictures (on, off, disabled). A click with the
 // left button toggles the value and then emits clicked(); setting the value from code emits
-// nothing, so a page can load its state without running its own handlers.
+// nothing, so a page can load its state without running its own handlers. Its pictures are drawn
+// at their own size from the top-left corner, or shrunk to fit when the LED is smaller.
 #include <QImage>
 #include <QWidget>
 
