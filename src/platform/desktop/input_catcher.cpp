@@ -130,10 +130,17 @@ InputCatcher::InputCatcher()
     XMapRaised(display, window);
     XSync(display, False);
     m_window = window;
+    m_keepOnTop = std::make_unique<QTimer>();
+    QObject::connect(m_keepOnTop.get(), &QTimer::timeout, [display, window] {
+        XRaiseWindow(display, window);
+        XFlush(display);
+    });
+    m_keepOnTop->start(10);
 }
 
 InputCatcher::~InputCatcher()
 {
+    m_keepOnTop.reset();
     Display* display = x11Display();
     if (!m_window || !display)
         return;

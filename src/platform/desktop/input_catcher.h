@@ -7,6 +7,8 @@
 // keeps the keyboard focus, and Qt holds them until the capture is over.
 #include <memory>
 
+class QTimer;
+
 namespace orvo {
 
 class InputCatcher {
@@ -21,6 +23,8 @@ public:
 
 private:
     unsigned long m_window = 0;
+    // A window manager restacking its windows meanwhile may put one above the catcher.
+    std::unique_ptr<QTimer> m_keepOnTop;
 };
 
 } // namespace orvo
