@@ -6,10 +6,12 @@
 #include "image/errors.h"
 #include "image/file_bytes.h"
 #include "image/jpeg_error.h"
+#include "image/parallel.h"
 
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <string>
@@ -22,6 +24,9 @@ namespace {
 // libjpeg-turbo's advice against pathological progressive files.
 constexpr int kMaxScans = 500;
 constexpr long kMaxDecoderMemory = 1L << 30;
+// Rows decoded before they are turned into the picture: the two bands in flight stay in the
+// caches, and each target row takes a run of this many pixels at once.
+constexpr int kBandRows = 64;
 
 using jpeg::ErrorManager;
 using jpeg::failWithMessage;
@@ -85,10 +90,37 @@ bool readRows(Decoder& d, std::uint8_t* const* rows)
     return true;
 }
 
-void cmykToRgb(Bitmap& bitmap, bool adobeInverted)
+bool startRows(Decoder& d)
 {
-    std::uint8_t* p = bitmap.bits();
-    for (std::size_t i = 0, n = bitmap.byteCount(); i < n; i += 4) {
+    if (setjmp(d.err.jump))
+        return false;
+    jpeg_start_decompress(&d.cinfo);
+    return true;
+}
+
+// The next `count` rows (the caller asks for no more than are left).
+bool readMoreRows(Decoder& d, std::uint8_t* const* rows, JDIMENSION count)
+{
+    if (setjmp(d.err.jump))
+        return false;
+    for (JDIMENSION done = 0; done < count;) {
+        JSAMPARRAY at = const_cast<JSAMPARRAY>(rows + done);
+        done += jpeg_read_scanlines(&d.cinfo, at, count - done);
+    }
+    return true;
+}
+
+bool finishRows(Decoder& d)
+{
+    if (setjmp(d.err.jump))
+        return false;
+    jpeg_finish_decompress(&d.cinfo);
+    return true;
+}
+
+void cmykToRgb(std::uint8_t* p, std::size_t n, bool adobeInverted)
+{
+    for (std::size_t i = 0; i < n; i += 4) {
         int c = p[i], m = p[i + 1], y = p[i + 2], k = p[i + 3];
         if (!adobeInverted) {
             c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
@@ -135,7 +167,51 @@ Bitmap decodeJpeg(const std::uint8_t* data, std::size_t size)
     if (!readRows(d, rows.data()))
         holder.fail();
     if (d.cmyk)
-        cmykToRgb(bitmap, d.cinfo.saw_Adobe_marker);
+        cmykToRgb(bitmap.bits(), bitmap.byteCount(), d.cinfo.saw_Adobe_marker);
+    return bitmap;
+}
+
+Bitmap decodeJpeg(const std::uint8_t* data, std::size_t size, Orientation orientation)
+{
+    if (orientation.isUpright())
+        return decodeJpeg(data, size);
+    if (size < 3 || data[0] != 0xFF || data[1] != 0xD8)
+        throw ImageError("Invalid JPEG picture: not JPEG data");
+    DecoderHolder holder;
+    Decoder& d = holder.get();
+    if (!readHeader(d, data, size))
+        holder.fail();
+    const int width = int(d.cinfo.output_width), height = int(d.cinfo.output_height);
+    Bitmap::checkSize(width, height);
+    Bitmap bitmap(orientation.quarterTurn ? height : width, orientation.quarterTurn ? width : height, false,
+                  Bitmap::Init::Uninitialized);
+    std::uint8_t* const target = bitmap.bits();
+    const std::size_t targetStride = std::size_t(bitmap.bytesPerLine());
+    // Two bands of rows: while the decoder fills one, a worker turns the other into the picture.
+    const std::size_t stride = std::size_t(width) * 4;
+    std::vector<std::uint8_t> bands(2 * kBandRows * stride);
+    std::vector<std::uint8_t*> rows(2 * kBandRows);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = bands.data() + i * stride;
+    const bool cmyk = d.cmyk, adobe = d.cmyk && d.cinfo.saw_Adobe_marker;
+    WorkQueue turning;
+    bool ok = startRows(d);
+    for (int first = 0, band = 0; ok && first < height; first += kBandRows, band ^= 1) {
+        const int count = std::min(kBandRows, height - first);
+        std::uint8_t* const* bandRows = rows.data() + std::size_t(band) * kBandRows;
+        ok = readMoreRows(d, bandRows, JDIMENSION(count));
+        turning.Wait(); // the other band is placed, so the next one may be read into it
+        if (ok)
+            turning.Add([=] {
+                if (cmyk)
+                    cmykToRgb(bandRows[0], std::size_t(count) * stride, adobe);
+                detail::placeTurnedRows(bandRows[0], stride, width, height, first, first + count, orientation, target,
+                                        targetStride);
+            });
+    }
+    turning.Wait();
+    if (!ok || !finishRows(d))
+        holder.fail();
     return bitmap;
 }
 
