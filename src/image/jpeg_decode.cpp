@@ -75,21 +75,8 @@ bool readHeader(Decoder& d, const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-// Rows of 4 bytes per pixel: RGBX with X = 255 (libjpeg-turbo fills it), or CMYK, which the
-// caller converts in place.
-bool readRows(Decoder& d, std::uint8_t* const* rows)
-{
-    if (setjmp(d.err.jump))
-        return false;
-    jpeg_start_decompress(&d.cinfo);
-    while (d.cinfo.output_scanline < d.cinfo.output_height) {
-        JSAMPROW row = rows[d.cinfo.output_scanline];
-        jpeg_read_scanlines(&d.cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&d.cinfo);
-    return true;
-}
-
+// Reading the rows, in three steps so that a caller can take them in bands. Rows are 4 bytes a
+// pixel: RGBX with X = 255 (libjpeg-turbo fills it), or CMYK, which the caller converts.
 bool startRows(Decoder& d)
 {
     if (setjmp(d.err.jump))
@@ -105,7 +92,12 @@ bool readMoreRows(Decoder& d, std::uint8_t* const* rows, JDIMENSION count)
         return false;
     for (JDIMENSION done = 0; done < count;) {
         JSAMPARRAY at = const_cast<JSAMPARRAY>(rows + done);
-        done += jpeg_read_scanlines(&d.cinfo, at, count - done);
+        const JDIMENSION n = jpeg_read_scanlines(&d.cinfo, at, count - done);
+        if (n == 0) { // a source that has no more to give: nothing else would end the loop
+            std::snprintf(d.err.message, sizeof d.err.message, "the data ends early");
+            return false;
+        }
+        done += n;
     }
     return true;
 }
@@ -116,6 +108,11 @@ bool finishRows(Decoder& d)
         return false;
     jpeg_finish_decompress(&d.cinfo);
     return true;
+}
+
+bool readAllRows(Decoder& d, std::uint8_t* const* rows)
+{
+    return startRows(d) && readMoreRows(d, rows, d.cinfo.output_height) && finishRows(d);
 }
 
 void cmykToRgb(std::uint8_t* p, std::size_t n, bool adobeInverted)
@@ -164,7 +161,7 @@ Bitmap decodeJpeg(const std::uint8_t* data, std::size_t size)
     std::vector<std::uint8_t*> rows(d.cinfo.output_height);
     for (JDIMENSION y = 0; y < d.cinfo.output_height; ++y)
         rows[y] = bitmap.scanLine(int(y));
-    if (!readRows(d, rows.data()))
+    if (!readAllRows(d, rows.data()))
         holder.fail();
     if (d.cmyk)
         cmykToRgb(bitmap.bits(), bitmap.byteCount(), d.cinfo.saw_Adobe_marker);
