@@ -24,9 +24,11 @@ namespace {
 // libjpeg-turbo's advice against pathological progressive files.
 constexpr int kMaxScans = 500;
 constexpr long kMaxDecoderMemory = 1L << 30;
-// Rows decoded before they are turned into the picture: the two bands in flight stay in the
-// caches, and each target row takes a run of this many pixels at once.
+// Rows decoded before they are turned into the picture: the bands in flight stay in the caches,
+// and each target row takes a run of this many pixels at once. With four bands the decoder runs
+// up to three ahead of the workers on a busy machine before it waits.
 constexpr int kBandRows = 64;
+constexpr std::size_t kBands = 4;
 
 using jpeg::ErrorManager;
 using jpeg::failWithMessage;
@@ -184,29 +186,31 @@ Bitmap decodeJpeg(const std::uint8_t* data, std::size_t size, Orientation orient
                   Bitmap::Init::Uninitialized);
     std::uint8_t* const target = bitmap.bits();
     const std::size_t targetStride = std::size_t(bitmap.bytesPerLine());
-    // Two bands of rows: while the decoder fills one, a worker turns the other into the picture.
+    // A few bands of rows: while the decoder fills one, workers turn the others into the picture;
+    // a band is filled again once its turn is done.
     const std::size_t stride = std::size_t(width) * 4;
-    std::vector<std::uint8_t> bands(2 * kBandRows * stride);
-    std::vector<std::uint8_t*> rows(2 * kBandRows);
+    std::vector<std::uint8_t> bands(kBands * kBandRows * stride);
+    std::vector<std::uint8_t*> rows(kBands * kBandRows);
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i] = bands.data() + i * stride;
     const bool cmyk = d.cmyk, adobe = d.cmyk && d.cinfo.saw_Adobe_marker;
-    WorkQueue turning;
+    WorkQueue turning[kBands];
     bool ok = startRows(d);
-    for (int first = 0, band = 0; ok && first < height; first += kBandRows, band ^= 1) {
+    for (int first = 0, band = 0; ok && first < height; first += kBandRows, band = (band + 1) % int(kBands)) {
         const int count = std::min(kBandRows, height - first);
         std::uint8_t* const* bandRows = rows.data() + std::size_t(band) * kBandRows;
+        turning[band].Wait();
         ok = readMoreRows(d, bandRows, JDIMENSION(count));
-        turning.Wait(); // the other band is placed, so the next one may be read into it
         if (ok)
-            turning.Add([=] {
+            turning[band].Add([=] {
                 if (cmyk)
                     cmykToRgb(bandRows[0], std::size_t(count) * stride, adobe);
                 detail::placeTurnedRows(bandRows[0], stride, width, height, first, first + count, orientation, target,
                                         targetStride);
             });
     }
-    turning.Wait();
+    for (WorkQueue& queue : turning)
+        queue.Wait();
     if (!ok || !finishRows(d))
         holder.fail();
     return bitmap;

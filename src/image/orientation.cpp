@@ -11,6 +11,9 @@ namespace orvo::detail {
 
 namespace {
 
+// Target rows written together: their runs of one band's columns stay in the caches until whole.
+constexpr int kColumnsTogether = 32;
+
 inline std::uint32_t pixelAt(const std::uint8_t* row, int x)
 {
     std::uint32_t word;
@@ -51,29 +54,35 @@ void placeTurnedRows(const std::uint8_t* rows, std::size_t stride, int width, in
     const auto targetRow = [&](int x) {
         return target + std::size_t(o.mirror ? width - 1 - x : x) * targetStride + std::size_t(lowColumn) * 4;
     };
-    int c0 = 0;
 #if defined(__SSE2__)
-    // Blocks of 4 × 4 pixels, transposed in registers.
-    for (; c0 + 4 <= count; c0 += 4) {
-        const std::uint8_t* in[4] = {bandRow(c0), bandRow(c0 + 1), bandRow(c0 + 2), bandRow(c0 + 3)};
-        int x = 0;
-        for (; x + 4 <= width; x += 4) {
-            __m128i r[4];
-            for (int k = 0; k < 4; ++k)
-                r[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in[k] + std::size_t(x) * 4));
-            const __m128i t0 = _mm_unpacklo_epi32(r[0], r[1]), t1 = _mm_unpacklo_epi32(r[2], r[3]);
-            const __m128i t2 = _mm_unpackhi_epi32(r[0], r[1]), t3 = _mm_unpackhi_epi32(r[2], r[3]);
-            const __m128i columns[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1),
-                                        _mm_unpacklo_epi64(t2, t3), _mm_unpackhi_epi64(t2, t3)};
-            for (int k = 0; k < 4; ++k)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(targetRow(x + k) + std::size_t(c0) * 4), columns[k]);
+    // Blocks of 4 × 4 pixels, transposed in registers, taken a run of columns at a time so that
+    // the target rows' runs are written whole while their cache lines are at hand.
+    const int whole = count / 4 * 4;
+    for (int x0 = 0; x0 < width; x0 += kColumnsTogether) {
+        const int x1 = std::min(width, x0 + kColumnsTogether);
+        for (int c0 = 0; c0 < whole; c0 += 4) {
+            const std::uint8_t* in[4] = {bandRow(c0), bandRow(c0 + 1), bandRow(c0 + 2), bandRow(c0 + 3)};
+            int x = x0;
+            for (; x + 4 <= x1; x += 4) {
+                __m128i r[4];
+                for (int k = 0; k < 4; ++k)
+                    r[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in[k] + std::size_t(x) * 4));
+                const __m128i t0 = _mm_unpacklo_epi32(r[0], r[1]), t1 = _mm_unpacklo_epi32(r[2], r[3]);
+                const __m128i t2 = _mm_unpackhi_epi32(r[0], r[1]), t3 = _mm_unpackhi_epi32(r[2], r[3]);
+                const __m128i columns[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1),
+                                            _mm_unpacklo_epi64(t2, t3), _mm_unpackhi_epi64(t2, t3)};
+                for (int k = 0; k < 4; ++k)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(targetRow(x + k) + std::size_t(c0) * 4), columns[k]);
+            }
+            for (; x < x1; ++x)
+                for (int k = 0; k < 4; ++k)
+                    std::memcpy(targetRow(x) + std::size_t(c0 + k) * 4, in[k] + std::size_t(x) * 4, 4);
         }
-        for (; x < width; ++x)
-            for (int k = 0; k < 4; ++k)
-                std::memcpy(targetRow(x) + std::size_t(c0 + k) * 4, in[k] + std::size_t(x) * 4, 4);
     }
+#else
+    const int whole = 0;
 #endif
-    for (int c = c0; c < count; ++c) {
+    for (int c = whole; c < count; ++c) {
         const std::uint8_t* in = bandRow(c);
         for (int x = 0; x < width; ++x) {
             const std::uint32_t px = pixelAt(in, x);

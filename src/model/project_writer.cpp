@@ -59,7 +59,6 @@ std::vector<const TOrvoContour*> storedContours(const TOrvoViews& views, const P
 // in memory, or known only by where they lie in a file.
 struct PictureBytes {
     const Bitmap* picture = nullptr; // null for bytes passed through
-
     EncodedBytes bytes;
     EncodingLocation stored;
     bool encoded = false;        // made by this save
