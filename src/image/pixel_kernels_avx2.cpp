@@ -37,6 +37,7 @@ struct Avx2 {
     static Reg eq8(Reg a, Reg b) { return _mm256_cmpeq_epi8(a, b); }
     static Reg eq32(Reg a, Reg b) { return _mm256_cmpeq_epi32(a, b); }
     static bool allSet(Reg v) { return _mm256_movemask_epi8(v) == -1; }
+    static int lanes(Reg v) { return _mm256_movemask_ps(_mm256_castsi256_ps(v)); }
     static std::uint32_t reduceAnd(Reg v)
     {
         const __m128i half = _mm_and_si128(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));

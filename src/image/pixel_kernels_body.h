@@ -6,7 +6,8 @@
 // decide the bytes wherever the vectors step aside, so every copy gives the same result.
 //
 // V provides: Reg, kPixels, load, store, stream, fence, set1, zero, and_, or_, xor_, andNot,
-// min8, max8, eq8, eq32, allSet (every 32-bit lane all ones), reduceAnd, gather, shl32<N>,
+// min8, max8, eq8, eq32, allSet (every 32-bit lane all ones), lanes (a bit for each 32-bit lane
+// whose top bit is set), reduceAnd, gather, shl32<N>,
 // shr32<N>, shr16<N>, add16, mul16, alphaWords (each 16-bit alpha word spread over its pixel),
 // widenLow8, widenHigh8, narrow16.
 #include "image/pixel_kernels.h"
@@ -135,24 +136,27 @@ void mergeRow(const std::uint32_t* source, const int* xs, std::uint32_t* target,
 {
     const auto alpha = V::set1(kAlphaWord), zero = V::zero();
     const auto opaqueSource = sourceAlpha ? zero : alpha;
+    constexpr int kAllLanes = (1 << V::kPixels) - 1;
     std::size_t i = 0;
     for (; i + V::kPixels <= count; i += V::kPixels) {
-        const auto s = V::or_(V::gather(source, xs + i), opaqueSource);
+        // Nearest sampling never goes back: a run of consecutive source pixels is one load.
+        const bool run = xs[i + V::kPixels - 1] - xs[i] == int(V::kPixels) - 1;
+        const auto s = V::or_(run ? V::load(source + xs[i]) : V::gather(source, xs + i), opaqueSource);
         const auto sa = V::and_(s, alpha);
-        if (V::allSet(V::eq32(sa, alpha))) { // opaque source: the target takes it
+        const auto opaque = V::eq32(sa, alpha), clear = V::eq32(sa, zero);
+        if (V::lanes(opaque) == kAllLanes) { // an opaque source: the target takes it
             V::store(target + i, s);
             continue;
         }
-        if (V::allSet(V::eq32(sa, zero))) { // transparent source: only transparent targets take its colour
-            if (targetAlpha) {
-                const auto d = V::load(target + i);
-                const auto empty = V::eq32(V::and_(d, alpha), zero);
-                V::store(target + i, V::or_(V::andNot(empty, d), V::and_(empty, s)));
-            }
-            continue;
-        }
-        for (std::size_t k = i; k < i + V::kPixels; ++k)
-            blendPixel(target[k], source[xs[k]], sourceAlpha, targetAlpha);
+        // Opaque lanes take the source; transparent ones give only a transparent target its
+        // colour; the others blend, one by one.
+        const auto d = V::load(target + i);
+        const auto takeSource = targetAlpha ? V::or_(opaque, V::and_(clear, V::eq32(V::and_(d, alpha), zero))) : opaque;
+        V::store(target + i, V::or_(V::andNot(takeSource, d), V::and_(takeSource, s)));
+        const int blended = ~V::lanes(V::or_(opaque, clear)) & kAllLanes;
+        for (std::size_t k = 0; k < V::kPixels; ++k)
+            if (blended & (1 << k))
+                blendPixel(target[i + k], source[xs[i + k]], sourceAlpha, targetAlpha);
     }
     for (; i < count; ++i)
         blendPixel(target[i], source[xs[i]], sourceAlpha, targetAlpha);

@@ -28,6 +28,7 @@ struct Sse2 {
     static Reg eq8(Reg a, Reg b) { return _mm_cmpeq_epi8(a, b); }
     static Reg eq32(Reg a, Reg b) { return _mm_cmpeq_epi32(a, b); }
     static bool allSet(Reg v) { return _mm_movemask_epi8(v) == 0xFFFF; }
+    static int lanes(Reg v) { return _mm_movemask_ps(_mm_castsi128_ps(v)); }
     static std::uint32_t reduceAnd(Reg v)
     {
         alignas(16) std::uint32_t lanes[4];
