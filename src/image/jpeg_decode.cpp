@@ -148,17 +148,24 @@ private:
     Decoder m_d{}; // zeroed
 };
 
-} // namespace
-
-Bitmap decodeJpeg(const std::uint8_t* data, std::size_t size)
+// The header read and the picture's size checked, before any pixel memory is taken.
+void startDecoding(DecoderHolder& holder, const std::uint8_t* data, std::size_t size)
 {
     if (size < 3 || data[0] != 0xFF || data[1] != 0xD8)
         throw ImageError("Invalid JPEG picture: not JPEG data");
-    DecoderHolder holder;
     Decoder& d = holder.get();
     if (!readHeader(d, data, size))
         holder.fail();
     Bitmap::checkSize(d.cinfo.output_width, d.cinfo.output_height);
+}
+
+} // namespace
+
+Bitmap decodeJpeg(const std::uint8_t* data, std::size_t size)
+{
+    DecoderHolder holder;
+    Decoder& d = holder.get();
+    startDecoding(holder, data, size);
     Bitmap bitmap(int(d.cinfo.output_width), int(d.cinfo.output_height), false, Bitmap::Init::Uninitialized);
     std::vector<std::uint8_t*> rows(d.cinfo.output_height);
     for (JDIMENSION y = 0; y < d.cinfo.output_height; ++y)
@@ -174,14 +181,10 @@ Bitmap decodeJpeg(const std::uint8_t* data, std::size_t size, Orientation orient
 {
     if (orientation.isUpright())
         return decodeJpeg(data, size);
-    if (size < 3 || data[0] != 0xFF || data[1] != 0xD8)
-        throw ImageError("Invalid JPEG picture: not JPEG data");
     DecoderHolder holder;
     Decoder& d = holder.get();
-    if (!readHeader(d, data, size))
-        holder.fail();
+    startDecoding(holder, data, size);
     const int width = int(d.cinfo.output_width), height = int(d.cinfo.output_height);
-    Bitmap::checkSize(width, height);
     Bitmap bitmap(orientation.quarterTurn ? height : width, orientation.quarterTurn ? width : height, false,
                   Bitmap::Init::Uninitialized);
     std::uint8_t* const target = bitmap.bits();
