@@ -13,6 +13,9 @@ namespace orvo {
 
 namespace {
 
+// The decoder refuses any chunk but image data longer than this (png_decode.cpp).
+constexpr std::uint32_t kMaxChunkBytes = 16u << 20;
+
 std::uint32_t bigEndian32(const std::uint8_t* p)
 {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
@@ -68,6 +71,8 @@ PngHeader checkPngStructure(const std::uint8_t* data, std::size_t size)
             if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z')))
                 fail("a chunk has no valid name");
         const std::string name(reinterpret_cast<const char*>(type), 4);
+        if (name != "IDAT" && length > kMaxChunkBytes) // as the decoder refuses it
+            fail("chunk " + name + " is longer than 16 MB");
         if (crcOf(type, 4 + std::size_t(length)) != bigEndian32(type + 4 + length))
             fail("CRC error in chunk " + name);
         const std::uint8_t* body = type + 4;

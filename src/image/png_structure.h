@@ -16,7 +16,8 @@ struct PngHeader {
 
 // Checks the signature, the header chunk (first, 13 bytes, a valid depth and colour type, the
 // standard compression, filter and interlace methods), every chunk's length against the bytes and
-// its CRC, that a palette picture has its palette before the picture data, that there is picture
+// its CRC, that no chunk but picture data is over 16 MB (the decoder refuses such chunks), that
+// a palette picture has its palette before the picture data, that there is picture
 // data and that the end chunk comes. Bytes after the end chunk are ignored, as decoders do.
 // Throws ImageError saying what is wrong.
 PngHeader checkPngStructure(const std::uint8_t* data, std::size_t size);

@@ -238,6 +238,8 @@ TEST(PngStructure, AcceptsWhatDecodesAndNamesTheDamageItSees)
         {"unknown critical chunk", test::withChunkBefore(good, "IDAT", test::pngChunk("QQQQ", {1})), "unknown critical chunk QQQQ"},
         {"second header", test::withChunkBefore(good, "IDAT", test::pngChunk("IHDR", {})), "a second header"},
         {"no picture data", headerOnly, "no picture data"},
+        {"huge text", test::withChunkBefore(good, "IDAT", test::pngChunk("tEXt", std::vector<std::uint8_t>((16u << 20) + 1, 'a'))),
+         "chunk tEXt is longer than 16 MB"},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.what);
