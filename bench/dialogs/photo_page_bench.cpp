@@ -5,6 +5,7 @@
 //   page:  showing the page (StartToolBar: twenty tiles, four of them 24-megapixel photos), the
 //          first time and again, ÷ one bicubic fit of one such photo to its tile.
 // The figures are medians of several runs; run it in a Release build.
+#include "alternated_rounds.h"
 #include "bench_pictures.h"
 
 #include "dialogs/load_patient_image.h"
@@ -136,9 +137,10 @@ int main(int argc, char** argv)
             sink += std::size_t(FittedTilePicture(outcome.picture, tileWidth, tileHeight).width());
         };
     };
-    const double decodeAlone = medianSeconds([&] { sink += plainDecode(upright); });
-    const double photoIntoTile = medianSeconds(intoTile(upright));
-    const double turnedIntoTile = medianSeconds(intoTile(turned));
+    const auto decodeAlone = [&] { sink += plainDecode(upright); };
+    const bench::AlternatedRatio photoIntoTile = bench::alternatedRatio(kRuns, intoTile(upright), decodeAlone);
+    const bench::AlternatedRatio turnedIntoTile = bench::alternatedRatio(kRuns, intoTile(turned), decodeAlone);
+    const bench::AlternatedRatio turnedOverUpright = bench::alternatedRatio(kRuns, intoTile(turned), intoTile(upright));
     const Bitmap photo = importPhoto(upright);
     const double importAlone = medianSeconds([&] { sink += std::size_t(importPhoto(upright).width()); });
     const double dominant = medianSeconds([&] { sink += dominantColor(photo); });
@@ -149,11 +151,13 @@ int main(int argc, char** argv)
         medianSeconds([&] { sink += std::size_t(stretchedBicubic(photo, fitted.width, fitted.height).width()); }, 3);
 
     std::printf("24-megapixel camera JPEG (%d x %d) into a photo tile\n", photo.width(), photo.height());
-    std::printf("  libjpeg-turbo decoding alone        %8.1f ms\n", decodeAlone * 1e3);
-    std::printf("  into the tile (orientation 1)       %8.1f ms   ratio %.2f (target <= 2)\n", photoIntoTile * 1e3,
-                photoIntoTile / decodeAlone);
-    std::printf("  into the tile (orientation 6)       %8.1f ms   ratio %.2f\n", turnedIntoTile * 1e3,
-                turnedIntoTile / decodeAlone);
+    std::printf("  (ratios: medians of %d rounds alternated with their baseline)\n", kRuns);
+    std::printf("  libjpeg-turbo decoding alone        %8.1f ms\n", photoIntoTile.baselineMs);
+    std::printf("  into the tile (orientation 1)       %8.1f ms   ratio %.2f (target <= 2)\n", photoIntoTile.workMs,
+                photoIntoTile.ratio);
+    std::printf("  into the tile (orientation 6)       %8.1f ms   ratio %.2f (target <= 1.5)\n", turnedIntoTile.workMs,
+                turnedIntoTile.ratio);
+    std::printf("  orientation 6 over orientation 1               ratio %.2f\n", turnedOverUpright.ratio);
     std::printf("    of which: import %.1f ms, dominant colour %.1f ms, trim %.1f ms, tile picture %.1f ms\n",
                 importAlone * 1e3, dominant * 1e3, trim * 1e3, fit * 1e3);
 

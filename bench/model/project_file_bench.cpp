@@ -11,6 +11,7 @@
 //   growth:  the 45-megapixel times ÷ the 12-megapixel ones, per pixel.
 //
 //   bench_model [clean|realistic|realistic45]...     (default: all three)
+#include "alternated_rounds.h"
 #include "bench_pictures.h"
 #include "libpng_plain.h"
 #include "memory_probe.h"
@@ -27,6 +28,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -240,6 +242,31 @@ Figures run(const PictureSet& set)
         f.values["picture bytes"] = all;
         f.values["stored picture bytes"] = stored;
     }
+    {
+        // The inspector tool as a support engineer runs it, against cp of the same file, in
+        // alternated rounds; each writes a file that is not there yet.
+        const QString tool = QFileInfo(QFileInfo("/proc/self/exe").symLinkTarget()).dir().filePath("orvo-project");
+        const QString out = benchFile("resaved.cnt");
+        const QByteArray in = "'" + QFile::encodeName(benchFile("ours.cnt")) + "' '" + QFile::encodeName(out) + "'";
+        const auto running = [&](const QByteArray& command) {
+            return [&out, command] {
+                QFile::remove(out);
+                if (std::system(command.constData()) != 0)
+                    std::fprintf(stderr, "failed: %s\n", command.constData());
+            };
+        };
+        // The tool's save is durable (written to disk before it takes the name), so it is also
+        // weighed against a copy forced to disk.
+        const QByteArray resave = "'" + QFile::encodeName(tool) + "' resave " + in;
+        const bench::AlternatedRatio tooled = bench::alternatedRatio(5, running(resave), running("cp " + in));
+        const bench::AlternatedRatio synced = bench::alternatedRatio(
+            5, running(resave), running("cp " + in + " && sync '" + QFile::encodeName(out) + "'"));
+        f.values["tool resave / cp"] = tooled.ratio;
+        f.values["tool resave / cp+sync"] = synced.ratio;
+        f.seconds["tool resave"] = tooled.workMs / 1e3;
+        f.seconds["cp"] = tooled.baselineMs / 1e3;
+        QFile::remove(out);
+    }
     QFile::remove(benchFile("ours.cnt"));
     f.values["pixels"] = double(set.width) * set.height * 20;
     return f;
@@ -264,16 +291,19 @@ void report(const PictureSet& set, Figures& f)
     line("save: plain (libpng defaults, 1 thread) / ours", save, ">= 20", save >= 20);
     line("file size: ours / plain", size, "<= 1.05", size <= 1.05);
     line("re-save of the loaded, unchanged project / copy of its file", resave, "<= 1.3", resave <= 1.3);
+    line("orvo-project resave IN OUT / cp IN OUT (alternated)", v["tool resave / cp"], "<= 1.3",
+         v["tool resave / cp"] <= 1.3);
+    line("orvo-project resave IN OUT / cp and sync (alternated)", v["tool resave / cp+sync"], "(info)", true);
     line("re-save to a new file / copy forced to disk", s["re-save to a new file"] / s["copy+sync"], "(info)", true);
     line("load / decoding its picture blocks with libpng, all cores", load, "<= 1.15", load <= 1.15);
     line("memory held by the loaded project / every picture it holds", held, "<= 1.1", held <= 1.1);
     line("memory held by the loaded project / its stored pictures", v["held bytes"] / v["stored picture bytes"], "(info)", true);
     line("peak memory while loading / every picture it holds", v["peak bytes"] / v["picture bytes"], "(info)", true);
     std::printf("  (save %.2f s vs plain %.2f s; files %.1f MB vs plain %.1f MB; re-save %.3f s, to a new file %.3f s; "
-                "copy %.3f s, synced %.3f s; load %.3f s vs decode %.3f s; pictures %.0f MB, stored %.0f MB, held %.0f MB, "
+                "copy %.3f s, synced %.3f s; orvo-project resave %.3f s, cp %.3f s; load %.3f s vs decode %.3f s; pictures %.0f MB, stored %.0f MB, held %.0f MB, "
                 "peak %.0f MB)\n",
                 s["save ours"], s["save plain"], v["our file bytes"] / 1e6, v["plain file bytes"] / 1e6, s["re-save"],
-                s["re-save to a new file"], s["copy"], s["copy+sync"], s["load"], s["decode blocks"],
+                s["re-save to a new file"], s["copy"], s["copy+sync"], s["tool resave"], s["cp"], s["load"], s["decode blocks"],
                 v["picture bytes"] / 1e6, v["stored picture bytes"] / 1e6, v["held bytes"] / 1e6, v["peak bytes"] / 1e6);
 }
 

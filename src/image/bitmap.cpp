@@ -1,11 +1,11 @@
 #include "image/bitmap.h"
 
 #include "image/errors.h"
+#include "image/pixel_pool.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/mman.h>
 #include <mutex>
 #include <string>
 
@@ -13,31 +13,17 @@ namespace orvo {
 
 namespace {
 
-// Large pictures live in transparent huge pages where the system offers them: a fresh
-// 24-megapixel buffer then takes 48 page faults instead of 24,000, which matters when several
-// threads fill it at once.
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
-
 struct PixelFree {
-    void operator()(std::uint8_t* p) const { std::free(p); }
+    std::size_t capacity = 0;
+    void operator()(std::uint8_t* p) const { detail::givePixelMemory(p, capacity); }
 };
 using PixelMemory = std::unique_ptr<std::uint8_t[], PixelFree>;
 
 PixelMemory allocatePixels(std::size_t size)
 {
-    void* p = nullptr;
-    if (size >= 2 * kHugePage) {
-        p = std::aligned_alloc(kHugePage, (size + kHugePage - 1) / kHugePage * kHugePage);
-#ifdef MADV_HUGEPAGE
-        if (p)
-            madvise(p, size, MADV_HUGEPAGE);
-#endif
-    } else {
-        p = std::malloc(size);
-    }
-    if (!p)
-        throw std::bad_alloc();
-    return PixelMemory(static_cast<std::uint8_t*>(p));
+    std::size_t capacity = 0;
+    std::uint8_t* p = detail::takePixelMemory(size, capacity);
+    return PixelMemory(p, PixelFree{capacity});
 }
 
 } // namespace

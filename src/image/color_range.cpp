@@ -1,6 +1,7 @@
 #include "image/color_range.h"
 
 #include "image/parallel.h"
+#include "image/pixel_kernels.h"
 
 #include <bit>
 
@@ -10,47 +11,31 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "pixels are read as 0xAABBGGRR words");
 
-// A range as unsigned offsets, so that each channel test is one subtraction and one compare
-// without branches (the loops below then vectorise). An empty range starts at 256, which no
-// channel reaches. Kept in locals so that nothing is reloaded after each pixel written.
-struct Bounds {
-    std::uint32_t r0, g0, b0, rSpan, gSpan, bSpan;
-    explicit Bounds(const ColorRange& range)
-    {
-        const bool empty = colorRed(range.max) < colorRed(range.min) || colorGreen(range.max) < colorGreen(range.min)
-                        || colorBlue(range.max) < colorBlue(range.min);
-        r0 = empty ? 256 : colorRed(range.min);
-        g0 = colorGreen(range.min);
-        b0 = colorBlue(range.min);
-        rSpan = empty ? 0 : std::uint32_t(colorRed(range.max) - colorRed(range.min));
-        gSpan = std::uint32_t(colorGreen(range.max) - colorGreen(range.min));
-        bSpan = std::uint32_t(colorBlue(range.max) - colorBlue(range.min));
-    }
-    // All ones when the pixel's colour lies in the range, else zero.
-    std::uint32_t mask(std::uint32_t px) const
-    {
-        const std::uint32_t in = std::uint32_t(((px & 0xFF) - r0) <= rSpan)
-                               & std::uint32_t((((px >> 8) & 0xFF) - g0) <= gSpan)
-                               & std::uint32_t((((px >> 16) & 0xFF) - b0) <= bSpan);
-        return 0u - in;
-    }
-};
-
 constexpr std::uint32_t kAlphaBits = 0xFF000000u;
 constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
+// Results larger than this go past the caches: they would only push out what is read next.
+constexpr std::size_t kStreamedBytes = std::size_t(16) << 20;
 
-// Maps every pixel word of `source` through op into `target` (which may be the same buffer),
-// on worker threads for large pictures. Pixel buffers come from malloc, so they hold 32-bit
-// words suitably aligned.
-template <typename Op>
-void mapPixels(const std::uint8_t* source, std::uint8_t* target, int width, int height, Op op)
+// A colour range as the kernels' box: its channels' bounds, and any alpha.
+void setBox(const ColorRange& range, std::uint32_t& low, std::uint32_t& high)
+{
+    low = range.min & kColourBits;
+    high = (range.max & kColourBits) | kAlphaBits;
+}
+
+// Applies the rule to every pixel of `source` into `target` (which may be the same buffer), on
+// worker threads for large pictures. Pixel buffers come from malloc, so they hold 32-bit words
+// suitably aligned.
+void recolorPixels(const std::uint8_t* source, std::uint8_t* target, int width, int height, detail::RecolorRule rule)
 {
     const auto* in = reinterpret_cast<const std::uint32_t*>(source);
     auto* out = reinterpret_cast<std::uint32_t*>(target);
     const std::size_t w = std::size_t(width);
-    detail::parallelRows(height, width, [=](int begin, int end) {
-        for (std::size_t i = std::size_t(begin) * w, stop = std::size_t(end) * w; i < stop; ++i)
-            out[i] = op(in[i]);
+    rule.streamStores = w * std::size_t(height) * 4 >= kStreamedBytes;
+    const detail::PixelKernels& kernels = detail::pixelKernels();
+    detail::parallelRows(height, width, [=, &kernels](int begin, int end) {
+        const std::size_t first = std::size_t(begin) * w;
+        kernels.recolor(in + first, out + first, std::size_t(end - begin) * w, rule);
     });
 }
 
@@ -61,22 +46,24 @@ void makeColorRangeTransparent(Bitmap& bitmap, const ColorRange& range, std::uin
     if (bitmap.isEmpty() || (!bitmap.hasAlpha() && alpha == 255))
         return;
     bitmap.setHasAlpha(true);
-    const Bounds bounds(range);
-    const std::uint32_t a = std::uint32_t(alpha) << 24;
+    detail::RecolorRule rule;
+    setBox(range, rule.lowA, rule.highA);
+    rule.bitsA = kAlphaBits;
+    rule.value = std::uint32_t(alpha) << 24;
     std::uint8_t* bits = bitmap.bits();
-    mapPixels(bits, bits, bitmap.width(), bitmap.height(),
-              [=](std::uint32_t px) { return px ^ ((px ^ a) & kAlphaBits & bounds.mask(px)); });
+    recolorPixels(bits, bits, bitmap.width(), bitmap.height(), rule);
 }
 
 void castColorRange(Bitmap& bitmap, const ColorRange& range, Color color)
 {
     if (bitmap.isEmpty())
         return;
-    const Bounds bounds(range);
-    const std::uint32_t rgb = color & kColourBits;
+    detail::RecolorRule rule;
+    setBox(range, rule.lowA, rule.highA);
+    rule.bitsA = kColourBits;
+    rule.value = color & kColourBits;
     std::uint8_t* bits = bitmap.bits();
-    mapPixels(bits, bits, bitmap.width(), bitmap.height(),
-              [=](std::uint32_t px) { return px ^ ((px ^ rgb) & kColourBits & bounds.mask(px)); });
+    recolorPixels(bits, bits, bitmap.width(), bitmap.height(), rule);
 }
 
 Bitmap colorRangeRecolored(const Bitmap& source, const ColorRange& transparentRange, std::uint8_t alpha,
@@ -86,13 +73,13 @@ Bitmap colorRangeRecolored(const Bitmap& source, const ColorRange& transparentRa
         return source;
     const bool hasAlpha = source.hasAlpha() || alpha != 255;
     Bitmap out(source.width(), source.height(), hasAlpha, Bitmap::Init::Uninitialized);
-    const Bounds transparent(transparentRange), cast(castRange);
-    const std::uint32_t a = std::uint32_t(alpha) << 24;
-    const std::uint32_t rgb = color & kColourBits;
-    mapPixels(source.constBits(), out.bits(), source.width(), source.height(), [=](std::uint32_t px) {
-        const std::uint32_t select = (kAlphaBits & transparent.mask(px)) | (kColourBits & cast.mask(px));
-        return px ^ ((px ^ (a | rgb)) & select);
-    });
+    detail::RecolorRule rule;
+    setBox(transparentRange, rule.lowA, rule.highA);
+    rule.bitsA = kAlphaBits;
+    setBox(castRange, rule.lowB, rule.highB);
+    rule.bitsB = kColourBits;
+    rule.value = (std::uint32_t(alpha) << 24) | (color & kColourBits);
+    recolorPixels(source.constBits(), out.bits(), source.width(), source.height(), rule);
     return out;
 }
 

@@ -1,36 +1,12 @@
 #include "image/merge.h"
 
 #include "image/parallel.h"
+#include "image/pixel_kernels.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace orvo {
-
-namespace {
-
-// Source over target for one pixel; the opaque and transparent cases give what the general
-// formula gives, without the arithmetic.
-inline void blendPixel(std::uint8_t* d, const std::uint8_t* s, int sa, int da, bool keepTargetOpaque)
-{
-    if (sa == 255) {
-        d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
-        return;
-    }
-    if (sa == 0) {
-        if (da == 0)
-            d[0] = s[0], d[1] = s[1], d[2] = s[2];
-        return;
-    }
-    const double as = sa / 255.0, ad = da / 255.0;
-    const double ar = as + ad * (1.0 - as);
-    for (int c = 0; c < 3; ++c)
-        d[c] = std::uint8_t(std::clamp(std::nearbyint((s[c] * as + d[c] * ad * (1.0 - as)) / ar), 0.0, 255.0));
-    d[3] = keepTargetOpaque ? 255 : std::uint8_t(std::nearbyint(ar * 255.0));
-}
-
-} // namespace
 
 void mergeWithAlpha(Bitmap& target, const Bitmap& source, int x, int y, int width, int height)
 {
@@ -49,16 +25,13 @@ void mergeWithAlpha(Bitmap& target, const Bitmap& source, int x, int y, int widt
     const bool targetAlpha = target.hasAlpha();
     std::uint8_t* bits = target.bits();
     const std::size_t stride = std::size_t(target.bytesPerLine());
+    const detail::PixelKernels& kernels = detail::pixelKernels();
     detail::parallelSlices(std::size_t(y1 - y0), 64, [&](std::size_t begin, std::size_t end) {
         for (int ty = y0 + int(begin); ty < y0 + int(end); ++ty) {
             const int sy = int(std::int64_t(ty - y) * source.height() / height);
-            const std::uint8_t* src = source.constScanLine(sy);
-            std::uint8_t* dst = bits + std::size_t(ty) * stride;
-            for (int tx = x0; tx < x1; ++tx) {
-                const std::uint8_t* s = src + std::size_t(xs[std::size_t(tx - x0)]) * 4;
-                std::uint8_t* d = dst + std::size_t(tx) * 4;
-                blendPixel(d, s, sourceAlpha ? s[3] : 255, targetAlpha ? d[3] : 255, !targetAlpha);
-            }
+            const auto* src = reinterpret_cast<const std::uint32_t*>(source.constScanLine(sy));
+            auto* dst = reinterpret_cast<std::uint32_t*>(bits + std::size_t(ty) * stride) + x0;
+            kernels.mergeRow(src, xs.data(), dst, xs.size(), sourceAlpha, targetAlpha);
         }
     });
 }

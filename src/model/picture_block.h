@@ -33,6 +33,9 @@ struct PictureJob {
     // Results.
     Bitmap loaded;   // knows where `png` lies in the file (or carries it, see origin)
     Bitmap shown;    // ColorizedPicture of `loaded`
+    // Instead of those, the checked bytes and where they lie (project_resave.h).
+    EncodedBytes passedBytes;
+    EncodingLocation passedFrom;
     std::exception_ptr error;
 };
 

@@ -17,6 +17,7 @@
 #include "model/parallel.h"
 #include "model/picture_block.h"
 #include "model/project_file.h"
+#include "model/project_resave.h"
 #include "model/value_stream.h"
 
 #include <algorithm>
@@ -56,8 +57,9 @@ double readHeader(ValueReader& in, const QString& fileName)
 
 class ProjectReader {
 public:
-    ProjectReader(TOrvoViews& views, ByteSource& source, const QString& fileName)
-        : m_views(views), m_source(source), m_in(source), m_fileName(fileName)
+    // With `passed`, pictures are checked and noted there, not decoded.
+    ProjectReader(TOrvoViews& views, ByteSource& source, const QString& fileName, PassedPictures* passed = nullptr)
+        : m_views(views), m_source(source), m_in(source), m_fileName(fileName), m_passed(passed)
     {
         if (const EncodingInFile* origin = source.Origin())
             m_origin = std::make_shared<const EncodingInFile>(*origin);
@@ -186,6 +188,16 @@ private:
         job->contourType = contour->ContourType();
         job->color = color;
         job->lineSize = lineSize;
+        if (m_passed) {
+            m_decoding.Add([job] { CheckPictureJob(*job); });
+            later([this, contour, job] {
+                if (job->error)
+                    std::rethrow_exception(job->error);
+                if (job->passedBytes)
+                    (*m_passed)[contour] = PassedPicture{job->passedBytes, job->passedFrom};
+            });
+            return;
+        }
         m_decoding.Add([job] { DecodePictureJob(*job); });
         later([contour, job, active] {
             if (job->error)
@@ -232,6 +244,7 @@ private:
     ValueReader m_in;
     QString m_fileName;
     std::shared_ptr<const EncodingInFile> m_origin;
+    PassedPictures* m_passed = nullptr;
     double m_version = 0;
     std::vector<std::function<void()>> m_steps;
     bool m_scanning = false;
@@ -262,6 +275,13 @@ double ReadProjectFileVersion(const QString& fileName)
     FileSource file(fileName);
     ValueReader in(file);
     return readHeader(in, fileName);
+}
+
+void ReadProjectFilePassingPictures(TOrvoViews& views, const QString& fileName, PassedPictures& pictures)
+{
+    FileSource file(fileName);
+    // No pixels are made: the memory budget has nothing to weigh.
+    ProjectReader(views, file, fileName, &pictures).Run();
 }
 
 void ReadProjectFile(TOrvoViews& views, const QString& fileName)

@@ -3,6 +3,7 @@
 #include "model/orvo_views.h"
 #include "model/parallel.h"
 #include "model/project_file.h"
+#include "model/project_resave.h"
 #include "model/stored_encoding.h"
 #include "model/value_stream.h"
 #include "image/png_codec.h"
@@ -33,8 +34,14 @@ void writeRect(ValueWriter& out, const Rect& rect)
     out.WriteInteger(wrappedDifference(rect.bottom, rect.top));
 }
 
+// Whether the contour's picture goes into the file: its loaded picture, or bytes passed through.
+bool hasPicture(const TOrvoContour& contour, const PassedPictures* passed)
+{
+    return contour.Inited() || (passed && contour.Enabled() && passed->count(&contour) > 0);
+}
+
 // The contours whose loaded picture goes into the file.
-std::vector<const TOrvoContour*> storedContours(const TOrvoViews& views)
+std::vector<const TOrvoContour*> storedContours(const TOrvoViews& views, const PassedPictures* passed)
 {
     std::vector<const TOrvoContour*> contours;
     for (TOrvoViewType type : kAllViewTypes) {
@@ -42,7 +49,7 @@ std::vector<const TOrvoContour*> storedContours(const TOrvoViews& views)
         if (!view->Enabled())
             continue;
         for (TOrvoContourType contourType : kAllContourTypes)
-            if (view->Contours(contourType)->Inited())
+            if (hasPicture(*view->Contours(contourType), passed))
                 contours.push_back(view->Contours(contourType));
     }
     return contours;
@@ -51,7 +58,7 @@ std::vector<const TOrvoContour*> storedContours(const TOrvoViews& views)
 // The PNG bytes of one distinct picture of the project (copies sharing a buffer count once):
 // in memory, or known only by where they lie in a file.
 struct PictureBytes {
-    const Bitmap* picture = nullptr;
+    const Bitmap* picture = nullptr; // null for bytes passed through
     EncodedBytes bytes;
     EncodingLocation stored;
     bool encoded = false;        // made by this save
@@ -60,6 +67,9 @@ struct PictureBytes {
     // While the bytes are still being made: Wait, then `bytes` is set or `error` says why not.
     std::shared_ptr<WorkQueue> pending;
     std::exception_ptr error;
+
+    // How much there is to make: the pixels to encode, or the bytes to read.
+    std::uint64_t size() const { return picture ? picture->byteCount() : stored->length; }
 
     void await()
     {
@@ -94,13 +104,22 @@ struct Pictures {
     }
 };
 
-Pictures collectPictures(const TOrvoViews& views)
+Pictures collectPictures(const TOrvoViews& views, const PassedPictures* passed = nullptr)
 {
     Pictures pictures;
-    for (const TOrvoContour* contour : storedContours(views)) {
+    for (const TOrvoContour* contour : storedContours(views, passed)) {
+        if (passed && passed->count(contour)) {
+            PictureBytes entry;
+            entry.bytes = passed->at(contour).bytes;
+            entry.stored = passed->at(contour).where;
+            pictures.ofContour[contour] = pictures.distinct.size();
+            pictures.distinct.push_back(std::move(entry));
+            continue;
+        }
         const Bitmap& picture = contour->IniBitmap();
         std::size_t index = 0;
-        while (index < pictures.distinct.size() && !pictures.distinct[index].picture->sharesBufferWith(picture))
+        while (index < pictures.distinct.size()
+               && !(pictures.distinct[index].picture && pictures.distinct[index].picture->sharesBufferWith(picture)))
             ++index;
         if (index == pictures.distinct.size()) {
             PictureBytes entry;
@@ -121,6 +140,8 @@ void materializeOne(PictureBytes& entry) noexcept
     try {
         if (entry.stored)
             entry.bytes = ReadEncodingInFile(*entry.stored);
+        if (!entry.bytes && !entry.picture)
+            throw EOrvoError("The picture data in \"" + entry.stored->path + "\" changed since it was read");
         if (!entry.bytes) {
             entry.bytes = std::make_shared<const std::vector<std::uint8_t>>(encodePng(*entry.picture));
             entry.encoded = true;
@@ -140,7 +161,7 @@ void startMaterializing(Pictures& pictures)
         if (!pictures.distinct[i].bytes)
             order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return pictures.distinct[a].picture->byteCount() > pictures.distinct[b].picture->byteCount();
+        return pictures.distinct[a].size() > pictures.distinct[b].size();
     });
     for (std::size_t i : order) {
         PictureBytes& entry = pictures.distinct[i];
@@ -163,7 +184,7 @@ void rememberWhereWritten(Pictures& pictures, const EncodingInFile& file)
 {
     ParallelFor(pictures.distinct.size(), [&](std::size_t i) {
         PictureBytes& entry = pictures.distinct[i];
-        if (!entry.written || !entry.bytes)
+        if (!entry.written || !entry.bytes || !entry.picture)
             return;
         auto where = std::make_shared<EncodingInFile>(file);
         where->offset = entry.offset;
@@ -198,6 +219,7 @@ private:
 struct PictureWriter {
     Pictures& pictures;
     const CountingSink* counter = nullptr; // set when the places of the blocks are wanted
+    const PassedPictures* passed = nullptr;
 };
 
 void writePictureBlock(ValueWriter& out, PictureBytes& picture, const CountingSink* counter)
@@ -220,8 +242,9 @@ void writeContourBlock(ValueWriter& out, const TOrvoContour& contour, PictureWri
 {
     out.WriteInteger(static_cast<std::int32_t>(contour.ContourType()));
     out.WriteBoolean(contour.Enabled());
-    out.WriteBoolean(contour.Inited());
-    if (!contour.Inited())
+    const bool picture = hasPicture(contour, pictures.passed);
+    out.WriteBoolean(picture);
+    if (!picture)
         return;
     out.WriteBoolean(contour.Active());
     out.WriteInteger(static_cast<std::int32_t>(contour.Color()));
@@ -249,11 +272,14 @@ void writeViewBlock(ValueWriter& out, const TOrvoCustomView& view, PictureWriter
     out.WriteBoolean(view.Active());
     out.WriteInteger(view.Transparency());
     out.WriteInteger(view.FixedAngle());
-    out.WriteBoolean(view.HasImageLayer());
-    if (view.HasImageLayer())
+    // As HasImageLayer and HasAxesImageLayer, counting pictures passed through.
+    const bool imageLayer = hasPicture(*view.Contours(ctImage), pictures.passed);
+    const bool axesLayer = hasPicture(*view.Contours(ctLines), pictures.passed);
+    out.WriteBoolean(imageLayer);
+    if (imageLayer)
         WriteLayerRecord(out, view.ImageLayer());
-    out.WriteBoolean(view.HasAxesImageLayer());
-    if (view.HasAxesImageLayer())
+    out.WriteBoolean(axesLayer);
+    if (axesLayer)
         WriteLayerRecord(out, view.AxesLayer());
     writeRect(out, view.CropRect());
     for (TOrvoContourType type : kAllContourTypes)
@@ -266,10 +292,11 @@ void writeViewBlock(ValueWriter& out, const TOrvoCustomView& view, PictureWriter
 }
 
 
-void writeProject(const TOrvoViews& views, Pictures& pictures, ByteSink& sink, bool notePlaces = false)
+void writeProject(const TOrvoViews& views, Pictures& pictures, ByteSink& sink, bool notePlaces = false,
+                  const PassedPictures* passed = nullptr)
 {
     CountingSink counter(sink);
-    PictureWriter pictureWriter{pictures, notePlaces ? &counter : nullptr};
+    PictureWriter pictureWriter{pictures, notePlaces ? &counter : nullptr, passed};
     ValueWriter out(counter);
     out.WriteString(QString::fromLatin1(kProjectFileMagic));
     out.WriteFloat(kProjectFileVersion);
@@ -297,25 +324,39 @@ void WriteProject(const TOrvoViews& views, ByteSink& sink)
             entry.picture->setCachedEncoding(entry.bytes);
 }
 
-void WriteProjectFile(const TOrvoViews& views, const QString& fileName)
+namespace {
+
+void writeProjectFile(const TOrvoViews& views, const QString& fileName, const PassedPictures* passed)
 {
     // Such a name would be refused by the loader; the file is left as it is.
     if (views.PatientName().size() > qsizetype(kMaxPatientNameLength))
         throw EOrvoError("The patient name is longer than " + std::to_string(kMaxPatientNameLength)
                          + " characters; shorten it to save the project.");
-    Pictures pictures = collectPictures(views);
+    Pictures pictures = collectPictures(views, passed);
     // Saved again unchanged (Save right after Load): compared with the file first, the pictures
     // by where they lie in it, and nothing is written when the file already holds the project. A
     // picture that needs encoding was changed, and the file surely differs.
     if (pictures.allKnown()
-        && FileHolds(fileName, [&](ByteSink& sink) { writeProject(views, pictures, sink); }))
+        && FileHolds(fileName, [&](ByteSink& sink) { writeProject(views, pictures, sink, false, passed); }))
         return;
     AtomicFileWriter file(fileName);
     startMaterializing(pictures);
-    writeProject(views, pictures, file, true);
+    writeProject(views, pictures, file, true, passed);
     file.Commit();
     if (const std::optional<EncodingInFile> written = file.Written())
         rememberWhereWritten(pictures, *written);
+}
+
+} // namespace
+
+void WriteProjectFile(const TOrvoViews& views, const QString& fileName)
+{
+    writeProjectFile(views, fileName, nullptr);
+}
+
+void WriteProjectFilePassingPictures(const TOrvoViews& views, const QString& fileName, const PassedPictures& pictures)
+{
+    writeProjectFile(views, fileName, &pictures);
 }
 
 } // namespace orvo

@@ -1,6 +1,7 @@
 #include "toolbar/snapshot_compose.h"
 
 #include "image/parallel.h"
+#include "image/pixel_kernels.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -14,22 +15,17 @@ namespace orvo {
 namespace {
 
 // Qt's RGB32 pixels (0xffRRGGBB words) to the bitmap's R, G, B, 255 bytes, in place, in strips on
-// all cores: one word operation per pixel, which the compiler turns into vector code.
+// all cores.
 void rgb32ToRgbx(Bitmap& picture)
 {
     const int width = picture.width();
     std::uint8_t* const bits = picture.bits();
     const std::size_t stride = picture.bytesPerLine();
+    const detail::PixelKernels& kernels = detail::pixelKernels();
     detail::parallelRows(picture.height(), width, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
-            std::uint8_t* row = bits + std::size_t(y) * stride;
-            for (int x = 0; x < width; ++x) {
-                std::uint32_t word;
-                std::memcpy(&word, row + 4 * x, sizeof word);
-                // Memory order B, G, R, X becomes R, G, B, 255 (little-endian words).
-                const std::uint32_t rgbx = 0xff000000u | (word & 0x0000ff00u) | ((word >> 16) & 0xffu) | ((word & 0xffu) << 16);
-                std::memcpy(row + 4 * x, &rgbx, sizeof rgbx);
-            }
+            auto* row = reinterpret_cast<std::uint32_t*>(bits + std::size_t(y) * stride);
+            kernels.swapRedBlueOpaque(row, row, std::size_t(width));
         }
     });
 }

@@ -2,6 +2,9 @@
 // it (so the allocator cannot simply shrink its heap), goes back to the system when asked.
 #include "platform/desktop/free_memory.h"
 
+#include "image/bitmap.h"
+#include "image/pixel_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -61,6 +64,22 @@ TEST(FreeMemory, FreedBlocksOfEverySizeGoBackToTheSystem)
         EXPECT_LT(returned, held - 96 * 1024) << "at least half of what was freed is back with the system; "
                                               << "held " << held << " kB, after the frees " << freed << " kB, after returning " << returned << " kB";
     }
+}
+
+// The blocks the picture pool keeps for the next large picture go back to the system too.
+TEST(FreeMemory, ThePicturePoolGivesItsBlocksBack)
+{
+    orvo::releasePooledPixelMemory();
+    {
+        std::vector<orvo::Bitmap> pictures;
+        for (int i = 0; i < 6; ++i)
+            pictures.emplace_back(2000, 2000, false); // 16 MB each, every byte written
+    }
+    EXPECT_GE(orvo::pooledPixelBytes(), std::size_t(96) << 20) << "kept for the next pictures";
+    const long held = residentKilobytes();
+    orvo::returnFreeMemoryToSystem();
+    EXPECT_EQ(orvo::pooledPixelBytes(), 0u);
+    EXPECT_LT(residentKilobytes(), held - 64 * 1024) << "held " << held << " kB";
 }
 
 } // namespace

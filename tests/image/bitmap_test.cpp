@@ -1,4 +1,5 @@
 #include "image/bitmap.h"
+#include "image/pixel_pool.h"
 #include "image/errors.h"
 #include "image/layer.h"
 
@@ -70,4 +71,29 @@ TEST(Layer, AngleSetterTakesNextCentreAndDropsWholeTurns)
     EXPECT_EQ(l.RotateCenterY, 0.75);
     l.setRotate(-90.0);
     EXPECT_EQ(l.Rotate, -90.0);
+}
+
+// A large picture's memory goes to the next large picture of about its size instead of back to
+// the system, with none of the old pixels showing through; releasing the pool gives it all back.
+TEST(PixelPool, ReusesLargeBlocksForPicturesOfTheirSize)
+{
+    releasePooledPixelMemory();
+    const std::uint8_t* first = nullptr;
+    {
+        Bitmap big(2000, 1000, true); // 8 MB
+        big.setPixel(5, 5, Rgba{1, 2, 3, 4});
+        first = big.constBits();
+    }
+    EXPECT_GE(pooledPixelBytes(), std::size_t(8'000'000));
+    {
+        const Bitmap tooSmall(1000, 1000, true); // 4 MB would waste half the block
+        EXPECT_NE(tooSmall.constBits(), first);
+    }
+    const Bitmap again(1990, 1000, true);
+    EXPECT_EQ(again.constBits(), first);
+    EXPECT_EQ(again.pixel(5, 5), (Rgba{0, 0, 0, 0})) << "cleared, as every new picture";
+    const Bitmap opaque(2000, 1000, false);
+    EXPECT_EQ(opaque.pixel(5, 5), (Rgba{0, 0, 0, 255}));
+    releasePooledPixelMemory();
+    EXPECT_EQ(pooledPixelBytes(), 0u);
 }

@@ -1,5 +1,6 @@
 #include "image/errors.h"
 #include "image/png_codec.h"
+#include "image/png_structure.h"
 
 #include "image/jpeg_codec.h"
 #include "image/largest_allocation.h"
@@ -198,6 +199,57 @@ TEST(PngCodec, ProblemsInAncillaryChunksCostOnlyThoseChunks)
     appendChunk(extraData, "IEND", {});
     EXPECT_THROW(decodePng(extraData), ImageError);
     EXPECT_THROW(decodePng(test::withChunkBefore(odd, "IDAT", test::pngChunk("IHDR", {}))), ImageError) << "a second header";
+}
+
+// The structure check accepts what decodes, ancillary oddities included, and refuses each kind of
+// damage it can see without decoding, saying which.
+TEST(PngStructure, AcceptsWhatDecodesAndNamesTheDamageItSees)
+{
+    for (const auto& file : test::dataFiles("png/pngsuite", ".png")) {
+        const auto bytes = test::readBytes(file);
+        if (file.filename().string()[0] == 'x') // the suite's corrupted files
+            continue;
+        SCOPED_TRACE(file.filename().string());
+        const Bitmap decoded = decodePng(bytes);
+        const PngHeader header = checkPngStructure(bytes.data(), bytes.size());
+        EXPECT_EQ(header.width, decoded.width());
+        EXPECT_EQ(header.height, decoded.height());
+    }
+    const auto good = encodePng(noisyPicture(40, 30, true, 7));
+    EXPECT_NO_THROW(checkPngStructure(good.data(), good.size()));
+    const auto odd = test::withOddAncillaryChunks(good);
+    EXPECT_NO_THROW(checkPngStructure(odd.data(), odd.size()));
+    auto crc = good;
+    const std::string idat = "IDAT";
+    crc[std::size_t(std::search(crc.begin(), crc.end(), idat.begin(), idat.end()) - crc.begin()) + 6] ^= 1;
+    auto headerOnly = std::vector<std::uint8_t>(good.begin(), good.begin() + 33);
+    appendChunk(headerOnly, "IEND", {});
+    auto noEnd = good;
+    noEnd.resize(noEnd.size() - 12);
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* message;
+    } damaged[] = {
+        {"not PNG", {1, 2, 3}, "not PNG data"},
+        {"CRC", crc, "CRC error in chunk IDAT"},
+        {"no end", noEnd, "ends inside a chunk"},
+        {"cut in a chunk", std::vector<std::uint8_t>(good.begin(), good.begin() + 50), "longer than the data"},
+        {"unknown critical chunk", test::withChunkBefore(good, "IDAT", test::pngChunk("QQQQ", {1})), "unknown critical chunk QQQQ"},
+        {"second header", test::withChunkBefore(good, "IDAT", test::pngChunk("IHDR", {})), "a second header"},
+        {"no picture data", headerOnly, "no picture data"},
+        {"huge text", test::withChunkBefore(good, "IDAT", test::pngChunk("tEXt", std::vector<std::uint8_t>((16u << 20) + 1, 'a'))),
+         "chunk tEXt is longer than 16 MB"},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        try {
+            checkPngStructure(c.bytes.data(), c.bytes.size());
+            ADD_FAILURE() << "accepted";
+        } catch (const ImageError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(PngCodec, DataEndingEarlyIsAnErrorWhereverItEnds)

@@ -1,6 +1,8 @@
 // The picture core against Qt: PngSuite decoded by libpng equals Qt's own decode, the QImage
 // conversions, and the photo import with EXIF orientation.
 #include "image/errors.h"
+#include "image/jpeg_codec.h"
+#include "image/stretch.h"
 #include "image/png_codec.h"
 #include "image/qt/photo_import.h"
 #include "image/qt/qimage_convert.h"
@@ -11,6 +13,8 @@
 #include <QCoreApplication>
 #include <png.h>
 #include <QImage>
+#include <QImageIOHandler>
+#include <QTransform>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -190,6 +194,34 @@ TEST(PhotoImport, EveryExifOrientationComesOutUpright)
         const double difference = coarseDifference(toQImage(photo), upright);
         EXPECT_LT(difference, 8.0);
         EXPECT_LT(difference * 3, coarseDifference(toQImage(photo), upsideDown));
+    }
+}
+
+// The turn made while decoding gives exactly the pixels of decoding upright and letting Qt turn
+// the picture, as the import did before; odd sizes and more rows than one band of the decoder
+// make every edge count.
+TEST(PhotoImport, TurningWhileDecodingGivesQtsTurnedPixels)
+{
+    const QImageIOHandler::Transformations all[] = {
+        QImageIOHandler::TransformationMirror,           QImageIOHandler::TransformationFlip,
+        QImageIOHandler::TransformationRotate180,        QImageIOHandler::TransformationRotate90,
+        QImageIOHandler::TransformationMirrorAndRotate90, QImageIOHandler::TransformationFlipAndRotate90,
+        QImageIOHandler::TransformationRotate270};
+    const Bitmap landscape = importPhoto(qpath(test::dataPath("photos/Landscape_1.jpg")));
+    std::vector<std::uint8_t> odd = encodeJpeg(stretchedNearest(landscape, 131, 203), 90);
+    std::vector<std::uint8_t> camera = test::readBytes(test::dataPath("photos/Landscape_1.jpg"));
+    for (const std::vector<std::uint8_t>* file : {&odd, &camera}) {
+        const Bitmap upright = decodeJpeg(*file);
+        for (QImageIOHandler::Transformations t : all) {
+            SCOPED_TRACE(int(t));
+            QImage turned = toQImage(upright).mirrored(t & QImageIOHandler::TransformationMirror,
+                                                       t & QImageIOHandler::TransformationFlip);
+            if (t & QImageIOHandler::TransformationRotate90)
+                turned = turned.transformed(QTransform().rotate(90));
+            const Orientation o{bool(t & QImageIOHandler::TransformationMirror), bool(t & QImageIOHandler::TransformationFlip),
+                                bool(t & QImageIOHandler::TransformationRotate90)};
+            EXPECT_EQ(decodeJpeg(file->data(), file->size(), o), fromQImage(turned));
+        }
     }
 }
 

@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <zlib.h>
+
 namespace orvo {
 namespace {
 
@@ -301,6 +303,55 @@ TEST(ProjectToolCorpus, CheckAndTheProgramAgreeOnEveryFileOfTheFuzzCorpusAndItsM
     EXPECT_GT(refused, int(files.size()) / 3) << "the mutants are damaged";
     EXPECT_GE(annotationsRefused, 6) << "damaged annotation blocks of ours are among them";
     EXPECT_LT(refused, int(files.size())) << "whole files load";
+}
+
+// The file with its first picture data chunk overwritten past the deflate header, the chunk's CRC
+// made right again or left wrong.
+QByteArray withChangedPictureData(QByteArray file, bool fixCrc)
+{
+    const qsizetype type = file.indexOf("IDAT");
+    const auto length = quint32(quint8(file[type - 4])) << 24 | quint32(quint8(file[type - 3])) << 16
+                      | quint32(quint8(file[type - 2])) << 8 | quint32(quint8(file[type - 1]));
+    for (quint32 i = 2; i < length; ++i) // past the deflate header: the data no longer inflates
+        file[type + 4 + qsizetype(i)] = char(0xFF);
+    if (fixCrc) {
+        const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(file.constData() + type), uInt(length + 4));
+        for (int k = 0; k < 4; ++k)
+            file[type + 4 + qsizetype(length) + k] = char((crc >> (24 - 8 * k)) & 0xFF);
+    }
+    return file;
+}
+
+// Resave checks picture blocks and copies them; it decodes none, so a block whose compressed data
+// is damaged behind right CRCs goes through unchanged (the program's Load still refuses it),
+// while a CRC that does not match stops it before anything is written.
+TEST_F(ProjectTool, ResaveCopiesPictureBlocksItChecked)
+{
+    TOrvoTooth* tooth = views->Views(vtOcclusar)->TeethByIndex(23); // as it loads, so nothing else differs
+    Layer layer = tooth->Layer();
+    layer.RotateCenterX = layer.fRotateCenterX;
+    tooth->SetLayer(layer);
+    tooth->SetLayerIndex(-1);
+    writeFile(path, test::saved(*views));
+    const QString damaged = dir.filePath("damaged.cnt"), out = dir.filePath("out.cnt");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(withChangedPictureData(readFile(path), true));
+    file.close();
+    EXPECT_EQ(tool({"check", damaged}).exitCode, 1) << "the load decodes";
+    ASSERT_EQ(tool({"resave", damaged, out}).exitCode, 0);
+    EXPECT_EQ(readFile(out), readFile(damaged));
+
+    QFile::remove(out);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(withChangedPictureData(readFile(path), false));
+    file.close();
+    QProcess process;
+    process.start(ORVO_BINARY_DIR "/bin/orvo-project", {"resave", damaged, out});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("CRC error in chunk IDAT"));
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 } // namespace

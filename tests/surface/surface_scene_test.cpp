@@ -4,6 +4,7 @@
 // picture equals painting the scene afresh.
 #include "surface_fixture.h"
 
+#include "image/pixel_pool.h"
 #include "platform/surface/surface_geometry.h"
 
 #include <QApplication>
@@ -475,15 +476,18 @@ TEST_P(SurfaceScene, WaitingForTheServerWhenIdleLeavesTheWindowAsItWas)
     paintAndWait(translucent, tooth);
 }
 
-// The heap the program holds, as the allocator counts it.
+// The heap the program holds, as the allocator counts it, less the blocks the picture pool keeps
+// for the next large picture (freed for the program, given to the system with the rest of its
+// free memory).
 std::size_t heapInUse()
 {
 #if ORVO_UNDER_ASAN
-    return __sanitizer_get_current_allocated_bytes();
+    const std::size_t allocated = __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    const std::size_t allocated = info.uordblks + info.hblkhd;
 #endif
+    return allocated - pooledPixelBytes();
 }
 
 constexpr std::size_t kPicture = std::size_t(2000) * 2000 * 4;

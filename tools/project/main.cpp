@@ -2,13 +2,15 @@
 //
 //   orvo-project info FILE       the loaded project as JSON
 //   orvo-project check FILE      "ok" (exit 0), or the program's message for the file (exit 1)
-//   orvo-project resave IN OUT   load IN and save it as OUT
+//   orvo-project resave IN OUT   load IN and save it as OUT, its pictures checked and copied
+//                                without decoding them
 //   orvo-project snapshot-info FILE   what a snapshot JPEG says about itself, as JSON
 #include "project_json.h"
 #include "snapshot_info.h"
 
 #include "model/orvo_views.h"
 #include "model/project_file.h"
+#include "model/project_resave.h"
 #include "image/errors.h"
 #include "platform/surface/vector_object_format.h"
 
@@ -65,7 +67,7 @@ int run(const QString& command, const QStringList& files)
         return fault ? 1 : 0;
     }
     if (command == "resave" && files.size() == 2) {
-        loaded(files[0])->SaveProjectToFile(files[1]);
+        orvo::ResaveProjectFile(files[0], files[1]);
         return 0;
     }
     if (command == "snapshot-info" && files.size() == 1) {

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QImageReader>
-#include <QTransform>
 
 #include <cstring>
 #include <unistd.h>
@@ -25,21 +24,14 @@ constexpr int kAllocationLimitMB = int(kMaxBitmapPixels * 8 / (1024 * 1024)) + 1
 }
 
 // The EXIF orientation as Qt reports it: mirror and flip first, then a quarter turn clockwise.
-QImage upright(QImage image, QImageIOHandler::Transformations t)
+Orientation orientationOf(QImageIOHandler::Transformations t)
 {
-    if (t == QImageIOHandler::TransformationNone)
-        return image;
-    if (t == QImageIOHandler::TransformationRotate270)
-        return image.transformed(QTransform().rotate(270));
-    image = std::move(image).mirrored(t & QImageIOHandler::TransformationMirror,
-                                      t & QImageIOHandler::TransformationFlip);
-    if (t & QImageIOHandler::TransformationRotate90)
-        image = image.transformed(QTransform().rotate(90));
-    return image;
+    return Orientation{t.testFlag(QImageIOHandler::TransformationMirror), t.testFlag(QImageIOHandler::TransformationFlip),
+                       t.testFlag(QImageIOHandler::TransformationRotate90)};
 }
 
 // Qt's JPEG reader shows a damaged or cut-off file as a half-grey picture without a word; our
-// own decoder refuses it. Qt still tells the orientation.
+// own decoder refuses it, and turns the photo while it decodes. Qt still tells the orientation.
 Bitmap importJpeg(const QString& path, QImageIOHandler::Transformations orientation)
 {
     QFile file(path);
@@ -50,13 +42,12 @@ Bitmap importJpeg(const QString& path, QImageIOHandler::Transformations orientat
     const QByteArray bytes = file.readAll();
     Bitmap bitmap;
     try {
-        bitmap = decodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+        bitmap = decodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()),
+                            orientationOf(orientation));
     } catch (const ImageError& e) {
         refuse(path, QString::fromStdString(e.what()));
     }
-    if (orientation == QImageIOHandler::TransformationNone)
-        return bitmap;
-    return fromQImage(upright(toQImage(bitmap), orientation));
+    return bitmap;
 }
 
 // Qt opens the file itself and would wait forever on a FIFO: the path is looked at first.

@@ -1,5 +1,7 @@
 #include "platform/desktop/free_memory.h"
 
+#include "image/pixel_pool.h"
+
 #include <cstdlib> // defines __GLIBC__ where it applies
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -13,6 +15,7 @@ namespace orvo {
 
 void returnFreeMemoryToSystem()
 {
+    releasePooledPixelMemory();
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_purge_allocator();
 #elif defined(__GLIBC__)

@@ -6,7 +6,8 @@
 
 namespace orvo {
 
-// Returns the free pages of the allocator to the system: glibc's malloc_trim, or under
+// Returns the free pages of the allocator to the system: the blocks the picture pool keeps
+// (image/pixel_pool.h), then glibc's malloc_trim, or under
 // AddressSanitizer its allocator's purge (its caches and the quarantine of freed blocks).
 // Elsewhere nothing. Costs a few milliseconds with hundreds of megabytes free.
 void returnFreeMemoryToSystem();
