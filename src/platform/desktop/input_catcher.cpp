@@ -128,6 +128,15 @@ InputCatcher::InputCatcher()
         return;
     HeldInput::instance().watch(window);
     XMapRaised(display, window);
+    // The pointer's input goes to the catcher wherever a window manager stacks its windows. A
+    // button held on one of our windows already sends everything there (its implicit grab).
+    Window rootReturn = 0, child = 0;
+    int x = 0, y = 0, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(display, root, &rootReturn, &child, &x, &y, &windowX, &windowY, &buttons);
+    if (!(buttons & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)))
+        XGrabPointer(display, window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                     GrabModeAsync, None, None, CurrentTime);
     XSync(display, False);
     m_window = window;
     m_keepOnTop = std::make_unique<QTimer>();
@@ -144,6 +153,7 @@ InputCatcher::~InputCatcher()
     Display* display = x11Display();
     if (!m_window || !display)
         return;
+    XUngrabPointer(display, CurrentTime);
     XDestroyWindow(display, m_window);
     XSync(display, False);
     HeldInput::instance().gone();
