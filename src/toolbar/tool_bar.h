@@ -1,5 +1,5 @@
 #pragma once
-// TfmToolBar — the floating control panel and the controller of the whole workflow.
+// TfmToolBar — the floating control panel over the workplace.
 //
 // A borderless window in the shape of its picture ("tool-bar" expanded, "tool-bar-small" as the
 // collapsed ball), whose look is composed by the per-pixel-alpha routine of the platform layer on
@@ -7,23 +7,29 @@
 // (`TransparentForm`) and expanded versus collapsed (`Collapsed`; collapsing locks the workplace,
 // expanding unlocks it). It owns the system monitor and switches its services with the modes.
 //
-// One class, its implementation split by concern: tool_bar_window.cpp (look, layout, hit test,
-// docking, dragging, double-click), tool_bar_locking.cpp (locking, mode switch),
-// tool_bar_sliders.cpp, tool_bar_monitor.cpp, and one file per workflow concern. Decisions that
-// need no window are plain functions (tool_bar_layout.h).
-#include "app/main_window_host.h"
-#include "app/tool_bar_interface.h"
-#include "dialogs/picker_hosts.h"
-#include "image/layer.h"
-#include "model/orvo_types.h"
-#include "toolbar/wizard_rules.h"
+// The piece of work itself — the session and the operations on the view's layers — is the
+// workplace's (workplace/workplace.h); the panel turns clicks into its calls and carries out what it
+// tells the windows (WorkplacePanel). The implementation is split by concern: tool_bar_window.cpp
+// (look, layout, hit test, docking, dragging, double-click), tool_bar_locking.cpp (locking, mode
+// switch), tool_bar_sliders.cpp, tool_bar_monitor.cpp, tool_bar_workplace.cpp, and one file per
+// workflow concern still here. Decisions that need no window are plain functions
+// (tool_bar_layout.h).
 #include "image/rect.h"
+#include "model/orvo_types.h"
 #include "platform/desktop/user_dialogs.h"
 #include "platform/widgets/form_builder.h"
 #include "skin/data_folder.h"
+#include "toolbar/main_window_host.h"
 #include "toolbar/project_commands.h"
+#include "toolbar/snapshot_library.h"
+#include "toolbar/surface_layer_screen.h"
 #include "toolbar/tool_bar_commands_host.h"
-#include "toolbar/work_state.h"
+#include "toolbar/tool_bar_interface.h"
+#include "workplace/picker_hosts.h"
+#include "workplace/wizard_rules.h"
+#include "workplace/work_state.h"
+#include "workplace/workplace.h"
+#include "workplace/workplace_screen.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -44,7 +50,6 @@ class GaugeBar;
 class MonitorPlatform;
 class SnapshotList;
 class SnapshotWriter;
-class TfmImageLibrary;
 class SkinButton;
 class SurfaceLayer;
 class TOrvoContour;
@@ -60,7 +65,11 @@ struct TfmToolBarOptions {
     std::function<std::unique_ptr<MonitorPlatform>()> monitorPlatform;
 };
 
-class TfmToolBar : public QWidget, public ToolBarInterface, public ToothPickerHost, public ColorPickerHost {
+class TfmToolBar : public QWidget,
+                   public ToolBarInterface,
+                   public ToothPickerHost,
+                   public ColorPickerHost,
+                   private WorkplacePanel {
     Q_OBJECT
 
 public:
@@ -99,28 +108,20 @@ public:
     FileRequest saveProject;
 
     // ---- properties -----------------------------------------------------------------------------
-    TOrvoViews* ViewList() const { return FViewList; }
+    // The piece of work the panel drives.
+    Workplace& Work() { return m_work; }
+    const Workplace& Work() const { return m_work; }
+    TOrvoViews* ViewList() const { return m_work.Project(); }
     void SetViewList(TOrvoViews* value) override;
-    TOrvoCustomView* CurrentView() const override { return FCurrentView; }
+    TOrvoCustomView* CurrentView() const override { return m_work.CurrentView(); }
     void SetCurrentView(TOrvoCustomView* value);
-    // The calibration layer while it is on the surface, null otherwise.
-    SurfaceLayer* CurrentLayer() const;
-    // x, y, width, height of the selection last drawn on the surface.
-    const QRect& LastSelection() const { return FLastSelection; }
-    void SetLastSelection(const QRect& value) { FLastSelection = value; }
-    bool TransparentForm() const override { return FTransparentForm; }
+    bool TransparentForm() const override { return m_work.OverlayMode(); }
     void SetTransparentForm(bool value) override;
-    const Rect& CropRect() const { return FCropRect; }
-    void SetCropRect(const Rect& value) { FCropRect = value; }
-    bool IsCropped() const { return FIsCropped; }
-    void SetIsCropped(bool value);
     bool Collapsed() const { return FCollapsed; }
     void SetCollapsed(bool value);
-    const QString& BackResName() const { return FBackResName; }
     void SetBackResName(const QString& value);
-    int CurrentTooth() const override { return FCurrentTooth; }
+    int CurrentTooth() const override { return m_work.CurrentTooth(); }
     void SetCurrentTooth(int value) override;
-    unsigned ContourColor() const { return FContourColor; }
     void SetContourColor(unsigned value) override;
     TSysMonitorThread* SysMonitor() const { return FSysMonitor.get(); }
 
@@ -134,7 +135,6 @@ public:
     bool IsDefaultVisible(const QWidget* AControl) const;
     bool IsCollapsedControll(const QWidget* AControl) const;
     void SwitchToGroupButtons();
-    void SwitchToApplyButtons();
     // How often the look was composed; tests and the benchmark count it.
     int ComposeCount() const { return m_composeCount; }
     // The composed look last pushed to the screen.
@@ -148,7 +148,6 @@ public:
     const QRect& BilaRect() const { return FBilaRect; }
 
     // ---- handlers of the window -----------------------------------------------------------------
-    void FormShow();
     void FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
     // A double-click on a free spot of the panel (window coordinates).
     void FormDblClick(QPoint windowPos);
@@ -164,8 +163,6 @@ public:
     void sliderChange();
     void slideThicknessChange();
     void UpdateSliders();
-    // -1: the current view's transparency.
-    void ApplyLayersTransparency(int Value);
 
     // ---- system monitor ---------------------------------------------------------------------------
     void StartMagnify();
@@ -214,26 +211,12 @@ public:
     void EnableNext() override;
     void SetColorButtonPictures(const QImage& normal, const QImage& mouseOver, const QImage& down) override;
 
-    // ==== Tooth layers and calibration ==============================================================
-    bool AllTheetsOk() const;
-    int TeethCount() const;
-    bool AtLeastOneContour() const;
-    bool IsContourContour() const;
-    bool IsImageContour() const;
-    bool IsImageLayerActive();
-    bool IsAxesLayerActive() override;
-    int AddLayerToWork(const Layer& ALayer);
-    int InsertLayerToWork(const Layer& ALayer);
-    void ClearLayers();
-    void InitCurrentLayer();
-    void UpdateCurrentLayer();
-    void RefreshCurrentLayer() override;
-    void AddToothLayers(bool AGrouped, TOrvoTooth* ATooth, bool Axes);
-    void UpdateAllLayers();
-    void FinaliseLayer();
-    void TestAddAxes(bool testSelected) override;
-    void TestRemoveAxes() override;
-    void FixedRotateLayers() override;
+    // ==== Tooth layers and calibration (the work is the workplace's; tool_bar_workplace.cpp) ========
+    bool IsAxesLayerActive() override { return m_work.IsAxesLayerActive(); }
+    void RefreshCurrentLayer() override { m_work.RefreshCurrentLayer(); }
+    void TestAddAxes(bool testSelected) override { m_work.TestAddAxes(testSelected); }
+    void TestRemoveAxes() override { m_work.TestRemoveAxes(); }
+    void FixedRotateLayers() override { m_work.FixedRotateLayers(); }
 
     // Millimetres (tool_bar_measure.cpp). The view's scale, millimetres per surface-picture
     // pixel, is held by the surface with the view's markers and saved with them.
@@ -250,15 +233,10 @@ public:
     bool ReadoutShown() const { return m_readoutShown; }
     void SetReadoutShown(bool shown);
     bool CanMeasureLine() const;
-    void SaveLayersToView();
-    void SetGroupedTooth(bool AGrouped);
     void btnGroupClick();
     void btnUnGroupClick();
     void btnApplyClick();
-    void TestFinalization();
     void btnOkClick();
-    // The surface asks before baking a layer's rotation into its picture: always refused.
-    bool LayerFixRotation(int layerIndex);
 
     // ==== Project commands ==========================================================================
     // (the work is ProjectCommands' in project_commands.h; tool_bar_commands.cpp lends it the
@@ -285,9 +263,8 @@ public:
     // The snapshot list's change handler: Preview Snapshots is enabled once there is a snapshot.
     void DoSetupImgListButton();
     const SnapshotList& SnapShotList() const;
-    // The library, made at start-up before the tool bar (not owned).
-    void SetImageLibrary(TfmImageLibrary* library);
-    TfmImageLibrary* ImageLibrary() const;
+    // The library, made at start-up before the tool bar, through a link the tool bar owns.
+    void SetImageLibrary(std::unique_ptr<SnapshotLibrary> library);
     // Now, for the snapshot folders and what the files say: the system clock unless set.
     void SetSnapshotClock(std::function<QDateTime()> clock);
     // Blocks until every snapshot taken so far is written or reported (for tests; the program's
@@ -329,18 +306,9 @@ private:
 
     // ---- fields of the design ---------------------------------------------------------------------
     bool IsSelectBackView = false;
-    int FCurrentTooth = 0;
     bool FIsInButton = false;
     QImage FBitMap;
     bool FMakeProportional = false;
-    TOrvoViews* FViewList = nullptr;
-    TOrvoCustomView* FCurrentView = nullptr;
-    TOrvoContour* FCurrentContour = nullptr;
-    SurfaceLayer* FCurrentLayer = nullptr;
-    QRect FLastSelection = QRect(0, 0, 0, 0);
-    bool FTransparentForm = true;
-    Rect FCropRect;
-    bool FIsCropped = false;
     bool FCollapsed = true;
     bool m_readoutShown = false;
     bool m_measureConnected = false;
@@ -348,7 +316,6 @@ private:
     void MeasureLineDrawn(QPointF from, QPointF to);
     QString FBackResName;
     QRect FBilaRect;
-    unsigned FContourColor = 0;
     QImage FBackPicture;
     std::unique_ptr<TSysMonitorThread> FSysMonitor;
 
@@ -372,9 +339,19 @@ private:
     void BackReopenPhotoPage();
     WizardPages* m_pages = nullptr;
 
-    // ==== Tooth layers and calibration (private) ====================================================
-    void SetCommonLayerFlags(SurfaceLayer& layer);
-    Layer OverlayLayerOf(Layer record, const Bitmap& picture) const;
+    // ==== What the workplace tells the panel (WorkplacePanel) =========================================
+    int LayerTransparency() const override;
+    void ClearScreenLayers() override;
+    void RestoreLayerState() override;
+    void SetOverlayMode(bool overlay) override { SetTransparentForm(overlay); }
+    void ShowGroupButtons() override { SwitchToGroupButtons(); }
+    void EnableGroup(bool enabled) override;
+    void EnableUnGroup(bool enabled) override;
+    void CurrentContourChanged() override { UpdateCurrentContour(); }
+    void ToothSelectionChanged() override { UpdateToothSelection(); }
+    void Recompose() override { UpdateLayeredWindow(); }
+    SurfaceLayerScreen m_screen{m_main};
+    Workplace m_work{m_screen, *this};
 
     // ==== Project commands (private) ================================================================
     friend class ToolBarCommandsHost;
@@ -393,7 +370,7 @@ private:
     // Children of the tool bar: they end with it, the writer after finishing what is queued.
     SnapshotList* FSnapShotList = MakeSnapshotList();
     SnapshotWriter* FSnapshotWriter = MakeSnapshotWriter();
-    QPointer<TfmImageLibrary> FImageLibrary;
+    std::unique_ptr<SnapshotLibrary> FImageLibrary;
     std::function<QDateTime()> FSnapshotClock;
 
     // ==== Undo and redo (private) ====================================================================

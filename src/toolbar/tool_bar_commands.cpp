@@ -6,10 +6,10 @@
 #include "monitor/sys_monitor_thread.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/skin_button.h"
-#include "toolbar/edit_history.h"
-#include "toolbar/project_commands_rules.h"
+#include "workplace/edit_history.h"
+#include "workplace/project_commands_rules.h"
 #include "toolbar/project_commands_shortcuts.h"
-#include "toolbar/wizard_pages.h"
+#include "workplace/wizard_pages.h"
 
 #include <QPointer>
 
@@ -37,7 +37,7 @@ bool TfmToolBar::installCommandKeys()
 
 // ---- what the commands ask of the tool bar ----------------------------------------------------------
 
-TOrvoViews* ToolBarCommandsHost::Project() { return m_toolBar.FViewList; }
+TOrvoViews* ToolBarCommandsHost::Project() { return m_toolBar.m_work.Project(); }
 
 QWidget* ToolBarCommandsHost::DialogOwner() { return m_toolBar.m_main.MainWindow(); }
 
@@ -79,7 +79,7 @@ void ToolBarCommandsHost::ShowLoadedProject()
 
 void ToolBarCommandsHost::ProjectSaved() { m_toolBar.FHistory->markSaved(); }
 
-void ToolBarCommandsHost::SaveLayersToView() { m_toolBar.SaveLayersToView(); }
+void ToolBarCommandsHost::SaveLayersToView() { m_toolBar.m_work.SaveLayersToView(); }
 
 void ToolBarCommandsHost::FreeRemovedPictures() { m_toolBar.workArea()->freeRemovedPictures(); }
 

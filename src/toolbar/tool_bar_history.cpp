@@ -10,7 +10,7 @@
 #include "platform/desktop/event_guard.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/skin_button.h"
-#include "toolbar/edit_history.h"
+#include "workplace/edit_history.h"
 
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -66,8 +66,8 @@ EditHistory* TfmToolBar::MakeHistory()
     // transparency slider blends the whole window) is not an edit of the plan.
     hooks.recording = [this] { return !m_main.TransparentWnd(); };
     hooks.setSaved = [this](bool saved) {
-        if (FViewList)
-            FViewList->SetIsSaved(saved);
+        if (m_work.Project())
+            m_work.Project()->SetIsSaved(saved);
     };
     return new EditHistory(std::move(hooks), this);
 }
@@ -137,15 +137,15 @@ WorkState TfmToolBar::CaptureWork() const
 {
     WorkState s;
     DrawingSurface* surface = workArea();
-    s.view = FCurrentView;
-    s.overlay = FTransparentForm;
+    s.view = m_work.CurrentView();
+    s.overlay = m_work.OverlayMode();
     s.layers.reserve(std::size_t(surface->layerCount() - 1));
     for (int i = 1; i < surface->layerCount(); ++i)
         s.layers.push_back(surface->layer(i));
-    s.calibrationLayer = CurrentLayer() != nullptr;
+    s.calibrationLayer = m_work.CurrentLayer() != nullptr;
     s.grouping = surface->layersGrouping();
     s.objects = surface->saveObjects();
-    if (const TOrvoCustomView* view = FCurrentView) {
+    if (const TOrvoCustomView* view = m_work.CurrentView()) {
         s.fixedAngle = view->FixedAngle();
         s.transparency = view->Transparency();
         s.imageLayerIndex = view->ImageLayerIndex();
@@ -162,10 +162,10 @@ WorkState TfmToolBar::CaptureWork() const
             s.contours.push_back({contour->Active(), contour->Color(), contour->LineSize()});
         }
     }
-    s.cropRect = FCropRect;
-    s.cropped = FIsCropped;
-    s.screen.currentTooth = FCurrentTooth;
-    s.contourColor = FContourColor;
+    s.cropRect = m_work.CropRect();
+    s.cropped = m_work.Cropped();
+    s.screen.currentTooth = m_work.CurrentTooth();
+    s.contourColor = m_work.ContourColor();
 
     ScreenWork& screen = s.screen;
     screen.currentLayer = surface->currentLayer();
@@ -173,7 +173,7 @@ WorkState TfmToolBar::CaptureWork() const
     screen.layerState = m_main.LayerState();
     screen.selectionLayer = surface->selectionLayer();
     screen.selection = surface->selection();
-    screen.lastSelection = FLastSelection;
+    screen.lastSelection = m_work.LastSelection();
     screen.groupEnabled = btnGroup->isEnabled();
     screen.unGroupEnabled = btnUnGroup->isEnabled();
     screen.nextEnabled = btnNext->isEnabled();
@@ -194,15 +194,15 @@ void TfmToolBar::RestoreWork(const WorkState& s)
     } unlock{surface};
 
     // Where the work was: its view and its mode, through the paths the wizard takes.
-    if (s.view != FCurrentView) {
-        SaveLayersToView();
+    if (s.view != m_work.CurrentView()) {
+        m_work.SaveLayersToView();
         SetCurrentView(s.view);
     }
-    if (s.overlay != FTransparentForm)
+    if (s.overlay != m_work.OverlayMode())
         SetTransparentForm(s.overlay);
 
     // The view's own values; the contour setters rebuild the contour pictures they change.
-    if (TOrvoCustomView* view = FCurrentView) {
+    if (TOrvoCustomView* view = m_work.CurrentView()) {
         for (std::size_t i = 0; i < s.contours.size() && i < kAllContourTypes.size(); ++i) {
             TOrvoContour* contour = view->Contours(kAllContourTypes[i]);
             contour->SetColor(s.contours[i].color);
@@ -226,11 +226,10 @@ void TfmToolBar::RestoreWork(const WorkState& s)
         view->SetAxesLayer(s.axesLayer);
         view->ObjectStream() = s.objectStream;
     }
-    FCropRect = s.cropRect;
-    FIsCropped = s.cropped;
-    FContourColor = s.contourColor;
+    m_work.SetCrop(s.cropRect, s.cropped);
+    m_work.SetContourColor(s.contourColor);
     // The contour buttons, the colour button, the sliders and the tooth picker follow the view.
-    if (FCurrentView)
+    if (m_work.CurrentView())
         ShowContourStates();
     UpdateCurrentContour();
 
@@ -241,7 +240,7 @@ void TfmToolBar::RestoreWork(const WorkState& s)
         surface->addLayer();
     for (std::size_t i = 0; i < s.layers.size(); ++i)
         surface->layer(int(i) + 1) = s.layers[i];
-    FCurrentLayer = s.calibrationLayer && surface->layerCount() > 1 ? &surface->layer(1) : nullptr;
+    m_work.SetCalibrationLayerShown(s.calibrationLayer);
     surface->setLayersGrouping(s.grouping);
     if (surface->saveObjects() != s.objects) {
         if (s.objects.empty())
@@ -259,8 +258,8 @@ void TfmToolBar::RestoreWork(const WorkState& s)
     }
     surface->setCurrentLayer(std::clamp(s.screen.currentLayer, 0, surface->layerCount() - 1));
 
-    FCurrentTooth = s.screen.currentTooth;
-    FLastSelection = s.screen.lastSelection;
+    m_work.SetCurrentTooth(s.screen.currentTooth);
+    m_work.SetLastSelection(s.screen.lastSelection);
     btnGroup->setEnabled(s.screen.groupEnabled);
     btnUnGroup->setEnabled(s.screen.unGroupEnabled);
     btnNext->setEnabled(s.screen.nextEnabled);

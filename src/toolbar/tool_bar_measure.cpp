@@ -8,7 +8,7 @@
 #include "model/tooth_measure.h"
 #include "platform/desktop/event_guard.h"
 #include "platform/surface/drawing_surface.h"
-#include "toolbar/layer_stack.h"
+#include "workplace/layer_stack.h"
 
 #include <QPointer>
 
@@ -32,19 +32,19 @@ void TfmToolBar::SetScale(std::optional<double> mmPerPixel)
         return;
     RecordEdit(tr("Set the scale"), [&] {
         surface->setMmPerPixel(mmPerPixel);
-        if (FViewList)
-            FViewList->SetIsSaved(false);
+        if (m_work.Project())
+            m_work.Project()->SetIsSaved(false);
     });
 }
 
 bool TfmToolBar::CanMeasureLine() const
 {
-    if (!FCurrentView)
+    if (!m_work.CurrentView())
         return false;
-    if (FTransparentForm)
+    if (m_work.OverlayMode())
         return !m_main.TransparentWnd(); // locked, the clicks belong to the program beneath
     // Calibration: the calibration picture is on the surface.
-    return FCurrentLayer != nullptr && workArea()->layerCount() > 1;
+    return m_work.HasCalibrationLayer() && workArea()->layerCount() > 1;
 }
 
 void TfmToolBar::StartMeasureLine()
@@ -57,7 +57,7 @@ void TfmToolBar::StartMeasureLine()
                 [this](QPointF from, QPointF to) { runGuarded(this, [&] { MeasureLineDrawn(from, to); }); });
         m_measureConnected = true;
     }
-    m_measuredView = FCurrentView;
+    m_measuredView = m_work.CurrentView();
     surface->setFocus(Qt::OtherFocusReason); // so that Escape reaches it
     surface->beginMeasureLine();
 }
@@ -65,7 +65,7 @@ void TfmToolBar::StartMeasureLine()
 void TfmToolBar::MeasureLineDrawn(QPointF from, QPointF to)
 {
     // The mode or the view may have changed since the line was started.
-    if (!CanMeasureLine() || FCurrentView != m_measuredView)
+    if (!CanMeasureLine() || m_work.CurrentView() != m_measuredView)
         return;
     const double pixels = std::hypot(to.x() - from.x(), to.y() - from.y());
     if (pixels < measure::kMinLinePixels) {
@@ -92,12 +92,12 @@ void TfmToolBar::MeasureLineDrawn(QPointF from, QPointF to)
 
 void TfmToolBar::MeasureCurrentTooth()
 {
-    if (!FCurrentView || !FTransparentForm || m_main.TransparentWnd())
+    if (!m_work.CurrentView() || !m_work.OverlayMode() || m_main.TransparentWnd())
         return;
     DrawingSurface* surface = workArea();
     const int i = surface->currentLayer();
     const layer_stack::LayerOwner owner =
-        layer_stack::isOnSurface(i, surface->layerCount()) ? layer_stack::ownerOfLayer(*FCurrentView, i) : layer_stack::LayerOwner{};
+        layer_stack::isOnSurface(i, surface->layerCount()) ? layer_stack::ownerOfLayer(*m_work.CurrentView(), i) : layer_stack::LayerOwner{};
     const measure::SizeF size = owner.kind == layer_stack::LayerOwner::Tooth ? measure::displayedSize(surface->layer(i)) : measure::SizeF{};
     if (owner.kind != layer_stack::LayerOwner::Tooth || size.width < measure::kMinLinePixels) {
         showMessage(QStringLiteral("Click a tooth first, then press Shift+M to give its width."), QStringLiteral("Information"),
@@ -134,11 +134,11 @@ void TfmToolBar::SetReadoutShown(bool shown)
     // Asked at every paint, so the labels follow the layers while they are dragged.
     surface->setReadoutSource([self = QPointer<TfmToolBar>(this), surface]() -> std::vector<ReadoutLabel> {
         std::vector<ReadoutLabel> labels;
-        if (!self || !self->FCurrentView || !surface->mmPerPixel())
+        if (!self || !self->m_work.CurrentView() || !surface->mmPerPixel())
             return labels;
         std::vector<measure::PlacedTooth> teeth;
         for (int i = 1; i < surface->layerCount(); ++i) {
-            const layer_stack::LayerOwner owner = layer_stack::ownerOfLayer(*self->FCurrentView, i);
+            const layer_stack::LayerOwner owner = layer_stack::ownerOfLayer(*self->m_work.CurrentView(), i);
             const SurfaceLayer& layer = surface->layer(i);
             if (owner.kind == layer_stack::LayerOwner::Tooth && layer.Visible && !layer.bitmap.isEmpty())
                 teeth.push_back({owner.tooth->ToothIndex(), &layer});

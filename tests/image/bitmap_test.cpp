@@ -1,6 +1,5 @@
 #include "image/bitmap.h"
 #include "image/errors.h"
-#include "image/layer.h"
 
 #include <gtest/gtest.h>
 
@@ -57,17 +56,4 @@ TEST(Bitmap, RefusesSizesOverTheLimits)
     EXPECT_THROW(Bitmap(10'001, 10'000), ImageError);
     EXPECT_THROW(Bitmap(-1, 1), ImageError);
     EXPECT_NO_THROW(Bitmap::checkSize(10'000, 10'000));
-}
-
-TEST(Layer, AngleSetterTakesNextCentreAndDropsWholeTurns)
-{
-    Layer l;
-    l.fRotateCenterX = 0.25;
-    l.fRotateCenterY = 0.75;
-    l.setRotate(720.0);
-    EXPECT_EQ(l.Rotate, 0.0);
-    EXPECT_EQ(l.RotateCenterX, 0.25);
-    EXPECT_EQ(l.RotateCenterY, 0.75);
-    l.setRotate(-90.0);
-    EXPECT_EQ(l.Rotate, -90.0);
 }

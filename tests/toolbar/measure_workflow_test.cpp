@@ -9,7 +9,7 @@
 #include "platform/desktop/testing/x11_session.h"
 #include "platform/surface/surface_readout.h"
 #include "platform/surface/vector_object_format.h"
-#include "toolbar/snapshot_list.h"
+#include "workplace/snapshot_list.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -227,7 +227,7 @@ TEST_F(Measure, KeyMInCalibrationAndEscapeCancels)
     buildProject();
     leavePhotoPage();
     ASSERT_FALSE(toolBar->TransparentForm());
-    ASSERT_NE(toolBar->CurrentLayer(), nullptr) << "Calibration";
+    ASSERT_NE(toolBar->Work().CurrentLayer(), nullptr) << "Calibration";
     focusSurface();
 
     tapKey(XK_m);

@@ -3,7 +3,7 @@
 // "Snapshot %d" from its place in the list (Snapshot 1 first). The list owns the pictures; it
 // holds no file names, is not part of the project, and only ever grows, so the names stay those
 // of the whole run. `Changed` fires after every change; the Preview Snapshots button watches it.
-#include "dialogs/image_library_snapshot.h"
+#include "workplace/snapshot.h"
 
 #include <QObject>
 

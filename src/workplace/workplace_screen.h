@@ -1,0 +1,75 @@
+#pragma once
+// What the workplace asks of the screen — no more. Two narrow ports instead of the drawing surface
+// and the panel themselves:
+//
+// - LayerScreen: the layers shown, the current one, the selection on them and the mouse's job.
+//   The tool bar hands over the main window's drawing surface through it
+//   (toolbar/surface_layer_screen.h); a test may hand over anything that keeps layers.
+// - WorkplacePanel: what the operations tell the windows when the work has changed (the mode, the
+//   current contour, the group buttons, the pickers), and the one value of the panel they read.
+#include "platform/surface/surface_layer.h"
+#include "platform/surface/drawing_surface.h" // MouseInteraction
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace orvo {
+
+class LayerScreen {
+public:
+    virtual ~LayerScreen() = default;
+
+    // Layer 0 is the background and always there; the work's layers are 1 and up.
+    virtual int layerCount() const = 0;
+    virtual SurfaceLayer& layer(int index) = 0;
+    virtual int addLayer() = 0;
+    virtual int insertLayer(int index) = 0;
+    virtual void removeLayer(int index) = 0;
+    virtual int currentLayer() const = 0;
+    virtual void setCurrentLayer(int index) = 0;
+    // The surface's size and where its picture lies in it (surface-picture pixels).
+    virtual QSize size() const = 0;
+    virtual QPoint margin() const = 0;
+    virtual void setMouseInteraction(MouseInteraction mode) = 0;
+    virtual void setLayersGrouping(bool on) = 0;
+    virtual void deselect() = 0;
+    // The markers' bytes, for the view to keep.
+    virtual std::vector<std::uint8_t> saveObjects() const = 0;
+    // Repaints (once per locked batch).
+    virtual void updateSurface() = 0;
+    virtual void lockUpdate() = 0;
+    virtual void unlockUpdate() = 0;
+};
+
+class WorkplacePanel {
+public:
+    virtual ~WorkplacePanel() = default;
+
+    // The transparency new layers are drawn with (the slider's position).
+    virtual int LayerTransparency() const = 0;
+    // The main window drops every layer but the background.
+    virtual void ClearScreenLayers() = 0;
+    // The surface's mouse job as the main window's layer state says (after grouping ends).
+    virtual void RestoreLayerState() = 0;
+    // Set-up mode (false) or overlay mode (true), with all the windows do on the switch.
+    virtual void SetOverlayMode(bool overlay) = 0;
+    // The group buttons take the place of Ok and Apply.
+    virtual void ShowGroupButtons() = 0;
+    virtual void EnableGroup(bool enabled) = 0;
+    virtual void EnableUnGroup(bool enabled) = 0;
+    // The current contour was chosen again: colour button, sliders, tooth picker follow.
+    virtual void CurrentContourChanged() = 0;
+    // The tooth picker opens or closes as the mode and the contours say.
+    virtual void ToothSelectionChanged() = 0;
+    // The panel's look is composed again.
+    virtual void Recompose() = 0;
+    // Runs `edit` as one step of the project's history.
+    virtual void RecordEdit(const QString& label, const std::function<void()>& edit) = 0;
+};
+
+} // namespace orvo
