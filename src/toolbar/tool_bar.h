@@ -218,21 +218,10 @@ public:
     void TestRemoveAxes() override { m_work.TestRemoveAxes(); }
     void FixedRotateLayers() override { m_work.FixedRotateLayers(); }
 
-    // Millimetres (tool_bar_measure.cpp). The view's scale, millimetres per surface-picture
-    // pixel, is held by the surface with the view's markers and saved with them.
-    // Every change of the scale goes through SetScale.
-    void SetScale(std::optional<double> mmPerPixel);
-    std::optional<double> Scale() const;
-    // M: in overlay mode (unlocked) or in Calibration, a measuring line whose length the user
-    // then gives in millimetres.
-    void StartMeasureLine() override;
-    // Shift+M: in overlay mode (unlocked), the current tooth layer's width in millimetres.
-    void MeasureCurrentTooth() override;
-    // P: shows or hides the readout of millimetres, ratios and proportions on the tooth layers.
-    void SwitchReadout() override;
-    bool ReadoutShown() const { return m_readoutShown; }
-    void SetReadoutShown(bool shown);
-    bool CanMeasureLine() const;
+    // Millimetres (the work is the workplace's: measuring.cpp).
+    void StartMeasureLine() override { m_work.StartMeasureLine(); }
+    void MeasureCurrentTooth() override { m_work.MeasureCurrentTooth(); }
+    void SwitchReadout() override { m_work.SwitchReadout(); }
     void btnGroupClick();
     void btnUnGroupClick();
     void btnApplyClick();
@@ -282,9 +271,6 @@ public:
     void Redo();
     // The keys act now: unlocked, no wizard page open.
     bool HistoryAvailable() const;
-    // What an edit can change, as it is now, and putting such a state back.
-    WorkState CaptureWork() const;
-    void RestoreWork(const WorkState& state);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -310,10 +296,6 @@ private:
     QImage FBitMap;
     bool FMakeProportional = false;
     bool FCollapsed = true;
-    bool m_readoutShown = false;
-    bool m_measureConnected = false;
-    TOrvoCustomView* m_measuredView = nullptr; // the view a measuring line was started on
-    void MeasureLineDrawn(QPointF from, QPointF to);
     QString FBackResName;
     QRect FBilaRect;
     QImage FBackPicture;
@@ -323,7 +305,6 @@ private:
     void HookContours(TOrvoViews* views);
     SkinButton* ViewButton(int which) const;
     void ViewButtonClick(int which);
-    void ShowContourStates();
     // One member per row action of the Next and Back tables.
     void NextCloseLibrary();
     void NextShowPhotoPage();
@@ -342,7 +323,16 @@ private:
     // ==== What the workplace tells the panel (WorkplacePanel) =========================================
     int LayerTransparency() const override;
     void ClearScreenLayers() override;
-    void RestoreLayerState() override;
+    int LayerState() const override;
+    void SetLayerState(int state) override;
+    void ShowView(TOrvoCustomView* view) override { SetCurrentView(view); }
+    void ShowContourStates() override;
+    void CloseAnnotationWindow() override;
+    void UpdateToothPicker() override;
+    bool Locked() const override { return m_main.TransparentWnd(); }
+    QWidget* DialogOwner() const override { return m_main.MainWindow(); }
+    void SaveControls(ScreenWork& screen) const override;
+    void RestoreControls(const ScreenWork& screen) override;
     void SetOverlayMode(bool overlay) override { SetTransparentForm(overlay); }
     void ShowGroupButtons() override { SwitchToGroupButtons(); }
     void EnableGroup(bool enabled) override;
@@ -350,7 +340,7 @@ private:
     void CurrentContourChanged() override { UpdateCurrentContour(); }
     void ToothSelectionChanged() override { UpdateToothSelection(); }
     void Recompose() override { UpdateLayeredWindow(); }
-    SurfaceLayerScreen m_screen{m_main};
+    SurfaceLayerScreen m_screen{m_main, this};
     Workplace m_work{m_screen, *this};
 
     // ==== Project commands (private) ================================================================

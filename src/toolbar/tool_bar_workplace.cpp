@@ -35,7 +35,13 @@ int TfmToolBar::LayerTransparency() const { return slider->position(); }
 
 void TfmToolBar::ClearScreenLayers() { m_main.ClearLayers(); }
 
-void TfmToolBar::RestoreLayerState() { m_main.SetLayerState(m_main.LayerState()); }
+int TfmToolBar::LayerState() const { return m_main.LayerState(); }
+
+void TfmToolBar::SetLayerState(int state) { m_main.SetLayerState(state); }
+
+void TfmToolBar::CloseAnnotationWindow() { m_main.CloseAnnotationWindow(); }
+
+void TfmToolBar::UpdateToothPicker() { m_main.UpdateTooth(); }
 
 void TfmToolBar::EnableGroup(bool enabled) { btnGroup->setEnabled(enabled); }
 

@@ -2,7 +2,7 @@
 // Workplace — the piece of work under the windows: the project, the view being worked on, the
 // mode, the current contour and tooth, the calibration layer with its crop and the selection last
 // drawn, and the operations on the layers of the view (tooth_layers.cpp, grouping.cpp,
-// calibration.cpp). It holds no window: it reaches the screen through the two ports of
+// calibration.cpp) and the edit history's work state (history.cpp). It holds no window: it reaches the screen through the two ports of
 // workplace_screen.h, and the windows call it through this header.
 //
 // The names are the design's own (AllTheetsOk, AddToothLayers, SaveLayersToView, …), so that the
@@ -10,8 +10,12 @@
 #include "image/rect.h"
 #include "model/layer.h"
 #include "model/orvo_types.h"
+#include "workplace/work_state.h"
 
+#include <QPointF>
 #include <QRect>
+
+#include <optional>
 
 namespace orvo {
 
@@ -105,9 +109,32 @@ public:
     // All teeth calibrated: finalise; otherwise back to calibration.
     void TestFinalization();
 
+    // ---- millimetres (measuring.cpp) ---------------------------------------------------------------
+    // The view's scale, millimetres per surface-picture pixel, held by the screen with the view's
+    // markers and saved with them. Every change of the scale goes through SetScale.
+    std::optional<double> Scale() const;
+    void SetScale(std::optional<double> mmPerPixel);
+    // M: in overlay mode (unlocked) or in calibration, a measuring line whose length the user then
+    // gives in millimetres.
+    bool CanMeasureLine() const;
+    void StartMeasureLine();
+    // Shift+M: in overlay mode (unlocked), the current tooth layer's width in millimetres.
+    void MeasureCurrentTooth();
+    // P: the readout of millimetres, ratios and proportions on the tooth layers.
+    bool ReadoutShown() const { return m_readoutShown; }
+    void SetReadoutShown(bool shown);
+    void SwitchReadout() { SetReadoutShown(!m_readoutShown); }
+
+    // ---- the history's work state (history.cpp) ---------------------------------------------------
+    // What an edit can change, as it is now, and putting such a state back through the paths the
+    // wizard takes.
+    WorkState CaptureWork() const;
+    void RestoreWork(const WorkState& state);
+
 private:
     void SetCommonLayerFlags(SurfaceLayer& layer) const;
     Layer OverlayLayerOf(Layer record, const Bitmap& picture) const;
+    void MeasureLineDrawn(QPointF from, QPointF to);
 
     LayerScreen& m_screen;
     WorkplacePanel& m_panel;
@@ -122,6 +149,8 @@ private:
     Rect m_crop;
     bool m_cropped = false;
     unsigned m_contourColor = 0;
+    bool m_readoutShown = false;
+    TOrvoCustomView* m_measuredView = nullptr; // the view a measuring line was started on
 };
 
 } // namespace orvo

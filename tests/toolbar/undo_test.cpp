@@ -238,7 +238,7 @@ TEST_F(UndoTest, AnAppliedCalibrationIsUndoneToTheCalibrationPicture)
     surface()->deselect();
     const Picture calibration = picture(QStringLiteral("calibration.cnt"));
     surface()->setSelection(selection);
-    const WorkState before = toolBar->CaptureWork();
+    const WorkState before = toolBar->Work().CaptureWork();
 
     toolBar->btnNextClick();
     ASSERT_TRUE(toolBar->TransparentForm()) << "the tooth applied, overlay mode";
@@ -251,7 +251,7 @@ TEST_F(UndoTest, AnAppliedCalibrationIsUndoneToTheCalibrationPicture)
     EXPECT_NE(toolBar->Work().CurrentLayer(), nullptr) << "the calibration layer again";
     EXPECT_EQ(toolBar->CurrentTooth(), 11);
     EXPECT_EQ(surface()->selection(), selection);
-    EXPECT_TRUE(sameWork(toolBar->CaptureWork(), before));
+    EXPECT_TRUE(sameWork(toolBar->Work().CaptureWork(), before));
     surface()->deselect();
     expectSame(calibration, picture(QStringLiteral("undone.cnt")), "undone");
 
