@@ -243,8 +243,8 @@ public:
 
     // ==== Snapshots =================================================================================
     // A snapshot is the main window with its child windows and the tool bar as one picture, kept
-    // in FSnapShotList for the whole run and written at once, off the user-interface thread, to
-    // <data folder>/<patient>/<yyyy-mm-dd>/_ScreenShot_<n>.jpg. The library shows the list; while
+    // in the workplace's snapshot list for the whole run and written at once, off the
+    // user-interface thread, to <data folder>/<patient>/<yyyy-mm-dd>/_ScreenShot_<n>.jpg. The library shows the list; while
     // it is open with snapshots marked, Export Snapshots takes the place of Preview Snapshots.
     void btnPrintClick();
     void btnShowPrintClick();
@@ -264,7 +264,7 @@ public:
     // One history for the project (edit_history.h), cleared by New and Load. Ctrl+Z undoes,
     // Ctrl+Shift+Z and Ctrl+Y redo, on the tool bar and the main window, in set-up and overlay
     // mode while unlocked.
-    EditHistory& History() const { return *FHistory; }
+    EditHistory& History() const { return m_work.History(); }
     // Runs `edit` as one step of the history (ToolBarInterface and ColorPickerHost).
     void RecordEdit(const QString& label, const std::function<void()>& edit) override;
     void Undo();
@@ -352,22 +352,18 @@ private:
     const bool m_commandKeys = installCommandKeys();
 
     // ==== Snapshots (private) =======================================================================
-    SnapshotList* MakeSnapshotList();
-    SnapshotWriter* MakeSnapshotWriter();
+    // The list's changes and the writer's failures reach the panel; called once the workplace exists.
+    bool watchSnapshots();
     // Export Snapshots in place of Preview Snapshots while the library is open with marks.
     void DoSetupExportButton();
     void SnapshotNotSaved(const QString& fileName, const QString& reason);
-    // Children of the tool bar: they end with it, the writer after finishing what is queued.
-    SnapshotList* FSnapShotList = MakeSnapshotList();
-    SnapshotWriter* FSnapshotWriter = MakeSnapshotWriter();
+    const bool m_snapshotsWatched = watchSnapshots();
     std::unique_ptr<SnapshotLibrary> FImageLibrary;
     std::function<QDateTime()> FSnapshotClock;
 
     // ==== Undo and redo (private) ====================================================================
-    EditHistory* MakeHistory();
     // The surface's drags as steps, and the keys; called once the controls exist.
     bool installHistory();
-    EditHistory* FHistory = MakeHistory();
     LayerEvent m_gestureEvent = LayerEvent::ielSelected;
 
     // ---- our own ----------------------------------------------------------------------------------

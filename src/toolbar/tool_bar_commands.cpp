@@ -62,7 +62,7 @@ void ToolBarCommandsHost::ShowPatientPage()
     for (SkinButton* button : {bar.btnFrontal, bar.btnProfile, bar.btnOcclusal, bar.btn12Hour})
         bar.ResetViewButton(button);
     // A new project has nothing to undo, and nothing saved to come back to.
-    bar.FHistory->clear(false);
+    bar.m_work.History().clear(false);
 }
 
 void ToolBarCommandsHost::ShowLoadedProject()
@@ -74,10 +74,10 @@ void ToolBarCommandsHost::ShowLoadedProject()
     m_toolBar.UpdateToothSelection();
     m_toolBar.UpdateLayeredWindow();
     // The loaded project has nothing to undo; as it is now, it equals its file.
-    m_toolBar.FHistory->clear(true);
+    m_toolBar.m_work.History().clear(true);
 }
 
-void ToolBarCommandsHost::ProjectSaved() { m_toolBar.FHistory->markSaved(); }
+void ToolBarCommandsHost::ProjectSaved() { m_toolBar.m_work.History().markSaved(); }
 
 void ToolBarCommandsHost::SaveLayersToView() { m_toolBar.m_work.SaveLayersToView(); }
 

@@ -55,35 +55,20 @@ QString gestureLabel(LayerEvent event)
 
 } // namespace
 
-EditHistory* TfmToolBar::MakeHistory()
-{
-    EditHistory::Hooks hooks;
-    hooks.capture = [this] { return m_work.CaptureWork(); };
-    hooks.restore = [this](const WorkState& state) { m_work.RestoreWork(state); };
-    // Locked, the keys and the mouse belong to the program beneath; what changes then (the
-    // transparency slider blends the whole window) is not an edit of the plan.
-    hooks.recording = [this] { return !m_main.TransparentWnd(); };
-    hooks.setSaved = [this](bool saved) {
-        if (m_work.Project())
-            m_work.Project()->SetIsSaved(saved);
-    };
-    return new EditHistory(std::move(hooks), this);
-}
-
-void TfmToolBar::RecordEdit(const QString& label, const std::function<void()>& edit) { FHistory->record(label, edit); }
+void TfmToolBar::RecordEdit(const QString& label, const std::function<void()>& edit) { m_work.History().record(label, edit); }
 
 bool TfmToolBar::HistoryAvailable() const { return !m_main.TransparentWnd() && !IsWizardPageVisible(); }
 
 void TfmToolBar::Undo()
 {
     if (HistoryAvailable())
-        FHistory->undo();
+        m_work.History().undo();
 }
 
 void TfmToolBar::Redo()
 {
     if (HistoryAvailable())
-        FHistory->redo();
+        m_work.History().redo();
 }
 
 bool TfmToolBar::installHistory()
@@ -95,15 +80,15 @@ bool TfmToolBar::installHistory()
             if (surface->isMeasuring())
                 return;
             m_gestureEvent = LayerEvent::ielSelected;
-            FHistory->beginGesture();
+            m_work.History().beginGesture();
         }));
         connect(surface, &DrawingSurface::layerNotify, this, [this](int, LayerEvent event) {
-            if (FHistory->inGesture() && event != LayerEvent::ielSelected)
+            if (m_work.History().inGesture() && event != LayerEvent::ielSelected)
                 m_gestureEvent = event;
         });
         connect(surface, &DrawingSurface::mouseReleased, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
             if (button == Qt::LeftButton)
-                FHistory->endGesture(gestureLabel(m_gestureEvent));
+                m_work.History().endGesture(gestureLabel(m_gestureEvent));
         });
     }
     // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, on the tool bar and on the main window. A text

@@ -38,7 +38,7 @@ void TfmToolBar::slideThicknessChange()
 void TfmToolBar::UpdateSliders()
 {
     // The view's own values loaded into the sliders are no edit of the user's.
-    EditHistory::Suspend notAnEdit(*FHistory);
+    EditHistory::Suspend notAnEdit(m_work.History());
     slider->setEnabled(m_work.CurrentView() != nullptr);
     slideThickness->setEnabled(m_work.IsContourContour());
     // Loading a value raises the slider's change event as a move would, so the view's

@@ -15,23 +15,16 @@
 
 namespace orvo {
 
-SnapshotList* TfmToolBar::MakeSnapshotList()
+bool TfmToolBar::watchSnapshots()
 {
-    auto* list = new SnapshotList(this);
-    connect(list, &SnapshotList::Changed, this, [this] { DoSetupImgListButton(); });
-    return list;
-}
-
-SnapshotWriter* TfmToolBar::MakeSnapshotWriter()
-{
-    auto* writer = new SnapshotWriter(this);
+    connect(&m_work.Snapshots(), &SnapshotList::Changed, this, [this] { DoSetupImgListButton(); });
     // Queued to this thread: the writer reports from its own.
-    connect(writer, &SnapshotWriter::Failed, this,
+    connect(&m_work.SnapshotFiles(), &SnapshotWriter::Failed, this,
             [this](const QString& fileName, const QString& reason) { SnapshotNotSaved(fileName, reason); });
-    return writer;
+    return true;
 }
 
-const SnapshotList& TfmToolBar::SnapShotList() const { return *FSnapShotList; }
+const SnapshotList& TfmToolBar::SnapShotList() const { return m_work.Snapshots(); }
 
 void TfmToolBar::SetImageLibrary(std::unique_ptr<SnapshotLibrary> library)
 {
@@ -44,7 +37,7 @@ void TfmToolBar::SetImageLibrary(std::unique_ptr<SnapshotLibrary> library)
 
 void TfmToolBar::SetSnapshotClock(std::function<QDateTime()> clock) { FSnapshotClock = std::move(clock); }
 
-void TfmToolBar::WaitForSnapshotFiles() { FSnapshotWriter->WaitForAll(); }
+void TfmToolBar::WaitForSnapshotFiles() { m_work.SnapshotFiles().WaitForAll(); }
 
 void TfmToolBar::btnPrintClick()
 {
@@ -54,9 +47,9 @@ void TfmToolBar::btnPrintClick()
     const QDateTime now = FSnapshotClock ? FSnapshotClock() : QDateTime::currentDateTime();
     const QString patient = m_work.Project() ? m_work.Project()->PatientName() : QString();
     // In the list before anything touches the disk: it stays there whatever becomes of the file.
-    const int index = FSnapShotList->Add(picture, SnapshotMetadata(patient, SnapshotViewName(m_work.CurrentView()), now));
+    const int index = m_work.Snapshots().Add(picture, SnapshotMetadata(patient, SnapshotViewName(m_work.CurrentView()), now));
     const QString folder = SnapshotFolder(QString::fromStdString(DataFolder), patient, now.date());
-    FSnapshotWriter->Save(folder, index, FSnapShotList->At(index));
+    m_work.SnapshotFiles().Save(folder, index, m_work.Snapshots().At(index));
     UpdateLayeredWindow();
 }
 
@@ -69,7 +62,7 @@ void TfmToolBar::btnShowPrintClick()
         FImageLibrary->Close();
         StartSelection();
     } else if (FImageLibrary) {
-        FImageLibrary->Open(m_main.MainWindow(), FSnapShotList->Entries());
+        FImageLibrary->Open(m_main.MainWindow(), m_work.Snapshots().Entries());
         StopSelection();
         btnNext->setEnabled(true);
         btnBack->setEnabled(true);
@@ -80,7 +73,7 @@ void TfmToolBar::btnShowPrintClick()
 
 void TfmToolBar::DoSetupImgListButton()
 {
-    const bool enabled = FSnapShotList->Count() > 0;
+    const bool enabled = m_work.Snapshots().Count() > 0;
     if (btnShowPrint->isEnabled() == enabled)
         return;
     btnShowPrint->setEnabled(enabled);

@@ -188,9 +188,9 @@ void TfmToolBar::connectControls()
     }
     // A slider dragged or stepped with the keys is one undo step until the button or key is let go.
     connect(slider, &GaugeBar::changed, this,
-            [this] { run([this] { FHistory->record(tr("Transparency"), [this] { sliderChange(); }, 1); }); });
+            [this] { run([this] { m_work.History().record(tr("Transparency"), [this] { sliderChange(); }, 1); }); });
     connect(slideThickness, &GaugeBar::changed, this, [this] {
-        run([this] { FHistory->record(tr("Line thickness"), [this] { slideThicknessChange(); }, 2); });
+        run([this] { m_work.History().record(tr("Line thickness"), [this] { slideThicknessChange(); }, 2); });
     });
 }
 
@@ -357,7 +357,7 @@ bool TfmToolBar::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Leave:
         // The wheel over a slider is one undo step until the mouse leaves it.
         if (watched == slider || watched == slideThickness)
-            FHistory->endMerge();
+            m_work.History().endMerge();
         if (m_underMouse == watched)
             m_underMouse = nullptr;
         QTimer::singleShot(0, this, [this] { hoverChanged(); });
@@ -365,13 +365,13 @@ bool TfmToolBar::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
         if (event->type() == QEvent::MouseButtonRelease && (watched == slider || watched == slideThickness))
-            FHistory->endMerge();
+            m_work.History().endMerge();
         QTimer::singleShot(0, this, [this] { UpdateLayeredWindow(); });
         break;
     case QEvent::KeyRelease:
         // A held key steps the slider with repeated presses: one undo step until it is let go.
         if ((watched == slider || watched == slideThickness) && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
-            FHistory->endMerge();
+            m_work.History().endMerge();
         break;
     default:
         break;

@@ -115,7 +115,7 @@ void TfmToolBar::NextFinaliseCalibration()
 void TfmToolBar::NextApplySelection()
 {
     // One step with Next's own follow-up, so that redoing it gives the tool bar as Next left it.
-    FHistory->record(tr("Apply the calibration"), [this] {
+    m_work.History().record(tr("Apply the calibration"), [this] {
         m_work.ApplySelection();
         btnNext->setEnabled(m_work.AllTheetsOk());
     });
@@ -366,7 +366,7 @@ void TfmToolBar::ViewButtonClick(int which)
     if (!m_work.CurrentView()) {
         SetCurrentView(m_work.Project()->Views(roles.view));
     } else if (roles.contour == ctImage) {
-        FHistory->record(tr("Show or hide the photo"), [&] {
+        m_work.History().record(tr("Show or hide the photo"), [&] {
             m_work.CurrentView()->Contours(ctImage)->SetActive(button->isDown());
             UpdateCurrentContour();
             if (TransparentForm()) {
@@ -377,7 +377,7 @@ void TfmToolBar::ViewButtonClick(int which)
             }
         });
     } else {
-        FHistory->record(tr("Show or hide a drawing"), [&] { SetContourActive(roles.contour, button->isDown()); });
+        m_work.History().record(tr("Show or hide a drawing"), [&] { SetContourActive(roles.contour, button->isDown()); });
     }
     UpdateLayeredWindow();
 }

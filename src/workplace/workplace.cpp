@@ -3,10 +3,35 @@
 
 #include "model/orvo_contour.h"
 #include "model/orvo_custom_view.h"
+#include "model/orvo_views.h"
+#include "workplace/edit_history.h"
 #include "workplace/layer_stack.h"
+#include "workplace/snapshot_list.h"
+#include "workplace/snapshot_writer.h"
 #include "workplace/workplace_screen.h"
 
 namespace orvo {
+
+Workplace::Workplace(LayerScreen& screen, WorkplacePanel& panel)
+    : m_screen(screen),
+      m_panel(panel),
+      m_snapshots(std::make_unique<SnapshotList>()),
+      m_snapshotFiles(std::make_unique<SnapshotWriter>())
+{
+    EditHistory::Hooks hooks;
+    hooks.capture = [this] { return CaptureWork(); };
+    hooks.restore = [this](const WorkState& state) { RestoreWork(state); };
+    // Locked, the keys and the mouse belong to the program beneath; what changes then (the
+    // transparency slider blends the whole window) is not an edit of the plan.
+    hooks.recording = [this] { return !m_panel.Locked(); };
+    hooks.setSaved = [this](bool saved) {
+        if (m_project)
+            m_project->SetIsSaved(saved);
+    };
+    m_history = std::make_unique<EditHistory>(std::move(hooks));
+}
+
+Workplace::~Workplace() = default;
 
 void Workplace::EnterView(TOrvoCustomView* view)
 {

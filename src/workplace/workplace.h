@@ -15,12 +15,16 @@
 #include <QPointF>
 #include <QRect>
 
+#include <memory>
 #include <optional>
 
 namespace orvo {
 
 class Bitmap;
+class EditHistory;
 class LayerScreen;
+class SnapshotList;
+class SnapshotWriter;
 class SurfaceLayer;
 class TOrvoContour;
 class TOrvoCustomView;
@@ -30,7 +34,8 @@ class WorkplacePanel;
 
 class Workplace {
 public:
-    Workplace(LayerScreen& screen, WorkplacePanel& panel) : m_screen(screen), m_panel(panel) {}
+    Workplace(LayerScreen& screen, WorkplacePanel& panel);
+    ~Workplace();
     Workplace(const Workplace&) = delete;
     Workplace& operator=(const Workplace&) = delete;
 
@@ -63,6 +68,13 @@ public:
     // The colour last chosen for a contour (TColor, 0x00BBGGRR).
     unsigned ContourColor() const { return m_contourColor; }
     void SetContourColor(unsigned color) { m_contourColor = color; }
+
+    // One history for the project (edit_history.h), cleared by New and Load.
+    EditHistory& History() const { return *m_history; }
+    // The snapshots of the whole run, and the writer of their files (off the user-interface
+    // thread; it finishes what is queued before it ends).
+    SnapshotList& Snapshots() const { return *m_snapshots; }
+    SnapshotWriter& SnapshotFiles() const { return *m_snapshotFiles; }
 
     // ---- facts ----------------------------------------------------------------------------------
     bool AllTheetsOk() const;
@@ -151,6 +163,9 @@ private:
     unsigned m_contourColor = 0;
     bool m_readoutShown = false;
     TOrvoCustomView* m_measuredView = nullptr; // the view a measuring line was started on
+    std::unique_ptr<SnapshotList> m_snapshots;
+    std::unique_ptr<SnapshotWriter> m_snapshotFiles;
+    std::unique_ptr<EditHistory> m_history;
 };
 
 } // namespace orvo
