@@ -181,10 +181,10 @@ public:
     // ==== Wizard and view buttons =====================================================================
     // The wizard keeps no state of its own: its state is derived from what is open, the mode and
     // the current view each time (wizard_rules.h), and Next and Back run the row their table picks.
-    wizard_rules::WizardState CurrentWizardState() const;
-    bool IsWizardPageVisible() const;
+    wizard_rules::WizardState CurrentWizardState() const { return m_work.CurrentWizardState(); }
+    bool IsWizardPageVisible() const { return m_work.IsWizardPageVisible(); }
     // The patient page, the photo page and the library, as the wizard sees them (not owned).
-    void SetWizardPages(WizardPages* pages);
+    void SetWizardPages(WizardPages* pages) { m_work.SetWizardPages(pages); }
     void btnBackClick();
     void btnNextClick();
     void btnFrontalClick();
@@ -195,7 +195,6 @@ public:
     void btnAnnotationClick();
     // The change event of every contour of the project.
     void ContourChanged(TOrvoContour* Sender);
-    void SetContourActive(TOrvoContourType AContourType, bool AEnabled);
     void UpdateCurrentContour();
     void UpdateToothSelection();
     void StartSelection();
@@ -318,7 +317,6 @@ private:
     void BackToPatientPage();
     void BackToCalibration();
     void BackReopenPhotoPage();
-    WizardPages* m_pages = nullptr;
 
     // ==== What the workplace tells the panel (WorkplacePanel) =========================================
     int LayerTransparency() const override;

@@ -52,8 +52,8 @@ void ToolBarCommandsHost::ShowPatientPage()
     TfmToolBar& bar = m_toolBar;
     bar.btnBack->setEnabled(true);
     bar.btnNext->setEnabled(true);
-    if (bar.m_pages)
-        bar.m_pages->StartPatientPage();
+    if (bar.m_work.Pages())
+        bar.m_work.Pages()->StartPatientPage();
     bar.m_main.UpdateTooth();
     bar.UpdateLayeredWindow();
     // Selectors again; after the reset no view has a photo, so all four end up disabled.

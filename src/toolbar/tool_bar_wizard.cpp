@@ -25,38 +25,11 @@ using wizard_rules::WizardState;
 
 // ---- wizard state ----------------------------------------------------------------------------------
 
-WizardState TfmToolBar::CurrentWizardState() const
-{
-    wizard_rules::WizardFacts facts;
-    if (m_pages) {
-        facts.libraryVisible = m_pages->LibraryVisible();
-        facts.patientPageVisible = m_pages->PatientPageVisible();
-        facts.photoPageVisible = m_pages->PhotoPageVisible();
-    }
-    facts.overlayMode = TransparentForm();
-    facts.hasCurrentView = m_work.CurrentView() != nullptr;
-    return wizard_rules::deriveWizardState(facts);
-}
-
-bool TfmToolBar::IsWizardPageVisible() const { return wizard_rules::isWizardPageVisible(CurrentWizardState()); }
-
-void TfmToolBar::SetWizardPages(WizardPages* pages) { m_pages = pages; }
-
 // ---- Next --------------------------------------------------------------------------------------------
 
 void TfmToolBar::btnNextClick()
 {
-    wizard_rules::NextFacts facts;
-    facts.state = CurrentWizardState();
-    facts.allTeethOk = m_work.AllTheetsOk();
-    facts.atLeastOneContour = m_work.AtLeastOneContour();
-    const SurfaceLayer* calibration = m_work.CurrentLayer();
-    facts.applicableSelection = wizard_rules::isApplicableSelection(
-        workArea()->selection(), calibration ? QSize(calibration->displayWidth(), calibration->displayHeight()) : QSize());
-    facts.imageSelected = m_work.CurrentView() && m_work.CurrentView()->IsImageSelected();
-    facts.axesSelected = m_work.CurrentView() && m_work.CurrentView()->IsAxesSelected();
-
-    const wizard_rules::NextRow& row = wizard_rules::chooseNext(facts);
+    const wizard_rules::NextRow& row = wizard_rules::chooseNext(m_work.CurrentNextFacts());
     switch (row.action) {
     case NextAction::CloseLibrary: NextCloseLibrary(); break;
     case NextAction::ShowPhotoPage: NextShowPhotoPage(); break;
@@ -75,24 +48,24 @@ void TfmToolBar::btnNextClick()
 
 void TfmToolBar::NextCloseLibrary()
 {
-    if (m_pages)
-        m_pages->CloseLibrary();
+    if (m_work.Pages())
+        m_work.Pages()->CloseLibrary();
     SetCurrentView(m_work.CurrentView());
 }
 
 void TfmToolBar::NextShowPhotoPage()
 {
-    if (m_pages) {
-        m_pages->ClosePatientPage();
-        m_pages->StartPhotoPage();
+    if (m_work.Pages()) {
+        m_work.Pages()->ClosePatientPage();
+        m_work.Pages()->StartPhotoPage();
     }
     btnBack->setEnabled(true);
 }
 
 void TfmToolBar::NextStartViews()
 {
-    if (m_pages)
-        m_pages->ClosePhotoPage();
+    if (m_work.Pages())
+        m_work.Pages()->ClosePhotoPage();
     StartSelection();
     m_work.Project()->SetIsLoaded(true);
     btnBack->setEnabled(true);
@@ -149,24 +122,24 @@ void TfmToolBar::BackLeaveLibrary()
 {
     btnNext->setEnabled(true);
     btnBack->setEnabled(false);
-    if (m_pages)
-        m_pages->CloseLibrary();
+    if (m_work.Pages())
+        m_work.Pages()->CloseLibrary();
     StartSelection();
 }
 
 void TfmToolBar::BackLeavePatientPage()
 {
-    if (m_pages)
-        m_pages->ClosePatientPage();
+    if (m_work.Pages())
+        m_work.Pages()->ClosePatientPage();
     btnBack->setEnabled(m_work.Project()->IsLoaded());
     btnNext->setEnabled(true);
 }
 
 void TfmToolBar::BackToPatientPage()
 {
-    if (m_pages) {
-        m_pages->ClosePhotoPage();
-        m_pages->StartPatientPage();
+    if (m_work.Pages()) {
+        m_work.Pages()->ClosePhotoPage();
+        m_work.Pages()->StartPatientPage();
     }
     btnNext->setEnabled(true);
     btnBack->setEnabled(true);
@@ -188,8 +161,8 @@ void TfmToolBar::BackToCalibration()
 void TfmToolBar::BackReopenPhotoPage()
 {
     StartWorkLayout();
-    if (m_pages)
-        m_pages->StartPhotoPage();
+    if (m_work.Pages())
+        m_work.Pages()->StartPhotoPage();
     btnNext->setEnabled(true);
 }
 
@@ -366,18 +339,10 @@ void TfmToolBar::ViewButtonClick(int which)
     if (!m_work.CurrentView()) {
         SetCurrentView(m_work.Project()->Views(roles.view));
     } else if (roles.contour == ctImage) {
-        m_work.History().record(tr("Show or hide the photo"), [&] {
-            m_work.CurrentView()->Contours(ctImage)->SetActive(button->isDown());
-            UpdateCurrentContour();
-            if (TransparentForm()) {
-                m_work.SaveLayersToView();
-                m_work.AddToothLayers(false, nullptr);
-            } else {
-                m_work.InitCurrentLayer();
-            }
-        });
+        m_work.History().record(tr("Show or hide the photo"), [&] { m_work.ShowPhoto(button->isDown()); });
     } else {
-        m_work.History().record(tr("Show or hide a drawing"), [&] { SetContourActive(roles.contour, button->isDown()); });
+        m_work.History().record(tr("Show or hide a drawing"),
+                                [&] { m_work.SetContourActive(roles.contour, button->isDown()); });
     }
     UpdateLayeredWindow();
 }
@@ -386,19 +351,6 @@ void TfmToolBar::btnFrontalClick() { ViewButtonClick(view_buttons::btnFrontal); 
 void TfmToolBar::btnProfileClick() { ViewButtonClick(view_buttons::btnProfile); }
 void TfmToolBar::btnOcclusalClick() { ViewButtonClick(view_buttons::btnOcclusal); }
 void TfmToolBar::btn12HourClick() { ViewButtonClick(view_buttons::btn12Hour); }
-
-void TfmToolBar::SetContourActive(TOrvoContourType AContourType, bool AEnabled)
-{
-    const bool overlay = TransparentForm();
-    m_work.CurrentView()->Contours(AContourType)->SetActive(AEnabled);
-    if (overlay) {
-        m_work.SaveLayersToView();
-        m_work.AddToothLayers(false, nullptr);
-    } else {
-        UpdateCurrentContour();
-    }
-    RefreshCurrentLayer();
-}
 
 void TfmToolBar::UpdateCurrentContour()
 {
@@ -419,11 +371,7 @@ void TfmToolBar::UpdateCurrentContour()
 
 void TfmToolBar::SetContourColor(Color Value)
 {
-    m_work.SetContourColor(Value);
-    if (m_work.IsContourContour()) {
-        m_work.CurrentContour()->SetColor(Value);
-        RefreshCurrentLayer();
-    }
+    m_work.ChooseContourColor(Value);
     UpdateLayeredWindow();
 }
 
@@ -452,16 +400,7 @@ void TfmToolBar::btnAnnotationClick()
 
 void TfmToolBar::SetCurrentTooth(int Value)
 {
-    m_work.SetCurrentTooth(Value);
-    DrawingSurface* surface = workArea();
-    if (m_work.CurrentView() && m_work.CurrentView()->GetTeethByIndex(Value)) {
-        surface->setMouseInteraction(MouseInteraction::Select);
-        // The box is drawn on the calibration picture, whatever a click made current before.
-        if (m_work.CurrentLayer())
-            surface->setCurrentLayer(1);
-    } else {
-        surface->setMouseInteraction(MouseInteraction::MoveResizeLayers);
-    }
+    m_work.ChooseTooth(Value);
     UpdateLayeredWindow();
 }
 
@@ -473,8 +412,7 @@ void TfmToolBar::EnableNext()
 
 void TfmToolBar::UpdateToothSelection()
 {
-    const bool pageOpen = m_pages && (m_pages->PatientPageVisible() || m_pages->PhotoPageVisible());
-    if (!pageOpen) {
+    if (!m_work.IsPatientOrPhotoPageOpen()) {
         if (TransparentForm() || !m_work.AtLeastOneContour())
             m_main.CloseSelectTooth();
         else
@@ -511,9 +449,9 @@ void TfmToolBar::StopSelection()
 void TfmToolBar::StartWorkLayout()
 {
     m_work.ClearLayers();
-    if (m_pages) {
-        m_pages->ClosePatientPage();
-        m_pages->ClosePhotoPage();
+    if (m_work.Pages()) {
+        m_work.Pages()->ClosePatientPage();
+        m_work.Pages()->ClosePhotoPage();
     }
     m_main.CloseSelectTooth();
     m_main.CloseSelectColor();

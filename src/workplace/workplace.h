@@ -10,6 +10,7 @@
 #include "image/rect.h"
 #include "model/layer.h"
 #include "model/orvo_types.h"
+#include "workplace/wizard_rules.h"
 #include "workplace/work_state.h"
 
 #include <QPointF>
@@ -30,6 +31,7 @@ class TOrvoContour;
 class TOrvoCustomView;
 class TOrvoTooth;
 class TOrvoViews;
+class WizardPages;
 class WorkplacePanel;
 
 class Workplace {
@@ -75,6 +77,25 @@ public:
     // thread; it finishes what is queued before it ends).
     SnapshotList& Snapshots() const { return *m_snapshots; }
     SnapshotWriter& SnapshotFiles() const { return *m_snapshotFiles; }
+
+    // The patient page, the photo page and the library, as the wizard sees them (not owned).
+    WizardPages* Pages() const { return m_pages; }
+    void SetWizardPages(WizardPages* pages) { m_pages = pages; }
+
+    // ---- the wizard and the current view (wizard.cpp) -----------------------------------------------
+    wizard_rules::WizardState CurrentWizardState() const;
+    // The library or a wizard page is open: the view buttons ignore clicks then.
+    bool IsWizardPageVisible() const;
+    bool IsPatientOrPhotoPageOpen() const;
+    // What Next's rows are chosen by, as things are now.
+    wizard_rules::NextFacts CurrentNextFacts() const;
+    // The current view's photo, or one of its drawings, shown or hidden.
+    void ShowPhoto(bool shown);
+    void SetContourActive(TOrvoContourType type, bool active);
+    // The colour chosen for the current contour.
+    void ChooseContourColor(unsigned color);
+    // The tooth to calibrate (-1 for none); it also chooses the mouse's job on the screen.
+    void ChooseTooth(int tooth);
 
     // ---- facts ----------------------------------------------------------------------------------
     bool AllTheetsOk() const;
@@ -150,6 +171,7 @@ private:
 
     LayerScreen& m_screen;
     WorkplacePanel& m_panel;
+    WizardPages* m_pages = nullptr;
 
     TOrvoViews* m_project = nullptr;
     TOrvoCustomView* m_view = nullptr;
