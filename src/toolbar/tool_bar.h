@@ -49,12 +49,9 @@ class EditHistory;
 class GaugeBar;
 class MonitorPlatform;
 class SnapshotList;
-class SnapshotWriter;
 class SkinButton;
-class SurfaceLayer;
 class TOrvoContour;
 class TOrvoCustomView;
-class TOrvoTooth;
 class TOrvoViews;
 class WizardPages;
 class TSysMonitorThread;
@@ -216,11 +213,11 @@ public:
     void TestAddAxes(bool testSelected) override { m_work.TestAddAxes(testSelected); }
     void TestRemoveAxes() override { m_work.TestRemoveAxes(); }
     void FixedRotateLayers() override { m_work.FixedRotateLayers(); }
-
-    // Millimetres (the work is the workplace's: measuring.cpp).
+    // Millimetres (M, Shift+M, P; the work is the workplace's: measuring.cpp).
     void StartMeasureLine() override { m_work.StartMeasureLine(); }
     void MeasureCurrentTooth() override { m_work.MeasureCurrentTooth(); }
     void SwitchReadout() override { m_work.SwitchReadout(); }
+
     void btnGroupClick();
     void btnUnGroupClick();
     void btnApplyClick();
@@ -243,8 +240,9 @@ public:
     // ==== Snapshots =================================================================================
     // A snapshot is the main window with its child windows and the tool bar as one picture, kept
     // in the workplace's snapshot list for the whole run and written at once, off the
-    // user-interface thread, to <data folder>/<patient>/<yyyy-mm-dd>/_ScreenShot_<n>.jpg. The library shows the list; while
-    // it is open with snapshots marked, Export Snapshots takes the place of Preview Snapshots.
+    // user-interface thread, to <data folder>/<patient>/<yyyy-mm-dd>/_ScreenShot_<n>.jpg. The
+    // library shows the list; while it is open with snapshots marked, Export Snapshots takes the
+    // place of Preview Snapshots.
     void btnPrintClick();
     void btnShowPrintClick();
     void btnExportClick();
@@ -338,6 +336,7 @@ private:
     void CurrentContourChanged() override { UpdateCurrentContour(); }
     void ToothSelectionChanged() override { UpdateToothSelection(); }
     void Recompose() override { UpdateLayeredWindow(); }
+    void BlendWindow(int transparency) override;
     SurfaceLayerScreen m_screen{m_main, this};
     Workplace m_work{m_screen, *this};
 

@@ -1,9 +1,9 @@
-// TfmToolBar: the transparency and thickness sliders.
+// TfmToolBar: the transparency and thickness sliders, handed to the workplace, and the main
+// window's whole-window blend while locked.
 #include "toolbar/tool_bar.h"
 
 #include "model/orvo_contour.h"
 #include "model/orvo_custom_view.h"
-#include "platform/surface/drawing_surface.h"
 #include "platform/widgets/gauge_bar.h"
 #include "workplace/edit_history.h"
 
@@ -11,28 +11,22 @@ namespace orvo {
 
 void TfmToolBar::sliderChange()
 {
-    if (m_work.CurrentView()) {
-        m_work.CurrentView()->SetTransparency(slider->position());
-        if (m_main.TransparentWnd()) {
-            // Locked, the main window is blended as a whole.
-            const bool blend = slider->position() != 255;
-            m_main.SetAlphaBlend(blend);
-            if (blend)
-                m_main.SetAlphaBlendValue(slider->position());
-        } else {
-            m_work.ApplyLayersTransparency(-1);
-        }
-    }
+    m_work.SetTransparency(slider->position());
     UpdateLayeredWindow();
 }
 
 void TfmToolBar::slideThicknessChange()
 {
-    if (m_work.IsContourContour()) {
-        m_work.CurrentContour()->SetLineSize(slideThickness->position());
-        RefreshCurrentLayer();
-    }
+    m_work.SetLineThickness(slideThickness->position());
     UpdateLayeredWindow();
+}
+
+void TfmToolBar::BlendWindow(int transparency)
+{
+    const bool blend = transparency != 255;
+    m_main.SetAlphaBlend(blend);
+    if (blend)
+        m_main.SetAlphaBlendValue(transparency);
 }
 
 void TfmToolBar::UpdateSliders()

@@ -250,4 +250,23 @@ void Workplace::ApplyLayersTransparency(int value)
     m_screen.updateSurface();
 }
 
+void Workplace::SetTransparency(int value)
+{
+    if (!m_view)
+        return;
+    m_view->SetTransparency(value);
+    if (m_panel.Locked())
+        m_panel.BlendWindow(value);
+    else
+        ApplyLayersTransparency(-1);
+}
+
+void Workplace::SetLineThickness(int value)
+{
+    if (!IsContourContour())
+        return;
+    m_contour->SetLineSize(value);
+    RefreshCurrentLayer();
+}
+
 } // namespace orvo

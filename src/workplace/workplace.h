@@ -128,6 +128,10 @@ public:
     void SaveLayersToView();
     // -1: the current view's transparency.
     void ApplyLayersTransparency(int value);
+    // The sliders: the view's transparency (locked, the whole main window is blended instead of
+    // the layers), and the current contour's line thickness.
+    void SetTransparency(int value);
+    void SetLineThickness(int value);
 
     // ---- grouping (grouping.cpp) ----------------------------------------------------------------
     void SetGroupedTooth(bool grouped);

@@ -104,6 +104,8 @@ public:
     virtual void CurrentContourChanged() = 0;
     // The tooth picker opens or closes as the mode and the contours say.
     virtual void ToothSelectionChanged() = 0;
+    // Locked, the main window is drawn as a whole at `transparency` / 255 instead of its layers.
+    virtual void BlendWindow(int transparency) = 0;
     // The panel's look is composed again.
     virtual void Recompose() = 0;
     // Locked: the keys and clicks belong to the program beneath.
