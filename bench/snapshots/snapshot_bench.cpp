@@ -19,7 +19,7 @@
 #include "skin/image_provider.h"
 #include "model/orvo_views.h"
 #include "skin/data_folder.h"
-#include "toolbar/snapshot_list.h"
+#include "workplace/snapshot_list.h"
 #include "toolbar/tool_bar.h"
 
 #include <QApplication>

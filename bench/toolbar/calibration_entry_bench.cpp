@@ -53,7 +53,7 @@ struct Entry {
     void measure(TfmToolBar& toolBar)
     {
         const auto start = std::chrono::steady_clock::now();
-        toolBar.InitCurrentLayer();
+        toolBar.Work().InitCurrentLayer();
         layer = std::min(layer, millisecondsSince(start));
         const auto built = std::chrono::steady_clock::now();
         QApplication::processEvents(); // the first paint, of what changed
@@ -113,11 +113,11 @@ int main(int argc, char** argv)
         const auto start = std::chrono::steady_clock::now();
         (void)view->ContoursImages(true, true);
         reusing = std::min(reusing, millisecondsSince(start));
-        toolBar.InitCurrentLayer();
+        toolBar.Work().InitCurrentLayer();
         QApplication::processEvents();
     }
     const double forced = bestMilliseconds(rounds, [&] {
-        toolBar.InitCurrentLayer();
+        toolBar.Work().InitCurrentLayer();
         main.workArea->repaint(); // the whole surface, synchronously
     });
     const double paintOnly = bestMilliseconds(rounds, [&] { main.workArea->repaint(); });

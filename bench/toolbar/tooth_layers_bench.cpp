@@ -10,7 +10,7 @@
 
 #include "model/orvo_views.h"
 #include "image/crop.h"
-#include "toolbar/layer_stack.h"
+#include "workplace/layer_stack.h"
 
 #include <algorithm>
 #include <chrono>

@@ -10,7 +10,7 @@
 #include "calibration_bench_program.h"
 
 #include "platform/surface/drawing_surface.h"
-#include "toolbar/edit_history.h"
+#include "workplace/edit_history.h"
 
 #include <QApplication>
 #include <QTest>

@@ -7,9 +7,9 @@
 //
 // The tool bar, the pickers and the annotation window are attached after construction; the
 // window works without them (set-up mode with its background and its two buttons).
-#include "app/main_window_host.h"
-#include "app/main_window_pickers.h"
-#include "app/tool_bar_interface.h"
+#include "toolbar/main_window_host.h"
+#include "dialogs/picker_windows.h"
+#include "toolbar/tool_bar_interface.h"
 #include "platform/desktop/clock.h"
 #include "image/bitmap.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's side of the pickers: what the tooth picker, the colour picker and the
 // annotation window ask of it, and the one place that makes and attaches them.
-#include "dialogs/picker_hosts.h"
+#include "workplace/picker_hosts.h"
 
 #include <QObject>
 

@@ -4,7 +4,7 @@
 // a child of the main window). While the photo page's open dialog is up, the tool bar is kept
 // above it. It lives as long as the tool bar that asks it.
 #include "dialogs/load_patient_image.h"
-#include "toolbar/wizard_pages.h"
+#include "workplace/wizard_pages.h"
 
 #include <QObject>
 

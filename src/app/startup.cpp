@@ -4,7 +4,7 @@
 #include "app/main_window_picker_host.h"
 #include "app/program_wizard_pages.h"
 #include "dialogs/enter_adnotation.h"
-#include "dialogs/image_library.h"
+#include "app/image_library_link.h"
 #include "dialogs/load_patient_image.h"
 #include "dialogs/new_patient.h"
 #include "platform/desktop/desktop_links.h"
@@ -80,7 +80,7 @@ ProgramWindows StartProgram(const StartupOptions& options)
     // The tool bar, last. The main window hands it the project when its start timer runs.
     auto toolBar = std::make_unique<orvo::TfmToolBar>(*mainWindow);
     mainWindow->SetToolBar(toolBar.get());
-    toolBar->SetImageLibrary(fmImageLibrary);
+    toolBar->SetImageLibrary(std::make_unique<orvo::ImageLibraryLink>(fmImageLibrary));
     toolBar->SetWizardPages(new orvo::ProgramWizardPages(*mainWindow, *fmNewPatient, *fmLoadPatientImage, fmImageLibrary,
                                                          *toolBar)); // a child of the tool bar
     // The colour and tooth pickers, owned by the main window, ask the tool bar.

@@ -4,8 +4,8 @@
 // (DELETE). It is modeless: the main window opens it on a double click of a marker and closes it
 // on a click of empty surface. A click anywhere outside the window keeps what was typed, as OK
 // does; Escape gives the edit up and leaves the marker's text as it was.
-#include "app/main_window_pickers.h"
-#include "dialogs/picker_hosts.h"
+#include "dialogs/picker_windows.h"
+#include "workplace/picker_hosts.h"
 #include "platform/widgets/form_builder.h"
 
 #include <QWidget>

@@ -8,7 +8,7 @@
 // The export: each thumbnail carries a mark, set by a click in its mark box or for all at once by
 // "Select All Screenshots"; ExportPictures writes the marked ones. `MarksChanged` tells the tool
 // bar when to offer Export Snapshots.
-#include "dialogs/image_library_snapshot.h"
+#include "workplace/snapshot.h"
 
 #include <QDate>
 #include <QWidget>

@@ -5,7 +5,7 @@
 //   <data folder>/Export <patient> from <yyyy-mm-dd>/<patient> <position>.jpg
 //
 // with the position counted from 1 in the strip. Files of the same name are replaced.
-#include "dialogs/image_library_snapshot.h"
+#include "workplace/snapshot.h"
 
 #include <QDate>
 #include <QList>

@@ -4,7 +4,7 @@
 // colour button the picked colour's pictures and closes the picker.
 //
 // The main window owns it, places it and shows it (SelectColor).
-#include "dialogs/picker_hosts.h"
+#include "workplace/picker_hosts.h"
 #include "platform/widgets/form_builder.h"
 
 #include <QWidget>

@@ -5,8 +5,8 @@
 //
 // The main window owns it, places it and shows it (SelectTooth); everything it changes goes
 // through the tool bar's CurrentTooth writer and the model's teeth.
-#include "app/main_window_pickers.h"
-#include "dialogs/picker_hosts.h"
+#include "dialogs/picker_windows.h"
+#include "workplace/picker_hosts.h"
 #include "platform/widgets/form_builder.h"
 
 #include <QList>

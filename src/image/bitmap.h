@@ -8,12 +8,11 @@
 // hasAlpha() says whether the alpha channel means anything. Without alpha every pixel is opaque:
 // the invariant is that the alpha bytes are then all 255, so the bytes can be used as they are.
 //
-// A buffer may carry the PNG encoding of its pixels (setCachedEncoding), or where that encoding
-// lies in a file (setEncodingInFile): the project file writes those bytes again while the picture
-// is unchanged instead of encoding anew. Writing to the pixels drops both.
+// A buffer may carry the PNG encoding of its pixels (setCachedEncoding), or where the project
+// file keeps that encoding (setEncodingInFile): the project file writes those bytes again while
+// the picture is unchanged instead of encoding anew. Writing to the pixels drops both.
 #include "image/color.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,19 +27,9 @@ inline constexpr int kMaxBitmapSide = 30'000;
 
 using EncodedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
-// Where a picture's PNG bytes lie in a file, and what the file was when they were read or written
-// there, so that they can be found and trusted again without being held in memory: they are used
-// only while the file is still that file and the bytes still have their SHA-256.
-struct EncodingInFile {
-    std::string path; // absolute, as the file was opened
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t fileSize = 0;
-    std::int64_t modifiedNs = 0;
-    std::uint64_t offset = 0;
-    std::uint64_t length = 0;
-    std::array<std::uint8_t, 32> sha256{};
-};
+// Where a picture's PNG bytes lie in a project file. The project file defines it
+// (model/picture_place.h); a picture only carries it along, unopened.
+struct EncodingInFile;
 using EncodingLocation = std::shared_ptr<const EncodingInFile>;
 
 class Bitmap {

@@ -1,6 +1,6 @@
 #pragma once
 // Where the value stream's bytes go to and come from: a file, or memory for tests and the fuzzer.
-#include "image/bitmap.h"
+#include "model/picture_place.h"
 
 #include <algorithm>
 #include <cstddef>

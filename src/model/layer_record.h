@@ -1,7 +1,7 @@
 #pragma once
 // The 31 values of a stored layer in the project file, in file order.
 #include "model/value_stream.h"
-#include "image/layer.h"
+#include "model/layer.h"
 
 namespace orvo {
 

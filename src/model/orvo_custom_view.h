@@ -7,7 +7,7 @@
 #include "model/orvo_tooth.h"
 #include "model/orvo_types.h"
 #include "image/bitmap.h"
-#include "image/layer.h"
+#include "model/layer.h"
 #include "image/rect.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // TOrvoTooth — one of the twenty teeth of a view: whether it takes part, whether it has been placed,
 // the part of the view's composed drawings it shows and the stored copy of its surface layer.
-#include "image/layer.h"
+#include "model/layer.h"
 #include "image/rect.h"
 
 namespace orvo {

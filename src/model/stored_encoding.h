@@ -1,10 +1,10 @@
 #pragma once
 // A loaded picture keeps no PNG bytes in memory, only where they lie in the project file
-// (EncodingInFile, bitmap.h). These are the checks and reads that make that safe: bytes are taken
+// (EncodingInFile, picture_place.h). These are the checks and reads that make that safe: bytes are taken
 // from a file only while it is still the file they were read from or written to (same device,
 // inode, size and modification time) and only when they still have their SHA-256, so a file
 // changed, replaced or removed since never gives wrong bytes; the picture is encoded again instead.
-#include "image/bitmap.h"
+#include "model/picture_place.h"
 
 #include <array>
 #include <cstddef>

@@ -8,7 +8,7 @@
 // Sizes are measured along a layer's own axes: a turn moves and tilts a tooth but keeps its width,
 // so a turned layer reads the same millimetres as the unturned one (only its place on the picture,
 // turnedBounds, changes). A resized layer reads its displayed size.
-#include "image/layer.h"
+#include "model/layer.h"
 
 #include <array>
 #include <optional>

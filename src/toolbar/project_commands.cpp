@@ -1,6 +1,6 @@
 #include "toolbar/project_commands.h"
 
-#include "toolbar/project_commands_rules.h"
+#include "workplace/project_commands_rules.h"
 #include "model/orvo_views.h"
 #include "platform/desktop/free_memory.h"
 #include "platform/desktop/interrupted_save_offer.h"

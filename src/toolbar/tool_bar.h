@@ -1,5 +1,5 @@
 #pragma once
-// TfmToolBar — the floating control panel and the controller of the whole workflow.
+// TfmToolBar — the floating control panel over the workplace.
 //
 // A borderless window in the shape of its picture ("tool-bar" expanded, "tool-bar-small" as the
 // collapsed ball), whose look is composed by the per-pixel-alpha routine of the platform layer on
@@ -7,23 +7,29 @@
 // (`TransparentForm`) and expanded versus collapsed (`Collapsed`; collapsing locks the workplace,
 // expanding unlocks it). It owns the system monitor and switches its services with the modes.
 //
-// One class, its implementation split by concern: tool_bar_window.cpp (look, layout, hit test,
-// docking, dragging, double-click), tool_bar_locking.cpp (locking, mode switch),
-// tool_bar_sliders.cpp, tool_bar_monitor.cpp, and one file per workflow concern. Decisions that
-// need no window are plain functions (tool_bar_layout.h).
-#include "app/main_window_host.h"
-#include "app/tool_bar_interface.h"
-#include "dialogs/picker_hosts.h"
-#include "image/layer.h"
-#include "model/orvo_types.h"
-#include "toolbar/wizard_rules.h"
+// The piece of work itself — the session and the operations on the view's layers — is the
+// workplace's (workplace/workplace.h); the panel turns clicks into its calls and carries out what it
+// tells the windows (WorkplacePanel). The implementation is split by concern: tool_bar_window.cpp
+// (look, layout, hit test, docking, dragging, double-click), tool_bar_locking.cpp (locking, mode
+// switch), tool_bar_sliders.cpp, tool_bar_monitor.cpp, tool_bar_workplace.cpp, and one file per
+// workflow concern still here. Decisions that need no window are plain functions
+// (tool_bar_layout.h).
 #include "image/rect.h"
+#include "model/orvo_types.h"
 #include "platform/desktop/user_dialogs.h"
 #include "platform/widgets/form_builder.h"
 #include "skin/data_folder.h"
+#include "toolbar/main_window_host.h"
 #include "toolbar/project_commands.h"
+#include "toolbar/snapshot_library.h"
+#include "toolbar/surface_layer_screen.h"
 #include "toolbar/tool_bar_commands_host.h"
-#include "toolbar/work_state.h"
+#include "toolbar/tool_bar_interface.h"
+#include "workplace/picker_hosts.h"
+#include "workplace/wizard_rules.h"
+#include "workplace/work_state.h"
+#include "workplace/workplace.h"
+#include "workplace/workplace_screen.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -43,13 +49,9 @@ class EditHistory;
 class GaugeBar;
 class MonitorPlatform;
 class SnapshotList;
-class SnapshotWriter;
-class TfmImageLibrary;
 class SkinButton;
-class SurfaceLayer;
 class TOrvoContour;
 class TOrvoCustomView;
-class TOrvoTooth;
 class TOrvoViews;
 class WizardPages;
 class TSysMonitorThread;
@@ -60,7 +62,11 @@ struct TfmToolBarOptions {
     std::function<std::unique_ptr<MonitorPlatform>()> monitorPlatform;
 };
 
-class TfmToolBar : public QWidget, public ToolBarInterface, public ToothPickerHost, public ColorPickerHost {
+class TfmToolBar : public QWidget,
+                   public ToolBarInterface,
+                   public ToothPickerHost,
+                   public ColorPickerHost,
+                   private WorkplacePanel {
     Q_OBJECT
 
 public:
@@ -99,28 +105,20 @@ public:
     FileRequest saveProject;
 
     // ---- properties -----------------------------------------------------------------------------
-    TOrvoViews* ViewList() const { return FViewList; }
+    // The piece of work the panel drives.
+    Workplace& Work() { return m_work; }
+    const Workplace& Work() const { return m_work; }
+    TOrvoViews* ViewList() const { return m_work.Project(); }
     void SetViewList(TOrvoViews* value) override;
-    TOrvoCustomView* CurrentView() const override { return FCurrentView; }
+    TOrvoCustomView* CurrentView() const override { return m_work.CurrentView(); }
     void SetCurrentView(TOrvoCustomView* value);
-    // The calibration layer while it is on the surface, null otherwise.
-    SurfaceLayer* CurrentLayer() const;
-    // x, y, width, height of the selection last drawn on the surface.
-    const QRect& LastSelection() const { return FLastSelection; }
-    void SetLastSelection(const QRect& value) { FLastSelection = value; }
-    bool TransparentForm() const override { return FTransparentForm; }
+    bool TransparentForm() const override { return m_work.OverlayMode(); }
     void SetTransparentForm(bool value) override;
-    const Rect& CropRect() const { return FCropRect; }
-    void SetCropRect(const Rect& value) { FCropRect = value; }
-    bool IsCropped() const { return FIsCropped; }
-    void SetIsCropped(bool value);
     bool Collapsed() const { return FCollapsed; }
     void SetCollapsed(bool value);
-    const QString& BackResName() const { return FBackResName; }
     void SetBackResName(const QString& value);
-    int CurrentTooth() const override { return FCurrentTooth; }
+    int CurrentTooth() const override { return m_work.CurrentTooth(); }
     void SetCurrentTooth(int value) override;
-    unsigned ContourColor() const { return FContourColor; }
     void SetContourColor(unsigned value) override;
     TSysMonitorThread* SysMonitor() const { return FSysMonitor.get(); }
 
@@ -134,7 +132,6 @@ public:
     bool IsDefaultVisible(const QWidget* AControl) const;
     bool IsCollapsedControll(const QWidget* AControl) const;
     void SwitchToGroupButtons();
-    void SwitchToApplyButtons();
     // How often the look was composed; tests and the benchmark count it.
     int ComposeCount() const { return m_composeCount; }
     // The composed look last pushed to the screen.
@@ -148,7 +145,6 @@ public:
     const QRect& BilaRect() const { return FBilaRect; }
 
     // ---- handlers of the window -----------------------------------------------------------------
-    void FormShow();
     void FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
     // A double-click on a free spot of the panel (window coordinates).
     void FormDblClick(QPoint windowPos);
@@ -164,8 +160,6 @@ public:
     void sliderChange();
     void slideThicknessChange();
     void UpdateSliders();
-    // -1: the current view's transparency.
-    void ApplyLayersTransparency(int Value);
 
     // ---- system monitor ---------------------------------------------------------------------------
     void StartMagnify();
@@ -184,10 +178,10 @@ public:
     // ==== Wizard and view buttons =====================================================================
     // The wizard keeps no state of its own: its state is derived from what is open, the mode and
     // the current view each time (wizard_rules.h), and Next and Back run the row their table picks.
-    wizard_rules::WizardState CurrentWizardState() const;
-    bool IsWizardPageVisible() const;
+    wizard_rules::WizardState CurrentWizardState() const { return m_work.CurrentWizardState(); }
+    bool IsWizardPageVisible() const { return m_work.IsWizardPageVisible(); }
     // The patient page, the photo page and the library, as the wizard sees them (not owned).
-    void SetWizardPages(WizardPages* pages);
+    void SetWizardPages(WizardPages* pages) { m_work.SetWizardPages(pages); }
     void btnBackClick();
     void btnNextClick();
     void btnFrontalClick();
@@ -198,7 +192,6 @@ public:
     void btnAnnotationClick();
     // The change event of every contour of the project.
     void ContourChanged(TOrvoContour* Sender);
-    void SetContourActive(TOrvoContourType AContourType, bool AEnabled);
     void UpdateCurrentContour();
     void UpdateToothSelection();
     void StartSelection();
@@ -214,51 +207,21 @@ public:
     void EnableNext() override;
     void SetColorButtonPictures(const QImage& normal, const QImage& mouseOver, const QImage& down) override;
 
-    // ==== Tooth layers and calibration ==============================================================
-    bool AllTheetsOk() const;
-    int TeethCount() const;
-    bool AtLeastOneContour() const;
-    bool IsContourContour() const;
-    bool IsImageContour() const;
-    bool IsImageLayerActive();
-    bool IsAxesLayerActive() override;
-    int AddLayerToWork(const Layer& ALayer);
-    int InsertLayerToWork(const Layer& ALayer);
-    void ClearLayers();
-    void InitCurrentLayer();
-    void UpdateCurrentLayer();
-    void RefreshCurrentLayer() override;
-    void AddToothLayers(bool AGrouped, TOrvoTooth* ATooth, bool Axes);
-    void UpdateAllLayers();
-    void FinaliseLayer();
-    void TestAddAxes(bool testSelected) override;
-    void TestRemoveAxes() override;
-    void FixedRotateLayers() override;
+    // ==== Tooth layers and calibration (the work is the workplace's; tool_bar_workplace.cpp) ========
+    bool IsAxesLayerActive() override { return m_work.IsAxesLayerActive(); }
+    void RefreshCurrentLayer() override { m_work.RefreshCurrentLayer(); }
+    void TestAddAxes(bool testSelected) override { m_work.TestAddAxes(testSelected); }
+    void TestRemoveAxes() override { m_work.TestRemoveAxes(); }
+    void FixedRotateLayers() override { m_work.FixedRotateLayers(); }
+    // Millimetres (M, Shift+M, P; the work is the workplace's: measuring.cpp).
+    void StartMeasureLine() override { m_work.StartMeasureLine(); }
+    void MeasureCurrentTooth() override { m_work.MeasureCurrentTooth(); }
+    void SwitchReadout() override { m_work.SwitchReadout(); }
 
-    // Millimetres (tool_bar_measure.cpp). The view's scale, millimetres per surface-picture
-    // pixel, is held by the surface with the view's markers and saved with them.
-    // Every change of the scale goes through SetScale.
-    void SetScale(std::optional<double> mmPerPixel);
-    std::optional<double> Scale() const;
-    // M: in overlay mode (unlocked) or in Calibration, a measuring line whose length the user
-    // then gives in millimetres.
-    void StartMeasureLine() override;
-    // Shift+M: in overlay mode (unlocked), the current tooth layer's width in millimetres.
-    void MeasureCurrentTooth() override;
-    // P: shows or hides the readout of millimetres, ratios and proportions on the tooth layers.
-    void SwitchReadout() override;
-    bool ReadoutShown() const { return m_readoutShown; }
-    void SetReadoutShown(bool shown);
-    bool CanMeasureLine() const;
-    void SaveLayersToView();
-    void SetGroupedTooth(bool AGrouped);
     void btnGroupClick();
     void btnUnGroupClick();
     void btnApplyClick();
-    void TestFinalization();
     void btnOkClick();
-    // The surface asks before baking a layer's rotation into its picture: always refused.
-    bool LayerFixRotation(int layerIndex);
 
     // ==== Project commands ==========================================================================
     // (the work is ProjectCommands' in project_commands.h; tool_bar_commands.cpp lends it the
@@ -276,18 +239,18 @@ public:
 
     // ==== Snapshots =================================================================================
     // A snapshot is the main window with its child windows and the tool bar as one picture, kept
-    // in FSnapShotList for the whole run and written at once, off the user-interface thread, to
-    // <data folder>/<patient>/<yyyy-mm-dd>/_ScreenShot_<n>.jpg. The library shows the list; while
-    // it is open with snapshots marked, Export Snapshots takes the place of Preview Snapshots.
+    // in the workplace's snapshot list for the whole run and written at once, off the
+    // user-interface thread, to <data folder>/<patient>/<yyyy-mm-dd>/_ScreenShot_<n>.jpg. The
+    // library shows the list; while it is open with snapshots marked, Export Snapshots takes the
+    // place of Preview Snapshots.
     void btnPrintClick();
     void btnShowPrintClick();
     void btnExportClick();
     // The snapshot list's change handler: Preview Snapshots is enabled once there is a snapshot.
     void DoSetupImgListButton();
     const SnapshotList& SnapShotList() const;
-    // The library, made at start-up before the tool bar (not owned).
-    void SetImageLibrary(TfmImageLibrary* library);
-    TfmImageLibrary* ImageLibrary() const;
+    // The library, made at start-up before the tool bar, through a link the tool bar owns.
+    void SetImageLibrary(std::unique_ptr<SnapshotLibrary> library);
     // Now, for the snapshot folders and what the files say: the system clock unless set.
     void SetSnapshotClock(std::function<QDateTime()> clock);
     // Blocks until every snapshot taken so far is written or reported (for tests; the program's
@@ -298,16 +261,13 @@ public:
     // One history for the project (edit_history.h), cleared by New and Load. Ctrl+Z undoes,
     // Ctrl+Shift+Z and Ctrl+Y redo, on the tool bar and the main window, in set-up and overlay
     // mode while unlocked.
-    EditHistory& History() const { return *FHistory; }
+    EditHistory& History() const { return m_work.History(); }
     // Runs `edit` as one step of the history (ToolBarInterface and ColorPickerHost).
     void RecordEdit(const QString& label, const std::function<void()>& edit) override;
     void Undo();
     void Redo();
     // The keys act now: unlocked, no wizard page open.
     bool HistoryAvailable() const;
-    // What an edit can change, as it is now, and putting such a state back.
-    WorkState CaptureWork() const;
-    void RestoreWork(const WorkState& state);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -329,26 +289,12 @@ private:
 
     // ---- fields of the design ---------------------------------------------------------------------
     bool IsSelectBackView = false;
-    int FCurrentTooth = 0;
     bool FIsInButton = false;
     QImage FBitMap;
     bool FMakeProportional = false;
-    TOrvoViews* FViewList = nullptr;
-    TOrvoCustomView* FCurrentView = nullptr;
-    TOrvoContour* FCurrentContour = nullptr;
-    SurfaceLayer* FCurrentLayer = nullptr;
-    QRect FLastSelection = QRect(0, 0, 0, 0);
-    bool FTransparentForm = true;
-    Rect FCropRect;
-    bool FIsCropped = false;
     bool FCollapsed = true;
-    bool m_readoutShown = false;
-    bool m_measureConnected = false;
-    TOrvoCustomView* m_measuredView = nullptr; // the view a measuring line was started on
-    void MeasureLineDrawn(QPointF from, QPointF to);
     QString FBackResName;
     QRect FBilaRect;
-    unsigned FContourColor = 0;
     QImage FBackPicture;
     std::unique_ptr<TSysMonitorThread> FSysMonitor;
 
@@ -356,7 +302,6 @@ private:
     void HookContours(TOrvoViews* views);
     SkinButton* ViewButton(int which) const;
     void ViewButtonClick(int which);
-    void ShowContourStates();
     // One member per row action of the Next and Back tables.
     void NextCloseLibrary();
     void NextShowPhotoPage();
@@ -370,11 +315,30 @@ private:
     void BackToPatientPage();
     void BackToCalibration();
     void BackReopenPhotoPage();
-    WizardPages* m_pages = nullptr;
 
-    // ==== Tooth layers and calibration (private) ====================================================
-    void SetCommonLayerFlags(SurfaceLayer& layer);
-    Layer OverlayLayerOf(Layer record, const Bitmap& picture) const;
+    // ==== What the workplace tells the panel (WorkplacePanel) =========================================
+    int LayerTransparency() const override;
+    void ClearScreenLayers() override;
+    int LayerState() const override;
+    void SetLayerState(int state) override;
+    void ShowView(TOrvoCustomView* view) override { SetCurrentView(view); }
+    void ShowContourStates() override;
+    void CloseAnnotationWindow() override;
+    void UpdateToothPicker() override;
+    bool Locked() const override { return m_main.TransparentWnd(); }
+    QWidget* DialogOwner() const override { return m_main.MainWindow(); }
+    void SaveControls(ScreenWork& screen) const override;
+    void RestoreControls(const ScreenWork& screen) override;
+    void SetOverlayMode(bool overlay) override { SetTransparentForm(overlay); }
+    void ShowGroupButtons() override { SwitchToGroupButtons(); }
+    void EnableGroup(bool enabled) override;
+    void EnableUnGroup(bool enabled) override;
+    void CurrentContourChanged() override { UpdateCurrentContour(); }
+    void ToothSelectionChanged() override { UpdateToothSelection(); }
+    void Recompose() override { UpdateLayeredWindow(); }
+    void BlendWindow(int transparency) override;
+    SurfaceLayerScreen m_screen{m_main, this};
+    Workplace m_work{m_screen, *this};
 
     // ==== Project commands (private) ================================================================
     friend class ToolBarCommandsHost;
@@ -385,22 +349,18 @@ private:
     const bool m_commandKeys = installCommandKeys();
 
     // ==== Snapshots (private) =======================================================================
-    SnapshotList* MakeSnapshotList();
-    SnapshotWriter* MakeSnapshotWriter();
+    // The list's changes and the writer's failures reach the panel; called once the workplace exists.
+    bool watchSnapshots();
     // Export Snapshots in place of Preview Snapshots while the library is open with marks.
     void DoSetupExportButton();
     void SnapshotNotSaved(const QString& fileName, const QString& reason);
-    // Children of the tool bar: they end with it, the writer after finishing what is queued.
-    SnapshotList* FSnapShotList = MakeSnapshotList();
-    SnapshotWriter* FSnapshotWriter = MakeSnapshotWriter();
-    QPointer<TfmImageLibrary> FImageLibrary;
+    const bool m_snapshotsWatched = watchSnapshots();
+    std::unique_ptr<SnapshotLibrary> FImageLibrary;
     std::function<QDateTime()> FSnapshotClock;
 
     // ==== Undo and redo (private) ====================================================================
-    EditHistory* MakeHistory();
     // The surface's drags as steps, and the keys; called once the controls exist.
     bool installHistory();
-    EditHistory* FHistory = MakeHistory();
     LayerEvent m_gestureEvent = LayerEvent::ielSelected;
 
     // ---- our own ----------------------------------------------------------------------------------

@@ -6,10 +6,10 @@
 #include "monitor/sys_monitor_thread.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/skin_button.h"
-#include "toolbar/edit_history.h"
-#include "toolbar/project_commands_rules.h"
+#include "workplace/edit_history.h"
+#include "workplace/project_commands_rules.h"
 #include "toolbar/project_commands_shortcuts.h"
-#include "toolbar/wizard_pages.h"
+#include "workplace/wizard_pages.h"
 
 #include <QPointer>
 
@@ -37,7 +37,7 @@ bool TfmToolBar::installCommandKeys()
 
 // ---- what the commands ask of the tool bar ----------------------------------------------------------
 
-TOrvoViews* ToolBarCommandsHost::Project() { return m_toolBar.FViewList; }
+TOrvoViews* ToolBarCommandsHost::Project() { return m_toolBar.m_work.Project(); }
 
 QWidget* ToolBarCommandsHost::DialogOwner() { return m_toolBar.m_main.MainWindow(); }
 
@@ -52,8 +52,8 @@ void ToolBarCommandsHost::ShowPatientPage()
     TfmToolBar& bar = m_toolBar;
     bar.btnBack->setEnabled(true);
     bar.btnNext->setEnabled(true);
-    if (bar.m_pages)
-        bar.m_pages->StartPatientPage();
+    if (bar.m_work.Pages())
+        bar.m_work.Pages()->StartPatientPage();
     bar.m_main.UpdateTooth();
     bar.UpdateLayeredWindow();
     // Selectors again; after the reset no view has a photo, so all four end up disabled.
@@ -62,7 +62,7 @@ void ToolBarCommandsHost::ShowPatientPage()
     for (SkinButton* button : {bar.btnFrontal, bar.btnProfile, bar.btnOcclusal, bar.btn12Hour})
         bar.ResetViewButton(button);
     // A new project has nothing to undo, and nothing saved to come back to.
-    bar.FHistory->clear(false);
+    bar.m_work.History().clear(false);
 }
 
 void ToolBarCommandsHost::ShowLoadedProject()
@@ -74,12 +74,12 @@ void ToolBarCommandsHost::ShowLoadedProject()
     m_toolBar.UpdateToothSelection();
     m_toolBar.UpdateLayeredWindow();
     // The loaded project has nothing to undo; as it is now, it equals its file.
-    m_toolBar.FHistory->clear(true);
+    m_toolBar.m_work.History().clear(true);
 }
 
-void ToolBarCommandsHost::ProjectSaved() { m_toolBar.FHistory->markSaved(); }
+void ToolBarCommandsHost::ProjectSaved() { m_toolBar.m_work.History().markSaved(); }
 
-void ToolBarCommandsHost::SaveLayersToView() { m_toolBar.SaveLayersToView(); }
+void ToolBarCommandsHost::SaveLayersToView() { m_toolBar.m_work.SaveLayersToView(); }
 
 void ToolBarCommandsHost::FreeRemovedPictures() { m_toolBar.workArea()->freeRemovedPictures(); }
 

@@ -61,27 +61,6 @@ constexpr ControlRow kControls[] = {
 constexpr DesignRect kCollapsedMinimize = {28, 12, 24, 24};
 constexpr DesignRect kCollapsedClose = {58, 12, 24, 24};
 
-constexpr Action kActions[] = {
-    {"cmd_Minimize", "Minimize", "Minimize application"},
-    {"cmd_Close", "Close", "Close application"},
-    {"cmd_Open", "Open", "Open a new project"},
-    {"cmd_Save", "Save", "Save current project"},
-    {"cmd_Lock", "Lock", "Lock current view"},
-    {"cmd_Unlock", "Unlock", "Unlock current view"},
-    {"cmd_Frontal", "Frontal", "Select frontal view"},
-    {"cmd_Occlusal", "Occlusal", "Select occlusal view"},
-    {"cmd_Profile", "Profile", "Select profile view"},
-    {"cmd_12Hour", "12' Hour", "Select 12' hour view"},
-    {"cmd_Back", "Back", "Back on current wizard"},
-    {"cmd_Next", "Next", "Next on current wizard"},
-    {"cmd_Apply", "Apply", "Calibrate current selected tooth"},
-    {"cmd_Ok", "Ok", "Save current calibration"},
-    {"cmd_Color", "Color", "Select current color"},
-    {"cmd_Annotation", "Annotation", "Make a new annotation"},
-    {"cmd_Print", "Print", "Take a snapshot"},
-    {"cmd_ImageLib", "ImageLib", "Access image library"},
-};
-
 } // namespace
 
 std::span<const ControlRow> Controls() { return kControls; }
@@ -94,7 +73,5 @@ const DesignRect* CollapsedPlace(std::string_view controlName)
         return &kCollapsedClose;
     return nullptr;
 }
-
-std::span<const Action> Actions() { return kActions; }
 
 } // namespace orvo::tool_bar_design

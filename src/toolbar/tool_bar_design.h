@@ -1,6 +1,6 @@
 #pragma once
-// The tool bar's design: its controls, its two home positions, the logo ball, where the two
-// collapsed buttons sit on the small ball, and its action list. Design pixels of the 1920 × 1080
+// The tool bar's design: its controls, its two home positions, the logo ball and where the two
+// collapsed buttons sit on the small ball. Design pixels of the 1920 × 1080
 // screen; the window scales them once.
 #include "platform/widgets/form_builder.h"
 
@@ -42,13 +42,5 @@ std::span<const ControlRow> Controls();
 // edge, both lie wholly inside its circle. Null for every other control (it keeps its design
 // rectangle, and is hidden when collapsed anyway).
 const DesignRect* CollapsedPlace(std::string_view controlName);
-
-// The action list: captions and hints, bound to no control and without behaviour.
-struct Action {
-    std::string_view name;
-    std::string_view caption;
-    std::string_view hint;
-};
-std::span<const Action> Actions();
 
 } // namespace orvo::tool_bar_design

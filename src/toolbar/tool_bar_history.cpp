@@ -1,23 +1,21 @@
 // TfmToolBar: undo and redo. The history (edit_history.h) keeps, for each edit, the work state
-// before and after it; this file captures that state from the surface, the view and the tool bar,
-// puts a state back through the tool bar's own paths, and binds the keys and the mouse drags.
+// before and after it, which the workplace captures and puts back (workplace/history.cpp); this
+// file makes the history, binds the keys and the mouse drags, and lends the workplace the panel's
+// controls that a step puts back.
 #include "toolbar/tool_bar.h"
 
-#include "model/orvo_contour.h"
 #include "model/orvo_custom_view.h"
-#include "model/orvo_tooth.h"
 #include "model/orvo_views.h"
 #include "platform/desktop/event_guard.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/skin_button.h"
-#include "toolbar/edit_history.h"
+#include "workplace/edit_history.h"
 
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QShortcut>
 
-#include <algorithm>
 
 namespace orvo {
 
@@ -57,35 +55,20 @@ QString gestureLabel(LayerEvent event)
 
 } // namespace
 
-EditHistory* TfmToolBar::MakeHistory()
-{
-    EditHistory::Hooks hooks;
-    hooks.capture = [this] { return CaptureWork(); };
-    hooks.restore = [this](const WorkState& state) { RestoreWork(state); };
-    // Locked, the keys and the mouse belong to the program beneath; what changes then (the
-    // transparency slider blends the whole window) is not an edit of the plan.
-    hooks.recording = [this] { return !m_main.TransparentWnd(); };
-    hooks.setSaved = [this](bool saved) {
-        if (FViewList)
-            FViewList->SetIsSaved(saved);
-    };
-    return new EditHistory(std::move(hooks), this);
-}
-
-void TfmToolBar::RecordEdit(const QString& label, const std::function<void()>& edit) { FHistory->record(label, edit); }
+void TfmToolBar::RecordEdit(const QString& label, const std::function<void()>& edit) { m_work.History().record(label, edit); }
 
 bool TfmToolBar::HistoryAvailable() const { return !m_main.TransparentWnd() && !IsWizardPageVisible(); }
 
 void TfmToolBar::Undo()
 {
     if (HistoryAvailable())
-        FHistory->undo();
+        m_work.History().undo();
 }
 
 void TfmToolBar::Redo()
 {
     if (HistoryAvailable())
-        FHistory->redo();
+        m_work.History().redo();
 }
 
 bool TfmToolBar::installHistory()
@@ -97,15 +80,15 @@ bool TfmToolBar::installHistory()
             if (surface->isMeasuring())
                 return;
             m_gestureEvent = LayerEvent::ielSelected;
-            FHistory->beginGesture();
+            m_work.History().beginGesture();
         }));
         connect(surface, &DrawingSurface::layerNotify, this, [this](int, LayerEvent event) {
-            if (FHistory->inGesture() && event != LayerEvent::ielSelected)
+            if (m_work.History().inGesture() && event != LayerEvent::ielSelected)
                 m_gestureEvent = event;
         });
         connect(surface, &DrawingSurface::mouseReleased, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
             if (button == Qt::LeftButton)
-                FHistory->endGesture(gestureLabel(m_gestureEvent));
+                m_work.History().endGesture(gestureLabel(m_gestureEvent));
         });
     }
     // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, on the tool bar and on the main window. A text
@@ -131,145 +114,25 @@ bool TfmToolBar::installHistory()
     return true;
 }
 
-// ---- the work state ---------------------------------------------------------------------------------
+// ---- what an undo step puts back on the panel ----------------------------------------------------
 
-WorkState TfmToolBar::CaptureWork() const
+void TfmToolBar::SaveControls(ScreenWork& screen) const
 {
-    WorkState s;
-    DrawingSurface* surface = workArea();
-    s.view = FCurrentView;
-    s.overlay = FTransparentForm;
-    s.layers.reserve(std::size_t(surface->layerCount() - 1));
-    for (int i = 1; i < surface->layerCount(); ++i)
-        s.layers.push_back(surface->layer(i));
-    s.calibrationLayer = CurrentLayer() != nullptr;
-    s.grouping = surface->layersGrouping();
-    s.objects = surface->saveObjects();
-    if (const TOrvoCustomView* view = FCurrentView) {
-        s.fixedAngle = view->FixedAngle();
-        s.transparency = view->Transparency();
-        s.imageLayerIndex = view->ImageLayerIndex();
-        s.axesLayerIndex = view->AxesLayerIndex();
-        s.imageLayer = view->ImageLayer();
-        s.axesLayer = view->AxesLayer();
-        s.objectStream = view->ObjectStream();
-        for (int i = 0; i < view->ToothCount(); ++i) {
-            const TOrvoTooth* tooth = view->Teeth(i);
-            s.teeth.push_back({tooth->Active(), tooth->LayerIndex(), tooth->Layer(), tooth->InitialRect()});
-        }
-        for (TOrvoContourType type : kAllContourTypes) {
-            const TOrvoContour* contour = view->Contours(type);
-            s.contours.push_back({contour->Active(), contour->Color(), contour->LineSize()});
-        }
-    }
-    s.cropRect = FCropRect;
-    s.cropped = FIsCropped;
-    s.screen.currentTooth = FCurrentTooth;
-    s.contourColor = FContourColor;
-
-    ScreenWork& screen = s.screen;
-    screen.currentLayer = surface->currentLayer();
-    screen.interaction = surface->mouseInteraction();
-    screen.layerState = m_main.LayerState();
-    screen.selectionLayer = surface->selectionLayer();
-    screen.selection = surface->selection();
-    screen.lastSelection = FLastSelection;
     screen.groupEnabled = btnGroup->isEnabled();
     screen.unGroupEnabled = btnUnGroup->isEnabled();
     screen.nextEnabled = btnNext->isEnabled();
     screen.colorPictures = {btnColor->picture(SkinButton::PicNormal), btnColor->picture(SkinButton::PicMouseOver),
                             btnColor->picture(SkinButton::PicDown)};
-    return s;
 }
 
-void TfmToolBar::RestoreWork(const WorkState& s)
+void TfmToolBar::RestoreControls(const ScreenWork& screen)
 {
-    DrawingSurface* surface = workArea();
-    // The marker the note window was opened on may not exist in the state put back.
-    m_main.CloseAnnotationWindow();
-    surface->lockUpdate();
-    struct Unlock {
-        DrawingSurface* surface;
-        ~Unlock() { surface->unlockUpdate(); }
-    } unlock{surface};
-
-    // Where the work was: its view and its mode, through the paths the wizard takes.
-    if (s.view != FCurrentView) {
-        SaveLayersToView();
-        SetCurrentView(s.view);
-    }
-    if (s.overlay != FTransparentForm)
-        SetTransparentForm(s.overlay);
-
-    // The view's own values; the contour setters rebuild the contour pictures they change.
-    if (TOrvoCustomView* view = FCurrentView) {
-        for (std::size_t i = 0; i < s.contours.size() && i < kAllContourTypes.size(); ++i) {
-            TOrvoContour* contour = view->Contours(kAllContourTypes[i]);
-            contour->SetColor(s.contours[i].color);
-            contour->SetLineSize(s.contours[i].lineSize);
-            contour->SetActive(s.contours[i].active);
-        }
-        for (int i = 0; i < view->ToothCount() && std::size_t(i) < s.teeth.size(); ++i) {
-            TOrvoTooth* tooth = view->Teeth(i);
-            const ToothWork& work = s.teeth[std::size_t(i)];
-            if (tooth->Active() != work.active)
-                tooth->SetActive(work.active);
-            tooth->SetLayerIndex(work.layerIndex);
-            tooth->SetLayer(work.layer);
-            tooth->SetInitialRect(work.initialRect);
-        }
-        view->SetFixedAngle(s.fixedAngle);
-        view->SetTransparency(s.transparency);
-        view->SetImageLayerIndex(s.imageLayerIndex);
-        view->SetAxesLayerIndex(s.axesLayerIndex);
-        view->SetImageLayer(s.imageLayer);
-        view->SetAxesLayer(s.axesLayer);
-        view->ObjectStream() = s.objectStream;
-    }
-    FCropRect = s.cropRect;
-    FIsCropped = s.cropped;
-    FContourColor = s.contourColor;
-    // The contour buttons, the colour button, the sliders and the tooth picker follow the view.
-    if (FCurrentView)
-        ShowContourStates();
-    UpdateCurrentContour();
-
-    // The surface last, so that nothing above re-renders it afterwards.
-    while (surface->layerCount() - 1 > int(s.layers.size()))
-        surface->removeLayer(surface->layerCount() - 1);
-    while (surface->layerCount() - 1 < int(s.layers.size()))
-        surface->addLayer();
-    for (std::size_t i = 0; i < s.layers.size(); ++i)
-        surface->layer(int(i) + 1) = s.layers[i];
-    FCurrentLayer = s.calibrationLayer && surface->layerCount() > 1 ? &surface->layer(1) : nullptr;
-    surface->setLayersGrouping(s.grouping);
-    if (surface->saveObjects() != s.objects) {
-        if (s.objects.empty())
-            surface->removeAllObjects();
-        else
-            surface->loadObjects(s.objects);
-    }
-    m_main.SetLayerState(s.screen.layerState);
-    surface->setMouseInteraction(s.screen.interaction);
-    if (s.screen.selectionLayer >= 1 && s.screen.selectionLayer < surface->layerCount() && !s.screen.selection.isEmpty()) {
-        surface->setCurrentLayer(s.screen.selectionLayer);
-        surface->setSelection(s.screen.selection);
-    } else {
-        surface->deselect();
-    }
-    surface->setCurrentLayer(std::clamp(s.screen.currentLayer, 0, surface->layerCount() - 1));
-
-    FCurrentTooth = s.screen.currentTooth;
-    FLastSelection = s.screen.lastSelection;
-    btnGroup->setEnabled(s.screen.groupEnabled);
-    btnUnGroup->setEnabled(s.screen.unGroupEnabled);
-    btnNext->setEnabled(s.screen.nextEnabled);
-    btnColor->setPicture(SkinButton::PicNormal, s.screen.colorPictures[0]);
-    btnColor->setPicture(SkinButton::PicMouseOver, s.screen.colorPictures[1]);
-    btnColor->setPicture(SkinButton::PicDown, s.screen.colorPictures[2]);
-    surface->updateSurface();
-    m_main.UpdateTooth();
-    UpdateLayeredWindow();
+    btnGroup->setEnabled(screen.groupEnabled);
+    btnUnGroup->setEnabled(screen.unGroupEnabled);
+    btnNext->setEnabled(screen.nextEnabled);
+    btnColor->setPicture(SkinButton::PicNormal, screen.colorPictures[0]);
+    btnColor->setPicture(SkinButton::PicMouseOver, screen.colorPictures[1]);
+    btnColor->setPicture(SkinButton::PicDown, screen.colorPictures[2]);
 }
 
 } // namespace orvo

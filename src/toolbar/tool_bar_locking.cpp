@@ -35,7 +35,7 @@ void TfmToolBar::btnUnLockClick()
     workArea()->setMouseInteraction(MouseInteraction::MoveResizeLayers);
     btnUnLock->setEnabled(false);
     btnLock->setEnabled(true);
-    if (AllTheetsOk())
+    if (m_work.AllTheetsOk())
         SwitchToGroupButtons();
     SetTransparentForm(true);
     StopMonitorUndo();
@@ -45,13 +45,13 @@ void TfmToolBar::btnUnLockClick()
 void TfmToolBar::StartWindowAlphaBlend()
 {
     // Locking happens in overlay mode, where there is always a current view.
-    const int transparency = FCurrentView ? FCurrentView->Transparency() : 255;
+    const int transparency = m_work.CurrentView() ? m_work.CurrentView()->Transparency() : 255;
     const bool blend = transparency != 255;
     m_main.SetAlphaBlend(blend);
     if (blend) {
         m_main.SetAlphaBlendValue(transparency);
         // The whole window is blended now; the layers themselves are drawn opaque.
-        ApplyLayersTransparency(255);
+        m_work.ApplyLayersTransparency(255);
     }
 }
 
@@ -61,27 +61,27 @@ void TfmToolBar::StopWindowAlphaBlend()
         return;
     m_main.SetAlphaBlendValue(255);
     m_main.SetAlphaBlend(false);
-    ApplyLayersTransparency(-1);
+    m_work.ApplyLayersTransparency(-1);
 }
 
 void TfmToolBar::SetTransparentForm(bool value)
 {
     btnGroup->setEnabled(false);
     btnUnGroup->setEnabled(false);
-    if (value != FTransparentForm) {
-        FTransparentForm = value;
+    if (value != m_work.OverlayMode()) {
+        m_work.SetOverlayMode(value);
         m_main.SetTransparentForm(value);
         if (value) {
             show();
             StartWin32Support();
             btnLock->setEnabled(true);
             btnUnLock->setEnabled(false);
-            btnGroup->setEnabled(FCurrentView && !FCurrentView->IsAxesSelected());
+            btnGroup->setEnabled(m_work.CurrentView() && !m_work.CurrentView()->IsAxesSelected());
             btnUnGroup->setEnabled(false);
         } else {
             show();
             DockToOriginalPos();
-            SetCurrentView(FCurrentView);
+            SetCurrentView(m_work.CurrentView());
             StopWin32Support();
             btnLock->setEnabled(false);
             btnUnLock->setEnabled(false);

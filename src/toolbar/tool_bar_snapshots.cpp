@@ -1,54 +1,43 @@
 // TfmToolBar: snapshots, the snapshot library and the export.
 #include "toolbar/tool_bar.h"
 
-#include "dialogs/image_library.h"
 #include "model/orvo_views.h"
 #include "platform/desktop/user_dialogs.h"
 #include "platform/widgets/skin_button.h"
 #include "skin/data_folder.h"
 #include "toolbar/snapshot_compose.h"
-#include "toolbar/snapshot_files.h"
-#include "toolbar/snapshot_list.h"
-#include "toolbar/snapshot_writer.h"
+#include "toolbar/snapshot_library.h"
+#include "workplace/snapshot_files.h"
+#include "workplace/snapshot_list.h"
+#include "workplace/snapshot_writer.h"
 
 #include <QDir>
 
 namespace orvo {
 
-SnapshotList* TfmToolBar::MakeSnapshotList()
+bool TfmToolBar::watchSnapshots()
 {
-    auto* list = new SnapshotList(this);
-    connect(list, &SnapshotList::Changed, this, [this] { DoSetupImgListButton(); });
-    return list;
-}
-
-SnapshotWriter* TfmToolBar::MakeSnapshotWriter()
-{
-    auto* writer = new SnapshotWriter(this);
+    connect(&m_work.Snapshots(), &SnapshotList::Changed, this, [this] { DoSetupImgListButton(); });
     // Queued to this thread: the writer reports from its own.
-    connect(writer, &SnapshotWriter::Failed, this,
+    connect(&m_work.SnapshotFiles(), &SnapshotWriter::Failed, this,
             [this](const QString& fileName, const QString& reason) { SnapshotNotSaved(fileName, reason); });
-    return writer;
+    return true;
 }
 
-const SnapshotList& TfmToolBar::SnapShotList() const { return *FSnapShotList; }
+const SnapshotList& TfmToolBar::SnapShotList() const { return m_work.Snapshots(); }
 
-void TfmToolBar::SetImageLibrary(TfmImageLibrary* library)
+void TfmToolBar::SetImageLibrary(std::unique_ptr<SnapshotLibrary> library)
 {
     if (FImageLibrary)
-        disconnect(FImageLibrary, nullptr, this, nullptr);
-    FImageLibrary = library;
-    if (!library)
-        return;
-    connect(library, &TfmImageLibrary::MarksChanged, this, [this] { DoSetupExportButton(); });
-    connect(library, &TfmImageLibrary::Closed, this, [this] { DoSetupExportButton(); });
+        FImageLibrary->SetOnChange({});
+    FImageLibrary = std::move(library);
+    if (FImageLibrary)
+        FImageLibrary->SetOnChange([this] { DoSetupExportButton(); });
 }
-
-TfmImageLibrary* TfmToolBar::ImageLibrary() const { return FImageLibrary; }
 
 void TfmToolBar::SetSnapshotClock(std::function<QDateTime()> clock) { FSnapshotClock = std::move(clock); }
 
-void TfmToolBar::WaitForSnapshotFiles() { FSnapshotWriter->WaitForAll(); }
+void TfmToolBar::WaitForSnapshotFiles() { m_work.SnapshotFiles().WaitForAll(); }
 
 void TfmToolBar::btnPrintClick()
 {
@@ -56,27 +45,24 @@ void TfmToolBar::btnPrintClick()
     // bar at its place over that: the program's own windows, nothing read from the screen.
     const Bitmap picture = ComposeSnapshot(m_main.MainWindow(), FBackPicture, this);
     const QDateTime now = FSnapshotClock ? FSnapshotClock() : QDateTime::currentDateTime();
-    const QString patient = FViewList ? FViewList->PatientName() : QString();
+    const QString patient = m_work.Project() ? m_work.Project()->PatientName() : QString();
     // In the list before anything touches the disk: it stays there whatever becomes of the file.
-    const int index = FSnapShotList->Add(picture, SnapshotMetadata(patient, SnapshotViewName(FCurrentView), now));
+    const int index = m_work.Snapshots().Add(picture, SnapshotMetadata(patient, SnapshotViewName(m_work.CurrentView()), now));
     const QString folder = SnapshotFolder(QString::fromStdString(DataFolder), patient, now.date());
-    FSnapshotWriter->Save(folder, index, FSnapShotList->At(index));
+    m_work.SnapshotFiles().Save(folder, index, m_work.Snapshots().At(index));
     UpdateLayeredWindow();
 }
 
 void TfmToolBar::btnShowPrintClick()
 {
-    if (FTransparentForm)
+    if (m_work.OverlayMode())
         SetTransparentForm(false);
     StartWorkLayout();
-    if (FImageLibrary && !FImageLibrary->isHidden()) {
-        FImageLibrary->close();
+    if (FImageLibrary && !FImageLibrary->IsHidden()) {
+        FImageLibrary->Close();
         StartSelection();
     } else if (FImageLibrary) {
-        if (FImageLibrary->parentWidget() != m_main.MainWindow())
-            FImageLibrary->setParent(m_main.MainWindow());
-        FImageLibrary->SetImageList(FSnapShotList->Entries());
-        FImageLibrary->StartToolBar();
+        FImageLibrary->Open(m_main.MainWindow(), m_work.Snapshots().Entries());
         StopSelection();
         btnNext->setEnabled(true);
         btnBack->setEnabled(true);
@@ -87,7 +73,7 @@ void TfmToolBar::btnShowPrintClick()
 
 void TfmToolBar::DoSetupImgListButton()
 {
-    const bool enabled = FSnapShotList->Count() > 0;
+    const bool enabled = m_work.Snapshots().Count() > 0;
     if (btnShowPrint->isEnabled() == enabled)
         return;
     btnShowPrint->setEnabled(enabled);
@@ -96,7 +82,7 @@ void TfmToolBar::DoSetupImgListButton()
 
 void TfmToolBar::DoSetupExportButton()
 {
-    const bool exportShown = FImageLibrary && FImageLibrary->isVisible() && FImageLibrary->MarkedCount() > 0;
+    const bool exportShown = FImageLibrary && FImageLibrary->IsShown() && FImageLibrary->MarkedCount() > 0;
     if (btnExport->isVisible() == exportShown && btnShowPrint->isVisible() == !exportShown)
         return;
     btnExport->setVisible(exportShown);
@@ -109,7 +95,7 @@ void TfmToolBar::btnExportClick()
     if (!FImageLibrary)
         return;
     const QDateTime now = FSnapshotClock ? FSnapshotClock() : QDateTime::currentDateTime();
-    const QString patient = FViewList ? FViewList->PatientName() : QString();
+    const QString patient = m_work.Project() ? m_work.Project()->PatientName() : QString();
     if (!FImageLibrary->ExportPictures(patient, now.date()))
         return; // the user was told; the library stays open with its marks
     // Closing the library puts Preview Snapshots back (DoSetupExportButton, on Closed).

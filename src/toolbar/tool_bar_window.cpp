@@ -14,10 +14,10 @@
 #include "platform/widgets/skinning.h"
 #include "skin/data_folder.h"
 #include "skin/geometry.h"
-#include "toolbar/edit_history.h"
+#include "workplace/edit_history.h"
 #include "toolbar/tool_bar_design.h"
 #include "toolbar/tool_bar_layout.h"
-#include "toolbar/project_commands_rules.h"
+#include "workplace/project_commands_rules.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -52,7 +52,7 @@ TfmToolBar::TfmToolBar(MainWindowHost& main, QWidget* owner, TfmToolBarOptions o
     // Both start true, so that the first expand below runs its whole path and the unlock in it
     // switches no mode.
     FCollapsed = true;
-    FTransparentForm = true;
+    m_work.SetOverlayMode(true);
 
     setObjectName(QStringLiteral("fmToolBar"));
     setWindowTitle(text(design::kCaption));
@@ -86,7 +86,7 @@ TfmToolBar::TfmToolBar(MainWindowHost& main, QWidget* owner, TfmToolBarOptions o
 
     // Any free spot of the picture drags the panel, in overlay mode only.
     m_dragger = new WindowDragger(this, [this](const QPoint& windowPos) {
-        return layout::PressDrags(FTransparentForm, IsInControl(windowPos.x(), windowPos.y()));
+        return layout::PressDrags(m_work.OverlayMode(), IsInControl(windowPos.x(), windowPos.y()));
     });
     connectControls();
     installHistory();
@@ -188,9 +188,9 @@ void TfmToolBar::connectControls()
     }
     // A slider dragged or stepped with the keys is one undo step until the button or key is let go.
     connect(slider, &GaugeBar::changed, this,
-            [this] { run([this] { FHistory->record(tr("Transparency"), [this] { sliderChange(); }, 1); }); });
+            [this] { run([this] { m_work.History().record(tr("Transparency"), [this] { sliderChange(); }, 1); }); });
     connect(slideThickness, &GaugeBar::changed, this, [this] {
-        run([this] { FHistory->record(tr("Line thickness"), [this] { slideThicknessChange(); }, 2); });
+        run([this] { m_work.History().record(tr("Line thickness"), [this] { slideThicknessChange(); }, 2); });
     });
 }
 
@@ -293,9 +293,6 @@ void TfmToolBar::SwitchToGroupButtons()
     btnUnGroup->show();
 }
 
-// As designed, the same as SwitchToGroupButtons: Ok and Apply never show.
-void TfmToolBar::SwitchToApplyButtons() { SwitchToGroupButtons(); }
-
 // ---- hit testing ------------------------------------------------------------------------------------
 
 QWidget* TfmToolBar::GetControlFromPoint(int X, int Y) const
@@ -314,8 +311,6 @@ QWidget* TfmToolBar::GetControlFromPoint(int X, int Y) const
 bool TfmToolBar::IsInBila(int X, int Y) const { return layout::ContainsInclusive(FBilaRect, QPoint(X, Y)); }
 
 // ---- the window's handlers --------------------------------------------------------------------------
-
-void TfmToolBar::FormShow() {}
 
 void TfmToolBar::closeEvent(QCloseEvent* event)
 {
@@ -345,7 +340,7 @@ void TfmToolBar::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TfmToolBar::FormDblClick(QPoint windowPos)
 {
-    if (layout::DoubleClickToggles(FTransparentForm, m_main.TransparentWnd(), IsInBila(windowPos.x(), windowPos.y())))
+    if (layout::DoubleClickToggles(m_work.OverlayMode(), m_main.TransparentWnd(), IsInBila(windowPos.x(), windowPos.y())))
         SetCollapsed(!FCollapsed);
 }
 
@@ -362,7 +357,7 @@ bool TfmToolBar::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Leave:
         // The wheel over a slider is one undo step until the mouse leaves it.
         if (watched == slider || watched == slideThickness)
-            FHistory->endMerge();
+            m_work.History().endMerge();
         if (m_underMouse == watched)
             m_underMouse = nullptr;
         QTimer::singleShot(0, this, [this] { hoverChanged(); });
@@ -370,13 +365,13 @@ bool TfmToolBar::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
         if (event->type() == QEvent::MouseButtonRelease && (watched == slider || watched == slideThickness))
-            FHistory->endMerge();
+            m_work.History().endMerge();
         QTimer::singleShot(0, this, [this] { UpdateLayeredWindow(); });
         break;
     case QEvent::KeyRelease:
         // A held key steps the slider with repeated presses: one undo step until it is let go.
         if ((watched == slider || watched == slideThickness) && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
-            FHistory->endMerge();
+            m_work.History().endMerge();
         break;
     default:
         break;
@@ -388,7 +383,7 @@ bool TfmToolBar::eventFilter(QObject* watched, QEvent* event)
 
 void TfmToolBar::SelectionDrawn(const QRect& selection)
 {
-    SetLastSelection(selection);
+    m_work.SetLastSelection(selection);
     btnNext->setEnabled(true);
     UpdateLayeredWindow();
 }

@@ -3,7 +3,7 @@
 // the tables of wizard_rules.h; each row's action is one member here.
 #include "toolbar/tool_bar.h"
 
-#include "app/main_window_host.h"
+#include "toolbar/main_window_host.h"
 #include "image/qt/qimage_convert.h"
 #include "image/stretch.h"
 #include "model/orvo_custom_view.h"
@@ -12,10 +12,10 @@
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/skin_button.h"
 #include "platform/widgets/skinning.h"
-#include "toolbar/edit_history.h"
-#include "toolbar/view_buttons.h"
-#include "toolbar/wizard_pages.h"
-#include "toolbar/wizard_rules.h"
+#include "workplace/edit_history.h"
+#include "workplace/view_buttons.h"
+#include "workplace/wizard_pages.h"
+#include "workplace/wizard_rules.h"
 
 namespace orvo {
 
@@ -25,38 +25,11 @@ using wizard_rules::WizardState;
 
 // ---- wizard state ----------------------------------------------------------------------------------
 
-WizardState TfmToolBar::CurrentWizardState() const
-{
-    wizard_rules::WizardFacts facts;
-    if (m_pages) {
-        facts.libraryVisible = m_pages->LibraryVisible();
-        facts.patientPageVisible = m_pages->PatientPageVisible();
-        facts.photoPageVisible = m_pages->PhotoPageVisible();
-    }
-    facts.overlayMode = TransparentForm();
-    facts.hasCurrentView = FCurrentView != nullptr;
-    return wizard_rules::deriveWizardState(facts);
-}
-
-bool TfmToolBar::IsWizardPageVisible() const { return wizard_rules::isWizardPageVisible(CurrentWizardState()); }
-
-void TfmToolBar::SetWizardPages(WizardPages* pages) { m_pages = pages; }
-
 // ---- Next --------------------------------------------------------------------------------------------
 
 void TfmToolBar::btnNextClick()
 {
-    wizard_rules::NextFacts facts;
-    facts.state = CurrentWizardState();
-    facts.allTeethOk = AllTheetsOk();
-    facts.atLeastOneContour = AtLeastOneContour();
-    const SurfaceLayer* calibration = CurrentLayer();
-    facts.applicableSelection = wizard_rules::isApplicableSelection(
-        workArea()->selection(), calibration ? QSize(calibration->displayWidth(), calibration->displayHeight()) : QSize());
-    facts.imageSelected = FCurrentView && FCurrentView->IsImageSelected();
-    facts.axesSelected = FCurrentView && FCurrentView->IsAxesSelected();
-
-    const wizard_rules::NextRow& row = wizard_rules::chooseNext(facts);
+    const wizard_rules::NextRow& row = wizard_rules::chooseNext(m_work.CurrentNextFacts());
     switch (row.action) {
     case NextAction::CloseLibrary: NextCloseLibrary(); break;
     case NextAction::ShowPhotoPage: NextShowPhotoPage(); break;
@@ -75,26 +48,26 @@ void TfmToolBar::btnNextClick()
 
 void TfmToolBar::NextCloseLibrary()
 {
-    if (m_pages)
-        m_pages->CloseLibrary();
-    SetCurrentView(FCurrentView);
+    if (m_work.Pages())
+        m_work.Pages()->CloseLibrary();
+    SetCurrentView(m_work.CurrentView());
 }
 
 void TfmToolBar::NextShowPhotoPage()
 {
-    if (m_pages) {
-        m_pages->ClosePatientPage();
-        m_pages->StartPhotoPage();
+    if (m_work.Pages()) {
+        m_work.Pages()->ClosePatientPage();
+        m_work.Pages()->StartPhotoPage();
     }
     btnBack->setEnabled(true);
 }
 
 void TfmToolBar::NextStartViews()
 {
-    if (m_pages)
-        m_pages->ClosePhotoPage();
+    if (m_work.Pages())
+        m_work.Pages()->ClosePhotoPage();
     StartSelection();
-    FViewList->SetIsLoaded(true);
+    m_work.Project()->SetIsLoaded(true);
     btnBack->setEnabled(true);
     btnNext->setEnabled(true);
 }
@@ -102,22 +75,22 @@ void TfmToolBar::NextStartViews()
 void TfmToolBar::NextFinaliseOverlay()
 {
     btnNext->setEnabled(false);
-    SaveLayersToView();
-    FinaliseLayer();
+    m_work.SaveLayersToView();
+    m_work.FinaliseLayer();
 }
 
 void TfmToolBar::NextFinaliseCalibration()
 {
-    FinaliseLayer();
+    m_work.FinaliseLayer();
     btnNext->setEnabled(false);
 }
 
 void TfmToolBar::NextApplySelection()
 {
     // One step with Next's own follow-up, so that redoing it gives the tool bar as Next left it.
-    FHistory->record(tr("Apply the calibration"), [this] {
-        btnApplyClick();
-        btnNext->setEnabled(AllTheetsOk());
+    m_work.History().record(tr("Apply the calibration"), [this] {
+        m_work.ApplySelection();
+        btnNext->setEnabled(m_work.AllTheetsOk());
     });
 }
 
@@ -132,7 +105,7 @@ void TfmToolBar::NextReportNoTooth()
 
 void TfmToolBar::btnBackClick()
 {
-    const wizard_rules::BackRow& row = wizard_rules::chooseBack({CurrentWizardState(), FViewList && FViewList->IsLoaded()});
+    const wizard_rules::BackRow& row = wizard_rules::chooseBack({CurrentWizardState(), m_work.Project() && m_work.Project()->IsLoaded()});
     switch (row.action) {
     case BackAction::LeaveLibrary: BackLeaveLibrary(); break;
     case BackAction::LeavePatientPage: BackLeavePatientPage(); break;
@@ -149,24 +122,24 @@ void TfmToolBar::BackLeaveLibrary()
 {
     btnNext->setEnabled(true);
     btnBack->setEnabled(false);
-    if (m_pages)
-        m_pages->CloseLibrary();
+    if (m_work.Pages())
+        m_work.Pages()->CloseLibrary();
     StartSelection();
 }
 
 void TfmToolBar::BackLeavePatientPage()
 {
-    if (m_pages)
-        m_pages->ClosePatientPage();
-    btnBack->setEnabled(FViewList->IsLoaded());
+    if (m_work.Pages())
+        m_work.Pages()->ClosePatientPage();
+    btnBack->setEnabled(m_work.Project()->IsLoaded());
     btnNext->setEnabled(true);
 }
 
 void TfmToolBar::BackToPatientPage()
 {
-    if (m_pages) {
-        m_pages->ClosePhotoPage();
-        m_pages->StartPatientPage();
+    if (m_work.Pages()) {
+        m_work.Pages()->ClosePhotoPage();
+        m_work.Pages()->StartPatientPage();
     }
     btnNext->setEnabled(true);
     btnBack->setEnabled(true);
@@ -174,8 +147,8 @@ void TfmToolBar::BackToPatientPage()
 
 void TfmToolBar::BackToCalibration()
 {
-    SaveLayersToView();
-    SwitchToApplyButtons();
+    m_work.SaveLayersToView();
+    SwitchToGroupButtons();
     // Only while coming back may a view whose lines are shown keep its outline contours on.
     IsSelectBackView = true;
     struct Reset {
@@ -188,8 +161,8 @@ void TfmToolBar::BackToCalibration()
 void TfmToolBar::BackReopenPhotoPage()
 {
     StartWorkLayout();
-    if (m_pages)
-        m_pages->StartPhotoPage();
+    if (m_work.Pages())
+        m_work.Pages()->StartPhotoPage();
     btnNext->setEnabled(true);
 }
 
@@ -197,7 +170,7 @@ void TfmToolBar::BackReopenPhotoPage()
 
 void TfmToolBar::SetViewList(TOrvoViews* value)
 {
-    FViewList = value;
+    m_work.SetProject(value);
     if (value)
         HookContours(value);
 }
@@ -223,10 +196,10 @@ SkinButton* TfmToolBar::ViewButton(int which) const
 
 void TfmToolBar::ContourChanged(TOrvoContour* Sender)
 {
-    if (!FViewList || FViewList->IsUpdating())
+    if (!m_work.Project() || m_work.Project()->IsUpdating())
         return;
-    if (FCurrentView) {
-        if (Sender->View() == FCurrentView)
+    if (m_work.CurrentView()) {
+        if (Sender->View() == m_work.CurrentView())
             ShowContourStates();
     } else if (Sender->ContourType() == ctImage) {
         SetupViewButton(Sender, ViewButton(view_buttons::buttonOfView(Sender->View()->ViewType())));
@@ -238,7 +211,7 @@ void TfmToolBar::ContourChanged(TOrvoContour* Sender)
 void TfmToolBar::ShowContourStates()
 {
     for (int i = 0; i < view_buttons::kViewButtonCount; ++i)
-        ViewButton(i)->setDown(FCurrentView->Contours(view_buttons::kViewButtons[std::size_t(i)].contour)->Active());
+        ViewButton(i)->setDown(m_work.CurrentView()->Contours(view_buttons::kViewButtons[std::size_t(i)].contour)->Active());
 }
 
 QImage TfmToolBar::ComposeViewPicture(const QString& name, TOrvoContour* contour)
@@ -279,7 +252,7 @@ void TfmToolBar::SetupContourButton(TOrvoContour* contour, SkinButton* button, c
 
 void TfmToolBar::ResetViewButton(SkinButton* button)
 {
-    SetupViewButton(FViewList->Views(vtVestibular)->Contours(ctImage), button);
+    SetupViewButton(m_work.Project()->Views(vtVestibular)->Contours(ctImage), button);
 }
 
 // ---- the current view --------------------------------------------------------------------------------
@@ -295,13 +268,11 @@ void TfmToolBar::SetCurrentView(TOrvoCustomView* Value)
     DrawingSurface* surface = workArea();
     // The surface holds the current view's markers: none (also after the last was deleted), ours,
     // or another program's block, which comes back as it was.
-    if (FCurrentView)
-        FCurrentView->ObjectStream() = surface->saveObjects();
-    FCurrentView = Value;
-    FCurrentContour = nullptr;
-    FCurrentTooth = -1;
+    if (m_work.CurrentView())
+        m_work.CurrentView()->ObjectStream() = surface->saveObjects();
+    m_work.EnterView(Value);
 
-    const bool loaded = FViewList && FViewList->IsLoaded();
+    const bool loaded = m_work.Project() && m_work.Project()->IsLoaded();
     btnBack->setEnabled(Value || loaded);
     btnNext->setEnabled(Value != nullptr);
     btnAnnotation->setEnabled(Value || loaded);
@@ -332,16 +303,16 @@ void TfmToolBar::SetCurrentView(TOrvoCustomView* Value)
             for (TOrvoContourType type : {ctInitial, ctOrdtodontic, ctProsthetic})
                 ViewButton(view_buttons::buttonOfContour(type).value())->setDown(Value->Contours(type)->Active());
         }
-        InitCurrentLayer();
+        m_work.InitCurrentLayer();
         surface->removeAllObjects();
         if (!Value->ObjectStream().empty())
             surface->loadObjects(Value->ObjectStream());
     } else {
-        ClearLayers();
+        m_work.ClearLayers();
         // Before the main window hands over the project there are no views to show.
-        if (FViewList) {
+        if (m_work.Project()) {
             for (TOrvoViewType type : kAllViewTypes)
-                SetupViewButton(FViewList->Views(type)->Contours(ctImage), ViewButton(view_buttons::buttonOfView(type)));
+                SetupViewButton(m_work.Project()->Views(type)->Contours(ctImage), ViewButton(view_buttons::buttonOfView(type)));
         }
         for (int i = 0; i < view_buttons::kViewButtonCount; ++i) {
             const auto& roles = view_buttons::kViewButtons[std::size_t(i)];
@@ -361,25 +332,17 @@ void TfmToolBar::SetCurrentView(TOrvoCustomView* Value)
 
 void TfmToolBar::ViewButtonClick(int which)
 {
-    if (IsWizardPageVisible() || !FViewList)
+    if (IsWizardPageVisible() || !m_work.Project())
         return;
     const auto& roles = view_buttons::kViewButtons[std::size_t(which)];
     SkinButton* button = ViewButton(which);
-    if (!FCurrentView) {
-        SetCurrentView(FViewList->Views(roles.view));
+    if (!m_work.CurrentView()) {
+        SetCurrentView(m_work.Project()->Views(roles.view));
     } else if (roles.contour == ctImage) {
-        FHistory->record(tr("Show or hide the photo"), [&] {
-            FCurrentView->Contours(ctImage)->SetActive(button->isDown());
-            UpdateCurrentContour();
-            if (TransparentForm()) {
-                SaveLayersToView();
-                AddToothLayers(false, nullptr, false);
-            } else {
-                InitCurrentLayer();
-            }
-        });
+        m_work.History().record(tr("Show or hide the photo"), [&] { m_work.ShowPhoto(button->isDown()); });
     } else {
-        FHistory->record(tr("Show or hide a drawing"), [&] { SetContourActive(roles.contour, button->isDown()); });
+        m_work.History().record(tr("Show or hide a drawing"),
+                                [&] { m_work.SetContourActive(roles.contour, button->isDown()); });
     }
     UpdateLayeredWindow();
 }
@@ -389,31 +352,18 @@ void TfmToolBar::btnProfileClick() { ViewButtonClick(view_buttons::btnProfile); 
 void TfmToolBar::btnOcclusalClick() { ViewButtonClick(view_buttons::btnOcclusal); }
 void TfmToolBar::btn12HourClick() { ViewButtonClick(view_buttons::btn12Hour); }
 
-void TfmToolBar::SetContourActive(TOrvoContourType AContourType, bool AEnabled)
-{
-    const bool overlay = TransparentForm();
-    FCurrentView->Contours(AContourType)->SetActive(AEnabled);
-    if (overlay) {
-        SaveLayersToView();
-        AddToothLayers(false, nullptr, false);
-    } else {
-        UpdateCurrentContour();
-    }
-    RefreshCurrentLayer();
-}
-
 void TfmToolBar::UpdateCurrentContour()
 {
-    FCurrentContour = FCurrentView ? FCurrentView->GetSelectedContour() : nullptr;
+    m_work.SelectCurrentContour();
     workArea()->deselect();
     m_main.UpdateTooth();
-    btnColor->setEnabled(IsContourContour());
+    btnColor->setEnabled(m_work.IsContourContour());
     if (btnColor->isEnabled())
-        if (const auto picture = view_buttons::colorPictureName(FCurrentContour->Color()))
+        if (const auto picture = view_buttons::colorPictureName(m_work.CurrentContour()->Color()))
             UpdateButton(btnColor, text(*picture));
     UpdateToothSelection();
     UpdateSliders();
-    if (FCurrentView && FCurrentView->IsAxesSelected() && !btnNext->isEnabled())
+    if (m_work.CurrentView() && m_work.CurrentView()->IsAxesSelected() && !btnNext->isEnabled())
         btnNext->setEnabled(true);
 }
 
@@ -421,11 +371,7 @@ void TfmToolBar::UpdateCurrentContour()
 
 void TfmToolBar::SetContourColor(Color Value)
 {
-    FContourColor = Value;
-    if (IsContourContour()) {
-        FCurrentContour->SetColor(Value);
-        RefreshCurrentLayer();
-    }
+    m_work.ChooseContourColor(Value);
     UpdateLayeredWindow();
 }
 
@@ -454,17 +400,7 @@ void TfmToolBar::btnAnnotationClick()
 
 void TfmToolBar::SetCurrentTooth(int Value)
 {
-    FCurrentTooth = Value;
-    FLastSelection = QRect(0, 0, 0, 0);
-    DrawingSurface* surface = workArea();
-    if (FCurrentView && FCurrentView->GetTeethByIndex(Value)) {
-        surface->setMouseInteraction(MouseInteraction::Select);
-        // The box is drawn on the calibration picture, whatever a click made current before.
-        if (CurrentLayer())
-            surface->setCurrentLayer(1);
-    } else {
-        surface->setMouseInteraction(MouseInteraction::MoveResizeLayers);
-    }
+    m_work.ChooseTooth(Value);
     UpdateLayeredWindow();
 }
 
@@ -476,9 +412,8 @@ void TfmToolBar::EnableNext()
 
 void TfmToolBar::UpdateToothSelection()
 {
-    const bool pageOpen = m_pages && (m_pages->PatientPageVisible() || m_pages->PhotoPageVisible());
-    if (!pageOpen) {
-        if (TransparentForm() || !AtLeastOneContour())
+    if (!m_work.IsPatientOrPhotoPageOpen()) {
+        if (TransparentForm() || !m_work.AtLeastOneContour())
             m_main.CloseSelectTooth();
         else
             m_main.SelectTooth();
@@ -490,11 +425,11 @@ void TfmToolBar::UpdateToothSelection()
 
 void TfmToolBar::StartSelection()
 {
-    if (!FViewList)
+    if (!m_work.Project())
         return;
     btnSave->setEnabled(true);
     for (int i = 0; i < view_buttons::kViewButtonCount; ++i)
-        ViewButton(i)->setEnabled(FViewList->Views(view_buttons::kViewButtons[std::size_t(i)].view)->Enabled());
+        ViewButton(i)->setEnabled(m_work.Project()->Views(view_buttons::kViewButtons[std::size_t(i)].view)->Enabled());
     for (view_buttons::ViewButton which : view_buttons::kStartOrder) {
         SkinButton* button = ViewButton(which);
         if (button->isEnabled()) {
@@ -513,16 +448,14 @@ void TfmToolBar::StopSelection()
 
 void TfmToolBar::StartWorkLayout()
 {
-    ClearLayers();
-    if (m_pages) {
-        m_pages->ClosePatientPage();
-        m_pages->ClosePhotoPage();
+    m_work.ClearLayers();
+    if (m_work.Pages()) {
+        m_work.Pages()->ClosePatientPage();
+        m_work.Pages()->ClosePhotoPage();
     }
     m_main.CloseSelectTooth();
     m_main.CloseSelectColor();
-    FCurrentContour = nullptr;
-    FCurrentView = nullptr;
-    FCurrentLayer = nullptr;
+    m_work.LeaveViews();
     if (m_main.BackImage() != QLatin1String("workForm"))
         m_main.SetBackImage(QStringLiteral("workForm"));
 }

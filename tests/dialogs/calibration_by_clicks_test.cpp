@@ -104,7 +104,7 @@ TEST_F(CalibrationByClicks, AViewKeepsAnotherProgramsBlockAndLosesADeletedMarker
     toolBar->btnNext->setEnabled(true);
     clickNextUntil([&] { return toolBar->CurrentView() == view(vtVestibular); });
     EXPECT_EQ(surface()->objectCount(), 0) << "the view opens, its markers not shown";
-    toolBar->SaveLayersToView();
+    toolBar->Work().SaveLayersToView();
     EXPECT_EQ(view(vtVestibular)->ObjectStream(), foreign) << "kept as it came";
 
     // The occlusal view with one marker of ours, which the user deletes before leaving it.

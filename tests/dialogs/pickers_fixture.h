@@ -3,7 +3,7 @@
 // tool bar for the main window's side and a fake one for the pickers' side, real X clicks.
 #include "app/main_window.h"
 #include "dialogs/enter_adnotation.h"
-#include "dialogs/picker_hosts.h"
+#include "workplace/picker_hosts.h"
 #include "dialogs/select_color.h"
 #include "dialogs/tooth_selection.h"
 #include "mainform/recording_tool_bar.h"

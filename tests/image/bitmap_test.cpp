@@ -1,7 +1,6 @@
 #include "image/bitmap.h"
 #include "image/pixel_pool.h"
 #include "image/errors.h"
-#include "image/layer.h"
 
 #include <gtest/gtest.h>
 
@@ -59,20 +58,6 @@ TEST(Bitmap, RefusesSizesOverTheLimits)
     EXPECT_THROW(Bitmap(-1, 1), ImageError);
     EXPECT_NO_THROW(Bitmap::checkSize(10'000, 10'000));
 }
-
-TEST(Layer, AngleSetterTakesNextCentreAndDropsWholeTurns)
-{
-    Layer l;
-    l.fRotateCenterX = 0.25;
-    l.fRotateCenterY = 0.75;
-    l.setRotate(720.0);
-    EXPECT_EQ(l.Rotate, 0.0);
-    EXPECT_EQ(l.RotateCenterX, 0.25);
-    EXPECT_EQ(l.RotateCenterY, 0.75);
-    l.setRotate(-90.0);
-    EXPECT_EQ(l.Rotate, -90.0);
-}
-
 // A large picture's memory goes to the next large picture of about its size instead of back to
 // the system, with none of the old pixels showing through; releasing the pool gives it all back.
 TEST(PixelPool, ReusesLargeBlocksForPicturesOfTheirSize)

@@ -1,6 +1,6 @@
 #pragma once
 // A tool bar for the main window's tests: a small real window, recording every call it receives.
-#include "app/tool_bar_interface.h"
+#include "toolbar/tool_bar_interface.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -6,8 +6,8 @@
 #include "app/startup.h"
 #include "platform/desktop/testing/scripted_user_dialogs.h"
 #include "skin/data_folder.h"
-#include "toolbar/snapshot_files.h"
-#include "toolbar/view_buttons.h"
+#include "workplace/snapshot_files.h"
+#include "workplace/view_buttons.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "model_fixture.h"
 
+#include "model/layer.h"
 #include "model/orvo_views.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +354,19 @@ TEST(OrvoViews, TestImagesAreTheDefaultsAsLoadedPictures)
         EXPECT_TRUE(contour->IniBitmap().sharesBufferWith(contour->DefaultIE()));
         EXPECT_TRUE(contour->Inited());
     }
+}
+
+TEST(Layer, AngleSetterTakesNextCentreAndDropsWholeTurns)
+{
+    Layer l;
+    l.fRotateCenterX = 0.25;
+    l.fRotateCenterY = 0.75;
+    l.setRotate(720.0);
+    EXPECT_EQ(l.Rotate, 0.0);
+    EXPECT_EQ(l.RotateCenterX, 0.25);
+    EXPECT_EQ(l.RotateCenterY, 0.75);
+    l.setRotate(-90.0);
+    EXPECT_EQ(l.Rotate, -90.0);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // ORVO_SCREENSHOT_DIR names the folder to write it into.
 #include "toolbar/workflow_fixture.h"
 
-#include "dialogs/image_library.h"
+#include "app/image_library_link.h"
 #include "image/jpeg_codec.h"
 #include "image/png_codec.h"
 #include "image/stretch.h"
@@ -12,7 +12,7 @@
 #include "model/orvo_tooth.h"
 #include "platform/desktop/desktop_capture.h"
 #include "skin/geometry.h"
-#include "toolbar/snapshot_list.h"
+#include "workplace/snapshot_list.h"
 
 #include <QTest>
 
@@ -27,7 +27,7 @@ TEST_F(LibraryScreenshot, ThreeSnapshotsInTheLibrary)
     if (folder.isEmpty())
         GTEST_SKIP() << "ORVO_SCREENSHOT_DIR is not set";
     TfmImageLibrary library(main.get());
-    toolBar->SetImageLibrary(&library);
+    toolBar->SetImageLibrary(std::make_unique<ImageLibraryLink>(&library));
     views()->SetPatientName("Smith");
 
     TOrvoCustomView* v = view(vtVestibular);

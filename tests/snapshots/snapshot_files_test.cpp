@@ -1,8 +1,8 @@
 // Where snapshots go and what they are called, the list that names them, and the writer that
 // saves them off the user-interface thread.
-#include "toolbar/snapshot_files.h"
-#include "toolbar/snapshot_list.h"
-#include "toolbar/snapshot_writer.h"
+#include "workplace/snapshot_files.h"
+#include "workplace/snapshot_list.h"
+#include "workplace/snapshot_writer.h"
 
 #include "image/jpeg_codec.h"
 

@@ -2,7 +2,7 @@
 // names, the picture against what Qt grabs of the windows, and a file that cannot be written.
 #include "app/main_window.h"
 #include "app/main_window_picker_host.h"
-#include "dialogs/image_library.h"
+#include "app/image_library_link.h"
 #include "image/jpeg_codec.h"
 #include "image/qt/qimage_convert.h"
 #include "model/orvo_views.h"
@@ -11,10 +11,10 @@
 #include "platform/desktop/testing/x11_session.h"
 #include "platform/widgets/skin_button.h"
 #include "skin/data_folder.h"
-#include "toolbar/snapshot_list.h"
+#include "workplace/snapshot_list.h"
 #include "toolbar/tool_bar.h"
-#include "toolbar/wizard_pages.h"
-#include "toolbar/wizard_rules.h"
+#include "workplace/wizard_pages.h"
+#include "workplace/wizard_rules.h"
 #include "dialogs/image_library_strip.h"
 #include "model/orvo_custom_view.h"
 
@@ -61,7 +61,7 @@ protected:
         library = std::make_unique<TfmImageLibrary>(main.get());
         toolBar = std::make_unique<TfmToolBar>(*main);
         main->SetToolBar(toolBar.get());
-        toolBar->SetImageLibrary(library.get());
+        toolBar->SetImageLibrary(std::make_unique<ImageLibraryLink>(library.get()));
         toolBar->SetSnapshotClock([this] { return now; });
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get(), testing::kPatientWaitMs));

@@ -90,30 +90,6 @@ TEST_P(SurfaceLayers, LayersConvertToAndFromTheRecordWithoutLoss)
     EXPECT_TRUE(back.bitmap.sharesBufferWith(record.bitmap));
 }
 
-TEST_P(SurfaceLayers, RotationIsBakedOnlyWhenTheHandlerAgrees)
-{
-    const int i = addLayer(100, 100, 40, 20);
-    surface->layer(i).Rotate = 90;
-    EXPECT_FALSE(surface->fixLayerRotation(i)) << "no handler: the rotation stays a property";
-
-    std::vector<int> asked;
-    surface->layer(i).OnFixRotation = [&](int index) {
-        asked.push_back(index);
-        return false;
-    };
-    EXPECT_FALSE(surface->fixLayerRotation(i));
-    EXPECT_EQ(asked, std::vector<int>{i});
-    EXPECT_EQ(surface->layer(i).Rotate, 90);
-    EXPECT_EQ(surface->layer(i).bitmap.width(), 40);
-
-    surface->layer(i).OnFixRotation = [](int) { return true; };
-    EXPECT_TRUE(surface->fixLayerRotation(i));
-    const SurfaceLayer& l = surface->layer(i);
-    EXPECT_EQ(l.Rotate, 0);
-    EXPECT_EQ(QSize(l.bitmap.width(), l.bitmap.height()), QSize(20, 40));
-    EXPECT_EQ(QPoint(l.PosX, l.PosY), QPoint(110, 90)) << "the turned picture keeps its centre";
-}
-
 // Counts paint events and collects what they painted.
 struct PaintSpy : QObject {
     explicit PaintSpy(QWidget& w) { w.installEventFilter(this); }

@@ -108,11 +108,6 @@ TEST_P(SurfaceMouse, TurningACornerGripRotatesAroundTheCentre)
 {
     surface->setMouseInteraction(MouseInteraction::MoveRotateLayers);
     const int i = addLayer(300, 200, 100, 60);
-    int asked = 0;
-    surface->layer(i).OnFixRotation = [&](int) {
-        ++asked;
-        return false;
-    };
     LayerEvents events(*surface);
     const QPointF centre = boxPoint(i, 0.5, 0.5);
     const QPointF corner = boxPoint(i, 1, 0);
@@ -133,7 +128,6 @@ TEST_P(SurfaceMouse, TurningACornerGripRotatesAroundTheCentre)
     EXPECT_NEAR(l.Rotate, 90.0, 1.0);
     EXPECT_EQ(posOf(l), QPoint(300, 200)) << "the centre stays where it was";
     EXPECT_EQ(l.bitmap.width(), 100) << "the rotation is never baked into the picture";
-    EXPECT_EQ(asked, 1);
     EXPECT_EQ(events.count(LayerEvent::ielRotated), 1);
 }
 

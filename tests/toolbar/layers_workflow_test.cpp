@@ -38,7 +38,7 @@ TEST_F(Layers, TheCalibrationLayerIsTheCompositeCentredInTheSurface)
     buildProject();
     leavePhotoPage();
     ASSERT_EQ(surface()->layerCount(), 2);
-    ASSERT_NE(toolBar->CurrentLayer(), nullptr);
+    ASSERT_NE(toolBar->Work().CurrentLayer(), nullptr);
     const SurfaceLayer& layer = surface()->layer(1);
     EXPECT_TRUE(layer.bitmap == view(vtVestibular)->ContoursImages(true, true));
     // Centred in the widget: the background picture's own centring (its margin) is taken off.
@@ -87,7 +87,7 @@ TEST_F(Layers, PickingAToothAfterAClickOnEmptySurfaceStillSelectsOnTheCalibratio
     drawSelection(QRect(10, 20, 30, 40));
     EXPECT_EQ(surface()->selectionLayer(), 1);
     EXPECT_EQ(surface()->selection(), QRect(10, 20, 30, 40));
-    EXPECT_EQ(toolBar->LastSelection(), QRect(10, 20, 30, 40));
+    EXPECT_EQ(toolBar->Work().LastSelection(), QRect(10, 20, 30, 40));
     EXPECT_TRUE(toolBar->btnNext->isEnabled());
 
     toolBar->SetCurrentTooth(-1); // no tooth: layers again

@@ -9,7 +9,7 @@
 #include "platform/desktop/testing/x11_session.h"
 #include "platform/surface/surface_readout.h"
 #include "platform/surface/vector_object_format.h"
-#include "toolbar/snapshot_list.h"
+#include "workplace/snapshot_list.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -91,7 +91,7 @@ protected:
 TEST_F(Measure, KeyMAndTwoClicksGiveTheViewItsScaleAndTheReadoutShowsIt)
 {
     placeThreeTeeth();
-    ASSERT_FALSE(toolBar->Scale());
+    ASSERT_FALSE(toolBar->Work().Scale());
     views()->SetIsSaved(true);
 
     tapKey(XK_m);
@@ -107,12 +107,12 @@ TEST_F(Measure, KeyMAndTwoClicksGiveTheViewItsScaleAndTheReadoutShowsIt)
     const NumberRequest& asked = dialogs.asked()[0].number;
     EXPECT_EQ(asked.label, QStringLiteral("Length of the line in millimetres:"));
     EXPECT_EQ(asked.caption, QStringLiteral("Scale"));
-    ASSERT_TRUE(toolBar->Scale());
-    EXPECT_NEAR(*toolBar->Scale(), 25.0 / 250.0, 1e-9);
+    ASSERT_TRUE(toolBar->Work().Scale());
+    EXPECT_NEAR(*toolBar->Work().Scale(), 25.0 / 250.0, 1e-9);
     EXPECT_FALSE(views()->IsSaved()) << "a new scale is unsaved work";
 
     // The readout came on with the scale: three teeth and the pair 11→12 (21→22 lacks 22).
-    EXPECT_TRUE(toolBar->ReadoutShown());
+    EXPECT_TRUE(toolBar->Work().ReadoutShown());
     EXPECT_EQ(labelTexts(), (QStringList{QString::fromUtf8("21: 4.0 \u00d7 5.2 mm\nw/h 77 %"),
                                          QString::fromUtf8("12: 3.0 \u00d7 4.8 mm\nw/h 63 %"),
                                          QString::fromUtf8("11: 4.0 \u00d7 5.2 mm\nw/h 77 %"), QStringLiteral("12/11 75 %")}));
@@ -126,10 +126,10 @@ TEST_F(Measure, KeyMAndTwoClicksGiveTheViewItsScaleAndTheReadoutShowsIt)
 
     // Setting the scale is one undo step; undone, the view has no scale again, and redone it has.
     toolBar->Undo();
-    EXPECT_FALSE(toolBar->Scale()) << "undone";
+    EXPECT_FALSE(toolBar->Work().Scale()) << "undone";
     toolBar->Redo();
-    ASSERT_TRUE(toolBar->Scale()) << "redone";
-    EXPECT_NEAR(*toolBar->Scale(), 25.0 / 250.0, 1e-9);
+    ASSERT_TRUE(toolBar->Work().Scale()) << "redone";
+    EXPECT_NEAR(*toolBar->Work().Scale(), 25.0 / 250.0, 1e-9);
 }
 
 TEST_F(Measure, ShiftMTellsTheWidthOfTheCurrentTooth)
@@ -146,8 +146,8 @@ TEST_F(Measure, ShiftMTellsTheWidthOfTheCurrentTooth)
     ASSERT_EQ(dialogs.asked().size(), 1u);
     EXPECT_EQ(dialogs.asked()[0].number.label, QStringLiteral("Width of tooth 12 in millimetres:"));
     EXPECT_DOUBLE_EQ(dialogs.asked()[0].number.value, 8.5) << "without a scale, a usual incisor";
-    ASSERT_TRUE(toolBar->Scale());
-    EXPECT_NEAR(*toolBar->Scale(), 6.75 / 45, 1e-12);
+    ASSERT_TRUE(toolBar->Work().Scale());
+    EXPECT_NEAR(*toolBar->Work().Scale(), 6.75 / 45, 1e-12);
     EXPECT_TRUE(labelTexts().contains(QString::fromUtf8("12: 6.8 \u00d7 10.8 mm\nw/h 63 %")));
 
     // Asked again, the input proposes what the tooth now measures.
@@ -155,7 +155,7 @@ TEST_F(Measure, ShiftMTellsTheWidthOfTheCurrentTooth)
     tapKey(XK_M, true);
     ASSERT_EQ(dialogs.asked().size(), 2u);
     EXPECT_NEAR(dialogs.asked()[1].number.value, 6.75, 1e-9);
-    EXPECT_NEAR(*toolBar->Scale(), 6.75 / 45, 1e-12) << "cancelled: the scale stays";
+    EXPECT_NEAR(*toolBar->Work().Scale(), 6.75 / 45, 1e-12) << "cancelled: the scale stays";
 
     // The photo layer or the background is no tooth.
     dialogs.clear();
@@ -167,13 +167,13 @@ TEST_F(Measure, ShiftMTellsTheWidthOfTheCurrentTooth)
 TEST_F(Measure, KeyPShowsAndHidesTheReadoutLockedAndUnlockedAndInSnapshots)
 {
     placeThreeTeeth();
-    toolBar->SetScale(0.1);
-    ASSERT_FALSE(toolBar->ReadoutShown());
+    toolBar->Work().SetScale(0.1);
+    ASSERT_FALSE(toolBar->Work().ReadoutShown());
     const QImage before = screen();
     EXPECT_TRUE(surface()->readoutLabels().empty());
 
     tapKey(XK_p);
-    ASSERT_TRUE(toolBar->ReadoutShown());
+    ASSERT_TRUE(toolBar->Work().ReadoutShown());
     ASSERT_EQ(surface()->readoutLabels().size(), 4u);
     const std::vector<QRect> boxes = labelBoxes();
     EXPECT_TRUE(showsLabelTextSoon(boxes[0], surface()->readoutStyle.text.rgb()));
@@ -196,7 +196,7 @@ TEST_F(Measure, KeyPShowsAndHidesTheReadoutLockedAndUnlockedAndInSnapshots)
     EXPECT_TRUE(showsLabelTextSoon(boxes[0], surface()->readoutStyle.text.rgb()));
 
     tapKey(XK_p);
-    EXPECT_FALSE(toolBar->ReadoutShown());
+    EXPECT_FALSE(toolBar->Work().ReadoutShown());
     EXPECT_TRUE(surface()->readoutLabels().empty());
     EXPECT_FALSE(showsLabelText(screen(), boxes[0], surface()->readoutStyle.text.rgb()));
 
@@ -210,8 +210,8 @@ TEST_F(Measure, KeyPShowsAndHidesTheReadoutLockedAndUnlockedAndInSnapshots)
 TEST_F(Measure, TheLabelsFollowAToothBeingDragged)
 {
     placeThreeTeeth();
-    toolBar->SetScale(0.1);
-    toolBar->SetReadoutShown(true);
+    toolBar->Work().SetScale(0.1);
+    toolBar->Work().SetReadoutShown(true);
     const int layer = tooth(21)->LayerIndex();
     surface()->setCurrentLayer(layer);
     const QRect before = labelBoxes()[0];
@@ -227,7 +227,7 @@ TEST_F(Measure, KeyMInCalibrationAndEscapeCancels)
     buildProject();
     leavePhotoPage();
     ASSERT_FALSE(toolBar->TransparentForm());
-    ASSERT_NE(toolBar->CurrentLayer(), nullptr) << "Calibration";
+    ASSERT_NE(toolBar->Work().CurrentLayer(), nullptr) << "Calibration";
     focusSurface();
 
     tapKey(XK_m);
@@ -242,8 +242,8 @@ TEST_F(Measure, KeyMInCalibrationAndEscapeCancels)
     dialogs.answerNumber(12);
     clickAt(screenPos(QPoint(700, 400)));
     clickAt(screenPos(QPoint(700, 520)));
-    ASSERT_TRUE(toolBar->Scale());
-    EXPECT_NEAR(*toolBar->Scale(), 0.1, 1e-9);
+    ASSERT_TRUE(toolBar->Work().Scale());
+    EXPECT_NEAR(*toolBar->Work().Scale(), 0.1, 1e-9);
     EXPECT_EQ(QPoint(surface()->layer(1).PosX, surface()->layer(1).PosY), calibrationPos)
         << "the clicks of the line moved nothing";
 
@@ -253,7 +253,7 @@ TEST_F(Measure, KeyMInCalibrationAndEscapeCancels)
     clickAt(screenPos(QPoint(701, 401)));
     EXPECT_EQ(dialogs.messageTexts(),
               QStringList{QStringLiteral("The line is too short to measure. Press M again and click its two ends.")});
-    EXPECT_NEAR(*toolBar->Scale(), 0.1, 1e-9);
+    EXPECT_NEAR(*toolBar->Work().Scale(), 0.1, 1e-9);
 }
 
 TEST_F(Measure, LockedMDoesNothingAndSetUpWithoutCalibrationNeither)
@@ -273,7 +273,7 @@ TEST_F(Measure, TheScaleIsKeptPerViewThroughSaveAndLoad)
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
     placeThreeTeeth();
-    toolBar->SetScale(0.0625);
+    toolBar->Work().SetScale(0.0625);
 
     // The occlusal view has none of its own.
     for (int i = 0; i < 6 && toolBar->CurrentView(); ++i)
@@ -285,7 +285,7 @@ TEST_F(Measure, TheScaleIsKeptPerViewThroughSaveAndLoad)
     EXPECT_EQ(vectorObjectStreamVersion(view(vtVestibular)->ObjectStream()), 3);
     toolBar->btnOcclusal->click();
     ASSERT_EQ(toolBar->CurrentView(), view(vtOcclusar));
-    EXPECT_FALSE(toolBar->Scale()) << "the occlusal view was never measured";
+    EXPECT_FALSE(toolBar->Work().Scale()) << "the occlusal view was never measured";
     EXPECT_TRUE(view(vtOcclusar)->ObjectStream().empty());
 
     const QString path = files.filePath(QStringLiteral("scaled.cnt"));
@@ -294,13 +294,13 @@ TEST_F(Measure, TheScaleIsKeptPerViewThroughSaveAndLoad)
     ASSERT_TRUE(views()->IsSaved());
 
     toolBar->btnNew->click();
-    EXPECT_FALSE(toolBar->Scale());
+    EXPECT_FALSE(toolBar->Work().Scale());
     dialogs.answer(DialogButton::Yes);
     dialogs.answerFile(path);
     toolBar->btnLoad->click();
     ASSERT_EQ(toolBar->CurrentView(), view(vtVestibular));
-    ASSERT_TRUE(toolBar->Scale()) << "loaded with the view";
-    EXPECT_DOUBLE_EQ(*toolBar->Scale(), 0.0625);
+    ASSERT_TRUE(toolBar->Work().Scale()) << "loaded with the view";
+    EXPECT_DOUBLE_EQ(*toolBar->Work().Scale(), 0.0625);
     EXPECT_TRUE(view(vtOcclusar)->ObjectStream().empty()) << "still none for the other view";
 }
 

@@ -2,7 +2,7 @@
 // file: what each command asks, what it proposes, what it does to the project and the screen,
 // and that no path through them loses work.
 #include "toolbar/project_commands.h"
-#include "toolbar/project_commands_rules.h"
+#include "workplace/project_commands_rules.h"
 
 #include "file_access_guard.h"
 #include "project_work.h"

@@ -116,8 +116,8 @@ TEST_F(Screenshots, CalibrationAndOverlay)
     lateral.ResizedWidth = 100;
     lateral.ResizedHeight = 150;
     lateral.PosX += 18;
-    toolBar->SetScale(8.9 / 142);
-    toolBar->SetReadoutShown(true);
+    toolBar->Work().SetScale(8.9 / 142);
+    toolBar->Work().SetReadoutShown(true);
     shoot("overlay-readout.png");
 }
 

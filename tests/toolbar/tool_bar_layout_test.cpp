@@ -58,8 +58,6 @@ TEST(ToolBarLayout, EveryDesignedControlHasItsRowInControlOrder)
     ASSERT_EQ(rows.size(), std::size(order));
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].name, order[i]);
-    EXPECT_EQ(design::Actions().size(), 18u);
-    EXPECT_EQ(design::Actions()[9].caption, "12' Hour");
 }
 
 TEST(ToolBarLayout, TheTwoCollapsedButtonsLieWhollyOnTheBall)

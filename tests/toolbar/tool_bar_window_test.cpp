@@ -550,7 +550,7 @@ TEST_F(ToolBarWindow, TheMainWindowAsksByIntents)
     }
 
     main->workArea->setSelection(QRect(5, 6, 70, 80));
-    EXPECT_EQ(toolBar->LastSelection(), QRect(5, 6, 70, 80));
+    EXPECT_EQ(toolBar->Work().LastSelection(), QRect(5, 6, 70, 80));
     EXPECT_TRUE(toolBar->btnNext->isEnabled()) << "a drawn selection lets the wizard go on";
 }
 

@@ -11,7 +11,7 @@
 #include "platform/desktop/process_end.h"
 #include "platform/widgets/gauge_bar.h"
 #include "project_work.h"
-#include "toolbar/edit_history.h"
+#include "workplace/edit_history.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -67,7 +67,7 @@ protected:
     Picture picture(const QString& name)
     {
         const QString path = files.filePath(name);
-        toolBar->SaveLayersToView();
+        toolBar->Work().SaveLayersToView();
         WriteProjectFile(*views(), path);
         QTest::qWait(5);
         return {test::fileBytes(path), projectInfo(path), main->grab().toImage(), toolBar->LayeredBitmap()};
@@ -238,7 +238,7 @@ TEST_F(UndoTest, AnAppliedCalibrationIsUndoneToTheCalibrationPicture)
     surface()->deselect();
     const Picture calibration = picture(QStringLiteral("calibration.cnt"));
     surface()->setSelection(selection);
-    const WorkState before = toolBar->CaptureWork();
+    const WorkState before = toolBar->Work().CaptureWork();
 
     toolBar->btnNextClick();
     ASSERT_TRUE(toolBar->TransparentForm()) << "the tooth applied, overlay mode";
@@ -248,10 +248,10 @@ TEST_F(UndoTest, AnAppliedCalibrationIsUndoneToTheCalibrationPicture)
     toolBar->Undo();
     EXPECT_FALSE(toolBar->TransparentForm());
     EXPECT_FALSE(view(vtVestibular)->GetTeethByIndex(11)->Active());
-    EXPECT_NE(toolBar->CurrentLayer(), nullptr) << "the calibration layer again";
+    EXPECT_NE(toolBar->Work().CurrentLayer(), nullptr) << "the calibration layer again";
     EXPECT_EQ(toolBar->CurrentTooth(), 11);
     EXPECT_EQ(surface()->selection(), selection);
-    EXPECT_TRUE(sameWork(toolBar->CaptureWork(), before));
+    EXPECT_TRUE(sameWork(toolBar->Work().CaptureWork(), before));
     surface()->deselect();
     expectSame(calibration, picture(QStringLiteral("undone.cnt")), "undone");
 

@@ -74,7 +74,7 @@ TEST_F(WholeView, TwoTeethCutPlacedMovedResizedTurnedAndSaved)
     EXPECT_EQ(layer.bitmap.width(), 40) << "turned as a property, not baked";
 
     // Saved into the view: the model's records hold what the screen shows.
-    toolBar->SaveLayersToView();
+    toolBar->Work().SaveLayersToView();
     for (const TOrvoTooth* t : {t11, t21}) {
         SCOPED_TRACE(t->ToothIndex());
         EXPECT_TRUE(t->Layer().sameRecord(surface()->layer(t->LayerIndex())));

@@ -5,7 +5,7 @@
 #include "dialogs/load_patient_image.h"
 #include "dialogs/new_patient.h"
 #include "app/program_wizard_pages.h"
-#include "toolbar/wizard_rules.h"
+#include "workplace/wizard_rules.h"
 
 #include <QTest>
 

@@ -7,7 +7,7 @@
 #include "model/orvo_tooth.h"
 #include "platform/widgets/skin_button.h"
 #include "platform/widgets/skinning.h"
-#include "toolbar/wizard_rules.h"
+#include "workplace/wizard_rules.h"
 
 #include <QTest>
 
@@ -167,7 +167,7 @@ TEST_F(Wizard, BackFromEveryState)
     EXPECT_EQ(state(), WizardState::Calibration);
     EXPECT_EQ(toolBar->CurrentView(), view(vtVestibular)) << "the same view";
     EXPECT_EQ(surface()->layerCount(), 2) << "the calibration layer";
-    EXPECT_NE(toolBar->CurrentLayer(), nullptr);
+    EXPECT_NE(toolBar->Work().CurrentLayer(), nullptr);
 
     SCOPED_TRACE("calibration");
     toolBar->btnBackClick();

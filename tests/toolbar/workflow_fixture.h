@@ -9,7 +9,7 @@
 #include "platform/surface/drawing_surface.h"
 #include "platform/widgets/skin_button.h"
 #include "toolbar/tool_bar.h"
-#include "toolbar/wizard_pages.h"
+#include "workplace/wizard_pages.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "project_json.h"
 
 #include "model/orvo_views.h"
-#include "image/layer.h"
+#include "model/layer.h"
 #include "platform/surface/vector_object_format.h"
 
 #include <QJsonArray>

@@ -107,17 +107,6 @@ void DrawingSurface::setCurrentLayer(int index)
     updateSurface();
 }
 
-bool DrawingSurface::fixLayerRotation(int index)
-{
-    SurfaceLayer& l = layer(index);
-    if (l.Rotate == 0.0 || !l.OnFixRotation || !l.OnFixRotation(index))
-        return false;
-    m_renderer->bakeRotation(l, index == 0);
-    updateSurface();
-    emit imageChanged();
-    return true;
-}
-
 // ---- interaction ------------------------------------------------------------------------------
 
 void DrawingSurface::setMouseInteraction(MouseInteraction mode)

@@ -14,8 +14,7 @@
 //
 // Layers: index 0 is at the bottom and always exists (the background; created locked and not
 // selectable). Rotation is a property of a layer: degrees, counter-clockwise on screen, around
-// (RotateCenterX, RotateCenterY) of its displayed box; the picture is never rotated unless
-// fixLayerRotation() is asked and the layer's handler agrees.
+// (RotateCenterX, RotateCenterY) of its displayed box; the picture itself is never rotated.
 //
 // Changing a layer through layer(i) does not repaint by itself: call updateSurface() (which honours
 // lockUpdate()/unlockUpdate(); a locked batch repaints once at the last unlock). The prepared drawing copy of a layer
@@ -119,10 +118,6 @@ public:
 
     // Raises layerNotify for a change made from outside (a keyboard move, for example).
     void notifyLayer(int index, LayerEvent event) { emit layerNotify(index, event); }
-
-    // Bakes layer `index`'s rotation into its picture, if its OnFixRotation handler agrees.
-    // Returns whether it did.
-    bool fixLayerRotation(int index);
 
     // ---- interaction --------------------------------------------------------------------------
     MouseInteraction mouseInteraction() const { return m_interaction; }

@@ -1,7 +1,7 @@
 #pragma once
 // Where a layer lies on the widget: the one place that turns a layer's position, displayed size
 // and rotation into a transform. Plain functions, so that tests can check the arithmetic alone.
-#include "image/layer.h"
+#include "model/layer.h"
 
 #include <QPoint>
 #include <QPolygonF>

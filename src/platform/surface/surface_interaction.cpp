@@ -100,11 +100,8 @@ void SurfaceInteraction::release(const QMouseEvent& event)
             }
             break;
         case Drag::RotateLayer:
-            if (moved) {
+            if (moved)
                 emit m_surface.layerNotify(index, LayerEvent::ielRotated);
-                if (index < m_surface.layerCount())
-                    m_surface.fixLayerRotation(index);
-            }
             break;
         }
         if (m_surface.hasSelection() && !m_surface.m_selectionAnimation.isActive())

@@ -4,9 +4,8 @@
 //
 // A SurfaceLayer converts to an orvo::Layer by plain copy (slicing keeps all 31 record values and
 // the picture) and takes one back with assign(), which leaves the surface-only values alone.
-#include "image/layer.h"
+#include "model/layer.h"
 
-#include <functional>
 
 namespace orvo {
 
@@ -36,11 +35,6 @@ public:
     {
         return !m_screenPicture.isEmpty() && m_screenPictureOf.sharesBufferWith(bitmap) ? &m_screenPicture : nullptr;
     }
-
-    // Asked before the rotation would be baked into the picture (DrawingSurface::fixLayerRotation).
-    // Return false to keep the rotation a property of the layer. Without a handler the rotation is
-    // never baked.
-    std::function<bool(int layerIndex)> OnFixRotation;
 
 private:
     Bitmap m_screenPicture;

@@ -421,26 +421,4 @@ QRect SurfaceRenderer::layerPaintBounds(int index) const
     return boxBounds(layer, displayedSize(layer, index == 0), m_surface.margin()).adjusted(-reach, -reach, reach, reach);
 }
 
-void SurfaceRenderer::bakeRotation(SurfaceLayer& layer, bool isBackground)
-{
-    const QSize displayed = displayedSize(layer, isBackground);
-    const QRect bounds = boxBounds(layer, displayed, QPoint(0, 0)); // surface-picture pixels
-    QImage turned(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-    turned.fill(Qt::transparent);
-    {
-        QPainter painter(&turned);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.translate(-bounds.topLeft());
-        painter.setTransform(boxToWidget(layer, displayed, QPoint(0, 0)), true);
-        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(displayed)), toQImage(layer.bitmap));
-    }
-    layer.bitmap = fromQImage(turned);
-    layer.PosX = bounds.left();
-    layer.PosY = bounds.top();
-    layer.ResizedWidth = 0;
-    layer.ResizedHeight = 0;
-    layer.Rotate = 0.0;
-    forget(&layer);
-}
-
 } // namespace orvo

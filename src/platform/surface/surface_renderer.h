@@ -72,8 +72,6 @@ public:
     // A repaint of what changed was requested by other means (a drag repaints its own path).
     void noteRequested() { (void)changedRegion(); }
     std::int64_t scenePixelsPainted() const { return m_scenePixels; }
-    // Turns the layer's rotation into its picture (which grows to hold the turned box).
-    void bakeRotation(SurfaceLayer& layer, bool isBackground);
 
     // Widget pixels touched by drawing layer `index` with its frame and grips.
     QRect layerPaintBounds(int index) const;

@@ -1,4 +1,4 @@
-#include "dialogs/image_library_snapshot.h"
+#include "workplace/snapshot.h"
 
 #include "image/jpeg_codec.h"
 

@@ -1,4 +1,4 @@
-#include "toolbar/layer_stack.h"
+#include "workplace/layer_stack.h"
 
 #include "model/orvo_custom_view.h"
 #include "model/orvo_tooth.h"

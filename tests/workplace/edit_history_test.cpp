@@ -1,6 +1,6 @@
 // The history's own rules, over a plain work state instead of the windows: what becomes a step,
 // merging, nesting, and when the project counts as saved.
-#include "toolbar/edit_history.h"
+#include "workplace/edit_history.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "toolbar/view_buttons.h"
+#include "workplace/view_buttons.h"
 
 #include "image/merge.h"
 

@@ -7,7 +7,7 @@
 // snapshot after the other. Every write ends in `Written` or `Failed` (delivered to the thread the
 // receiver lives in); a snapshot is never dropped silently. The destructor finishes what is
 // queued, so nothing taken before the program ends is lost.
-#include "dialogs/image_library_snapshot.h"
+#include "workplace/snapshot.h"
 
 #include <QObject>
 #include <QSet>

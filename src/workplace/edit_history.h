@@ -13,7 +13,7 @@
 // leaves the saved flag to the edit, as before. A change made outside the history
 // (the wizard, the pages) makes that index unreachable, so the program never claims as saved work
 // that differs from the file.
-#include "toolbar/work_state.h"
+#include "workplace/work_state.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "toolbar/snapshot_writer.h"
+#include "workplace/snapshot_writer.h"
 
-#include "toolbar/snapshot_files.h"
+#include "workplace/snapshot_files.h"
 
 #include <QDir>
 #include <QFileInfo>

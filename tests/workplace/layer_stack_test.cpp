@@ -1,4 +1,4 @@
-#include "toolbar/layer_stack.h"
+#include "workplace/layer_stack.h"
 
 #include "model/model_fixture.h"
 #include "image/crop.h"

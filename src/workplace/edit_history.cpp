@@ -1,4 +1,4 @@
-#include "toolbar/edit_history.h"
+#include "workplace/edit_history.h"
 
 #include <QUndoCommand>
 

@@ -1,4 +1,4 @@
-#include "toolbar/snapshot_files.h"
+#include "workplace/snapshot_files.h"
 
 #include "model/orvo_custom_view.h"
 #include "platform/desktop/folder_safe_name.h"

@@ -1,4 +1,4 @@
-#include "toolbar/project_commands_rules.h"
+#include "workplace/project_commands_rules.h"
 
 #include "platform/desktop/folder_safe_name.h"
 

@@ -1,4 +1,4 @@
-#include "toolbar/snapshot_list.h"
+#include "workplace/snapshot_list.h"
 
 namespace orvo {
 

@@ -1,4 +1,4 @@
-#include "toolbar/work_state.h"
+#include "workplace/work_state.h"
 
 namespace orvo {
 

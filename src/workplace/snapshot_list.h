@@ -1,9 +1,9 @@
 #pragma once
-// FSnapShotList: the snapshots taken since the program started, in the order taken, each named
+// The snapshot list (the design's FSnapShotList): the snapshots taken since the program started, in the order taken, each named
 // "Snapshot %d" from its place in the list (Snapshot 1 first). The list owns the pictures; it
 // holds no file names, is not part of the project, and only ever grows, so the names stay those
 // of the whole run. `Changed` fires after every change; the Preview Snapshots button watches it.
-#include "dialogs/image_library_snapshot.h"
+#include "workplace/snapshot.h"
 
 #include <QObject>
 

@@ -5,7 +5,7 @@
 // bar's calibration values. Two states are the same work when sameWork() says so; the rest
 // (current layer, selection, mouse mode, button states) is only put back on the screen.
 #include "image/color.h"
-#include "image/layer.h"
+#include "model/layer.h"
 #include "image/rect.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/surface/surface_layer.h"

@@ -1,4 +1,4 @@
-#include "image/layer.h"
+#include "model/layer.h"
 
 #include <cmath>
 #include <tuple>

@@ -1,4 +1,4 @@
-#include "toolbar/wizard_rules.h"
+#include "workplace/wizard_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -86,7 +86,7 @@ enum class BackAction {
     LeaveLibrary,      // Next enabled, Back disabled; close the library; StartSelection
     LeavePatientPage,  // close it; Back enabled exactly when IsLoaded; Next enabled
     BackToPatientPage, // close the photo page; start the patient page again; Next and Back enabled
-    BackToCalibration, // SaveLayersToView; SwitchToApplyButtons; set-up mode with IsSelectBackView
+    BackToCalibration, // SaveLayersToView; SwitchToGroupButtons; set-up mode with IsSelectBackView
     LeaveView,         // CurrentView := nil
     ReopenPhotoPage,   // StartWorkLayout; start the photo page; Next enabled
     Nothing,

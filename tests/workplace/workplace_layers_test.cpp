@@ -1,0 +1,193 @@
+// The workplace's layer operations without a window: over a screen that only keeps layers and a
+// panel that records what it was told, the way its two ports promise.
+#include "workplace/workplace.h"
+
+#include "model/model_fixture.h"
+#include "model/orvo_custom_view.h"
+#include "model/orvo_tooth.h"
+#include "workplace/edit_history.h"
+#include "workplace/workplace_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvo {
+namespace {
+
+class KeptLayers final : public LayerScreen {
+public:
+    KeptLayers() { layers.resize(1); }
+
+    int layerCount() const override { return int(layers.size()); }
+    SurfaceLayer& layer(int index) override { return layers.at(std::size_t(index)); }
+    int addLayer() override
+    {
+        layers.emplace_back();
+        return current = layerCount() - 1;
+    }
+    int insertLayer(int index) override
+    {
+        layers.insert(layers.begin() + index, SurfaceLayer());
+        return index;
+    }
+    void removeLayer(int index) override { layers.erase(layers.begin() + index); }
+    int currentLayer() const override { return current; }
+    void setCurrentLayer(int index) override { current = index; }
+    QSize size() const override { return QSize(1000, 800); }
+    QPoint margin() const override { return QPoint(0, 0); }
+    MouseInteraction mouseInteraction() const override { return interaction; }
+    void setMouseInteraction(MouseInteraction mode) override { interaction = mode; }
+    bool layersGrouping() const override { return grouping; }
+    void setLayersGrouping(bool on) override { grouping = on; }
+    int selectionLayer() const override { return -1; }
+    QRect selection() const override { return QRect(); }
+    void setSelection(const QRect&) override {}
+    void deselect() override {}
+    std::vector<std::uint8_t> saveObjects() const override { return {}; }
+    void loadObjects(std::span<const std::uint8_t>) override {}
+    void removeAllObjects() override {}
+    std::optional<double> mmPerPixel() const override { return std::nullopt; }
+    void setMmPerPixel(std::optional<double>) override {}
+    void beginMeasureLine(std::function<void(QPointF, QPointF)>) override {}
+    void setReadoutSource(std::function<std::vector<ReadoutLabel>()>) override {}
+    void updateSurface() override {}
+    void lockUpdate() override {}
+    void unlockUpdate() override {}
+
+    std::vector<SurfaceLayer> layers;
+    int current = 0;
+    MouseInteraction interaction = MouseInteraction::None;
+    bool grouping = false;
+};
+
+class RecordingPanel final : public WorkplacePanel {
+public:
+    explicit RecordingPanel(KeptLayers& screen) : m_screen(screen) {}
+
+    int LayerTransparency() const override { return 200; }
+    void ClearScreenLayers() override { m_screen.layers.resize(1); }
+    int LayerState() const override { return 0; }
+    void SetLayerState(int) override { told.push_back("SetLayerState"); }
+    void ShowView(TOrvoCustomView*) override {}
+    void ShowContourStates() override {}
+    void CloseAnnotationWindow() override {}
+    void UpdateToothPicker() override {}
+    void SaveControls(ScreenWork&) const override {}
+    void RestoreControls(const ScreenWork&) override {}
+    void SetOverlayMode(bool) override {}
+    void ShowGroupButtons() override {}
+    void EnableGroup(bool enabled) override { told.push_back(enabled ? "Group on" : "Group off"); }
+    void EnableUnGroup(bool enabled) override { told.push_back(enabled ? "Ungroup on" : "Ungroup off"); }
+    void CurrentContourChanged() override {}
+    void ToothSelectionChanged() override {}
+    void BlendWindow(int) override {}
+    void Recompose() override {}
+    bool Locked() const override { return false; }
+    QWidget* DialogOwner() const override { return nullptr; }
+    void RecordEdit(const QString& label, const std::function<void()>& edit) override
+    {
+        told.push_back("edit: " + label.toStdString());
+        edit();
+    }
+
+    std::vector<std::string> told;
+
+private:
+    KeptLayers& m_screen;
+};
+
+class WorkplaceLayers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        project = test::makeProject();
+        view = project->Views(vtVestibular);
+        view->SetEnabled(true);
+        view->Contours(ctInitial)->SetActive(true);
+        for (int number : {11, 12, 21}) {
+            TOrvoTooth* tooth = view->GetTeethByIndex(number);
+            tooth->SetEnabled(true);
+            tooth->SetActive(true);
+            tooth->SetInitialRect(Rect{0, 0, 4, 3});
+        }
+        work.SetProject(project.get());
+        work.EnterView(view);
+    }
+    int layerOf(int number) { return view->GetTeethByIndex(number)->LayerIndex(); }
+
+    std::unique_ptr<TOrvoViews> project;
+    TOrvoCustomView* view = nullptr;
+    KeptLayers screen;
+    RecordingPanel panel{screen};
+    Workplace work{screen, panel};
+};
+
+TEST_F(WorkplaceLayers, TheTeethAreStackedOnTheScreenAndAMovedOneGoesBackToItsOwnRecord)
+{
+    work.AddToothLayers(false, nullptr);
+    ASSERT_EQ(screen.layerCount(), 4) << "the background and three teeth";
+    EXPECT_EQ(layerOf(21), 1);
+    EXPECT_EQ(layerOf(12), 2);
+    EXPECT_EQ(layerOf(11), 3) << "tooth 11 highest";
+    for (int i = 1; i < screen.layerCount(); ++i)
+        EXPECT_EQ(screen.layer(i).Transparency, 200) << "drawn with the panel's transparency";
+
+    screen.layer(layerOf(12)).PosX = 321;
+    project->SetIsSaved(true);
+    work.SaveLayersToView();
+    EXPECT_EQ(view->GetTeethByIndex(12)->Layer().PosX, 321);
+    EXPECT_NE(view->GetTeethByIndex(11)->Layer().PosX, 321);
+    EXPECT_FALSE(project->IsSaved());
+
+    work.AddToothLayers(false, view->GetTeethByIndex(21));
+    EXPECT_EQ(layerOf(21), 3) << "the tooth just calibrated on top";
+    EXPECT_EQ(screen.layer(layerOf(12)).PosX, 321) << "stacked again where it was moved to";
+}
+
+TEST_F(WorkplaceLayers, GroupingIsOneEditThatFlagsEveryToothLayerAndSwapsTheButtons)
+{
+    work.AddToothLayers(false, nullptr);
+    panel.told.clear();
+    const struct {
+        bool group;
+        bool grouped;
+        MouseInteraction interaction;
+        std::vector<std::string> told;
+    } cases[] = {
+        {true, true, MouseInteraction::MoveLayers, {"edit: Group the teeth", "Group off", "Ungroup on"}},
+        {false, false, MouseInteraction::MoveLayers, {"edit: Ungroup the teeth", "SetLayerState", "Ungroup off", "Group on"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group ? "group" : "ungroup");
+        if (c.group)
+            work.GroupTeeth();
+        else
+            work.UngroupTeeth();
+        EXPECT_EQ(screen.grouping, c.grouped);
+        EXPECT_EQ(screen.interaction, c.interaction) << "ungrouping leaves the mouse's job to the layer state";
+        for (int number : {11, 12, 21})
+            EXPECT_EQ(screen.layer(layerOf(number)).Grouped, c.grouped) << number;
+        EXPECT_EQ(panel.told, c.told);
+        panel.told.clear();
+    }
+}
+
+TEST_F(WorkplaceLayers, TheCalibrationLayerIsFollowedOnlyWhileItIsOnTheScreen)
+{
+    work.InitCurrentLayer();
+    ASSERT_NE(work.CurrentLayer(), nullptr);
+    EXPECT_EQ(work.CurrentLayer(), &screen.layer(1));
+    EXPECT_EQ(screen.current, 1);
+    EXPECT_EQ(screen.interaction, MouseInteraction::MoveResizeLayers);
+
+    work.ClearLayers();
+    EXPECT_EQ(work.CurrentLayer(), nullptr) << "cleared off the screen: no longer followed";
+    EXPECT_TRUE(work.HasCalibrationLayer()) << "but not given up";
+    work.LeaveViews();
+    EXPECT_FALSE(work.HasCalibrationLayer());
+}
+
+} // namespace
+} // namespace orvo
