@@ -1,5 +1,7 @@
 #include "platform/desktop/input_catcher.h"
 
+#include "platform/desktop/window_effects.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QTimer>
@@ -129,12 +131,14 @@ InputCatcher::InputCatcher()
     HeldInput::instance().watch(window);
     XMapRaised(display, window);
     // The pointer's input goes to the catcher wherever a window manager stacks its windows. A
-    // button held on one of our windows already sends everything there (its implicit grab).
+    // button held on one of our windows already sends everything there (its implicit grab). With
+    // a compositing manager the grab kept the composited screen from showing what lay beneath
+    // in time for the capture; there the catcher relies on staying on top.
     Window rootReturn = 0, child = 0;
     int x = 0, y = 0, windowX = 0, windowY = 0;
     unsigned int buttons = 0;
     XQueryPointer(display, root, &rootReturn, &child, &x, &y, &windowX, &windowY, &buttons);
-    if (!(buttons & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)))
+    if (!compositorRunning() && !(buttons & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)))
         XGrabPointer(display, window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                      GrabModeAsync, None, None, CurrentTime);
     XSync(display, False);
