@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTimer;
 
@@ -157,6 +158,7 @@ private:
     void restoreMinimizedWithUs();
     void placeOnWorkArea();
     void waitForScreen();
+    void waitUntilBackOnScreen(const std::vector<QWidget*>& windows);
     bool hasSizedSelection() const;
     SurfaceLayer& backLayer();
 

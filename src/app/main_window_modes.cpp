@@ -67,6 +67,17 @@ void TfmMain::waitForScreen()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void TfmMain::waitUntilBackOnScreen(const std::vector<QWidget*>& windows)
+{
+    QElapsedTimer waited;
+    waited.start();
+    const auto back = [&] { return std::all_of(windows.begin(), windows.end(), isBackOnScreen); };
+    while (!back() && waited.elapsed() < kBackOnScreenWait.count()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+        QThread::msleep(2);
+    }
+}
+
 const Bitmap& TfmMain::CaptureScreen(bool AHide)
 {
     FBackWindow = Bitmap(WorkAreaWidth, WorkAreaHeight);
@@ -97,6 +108,8 @@ const Bitmap& TfmMain::CaptureScreen(bool AHide)
     if (AHide) {
         for (QWidget* window : withdrawn)
             returnToScreen(window);
+        // A click the catcher holds is played again once it can reach the window it was meant for.
+        waitUntilBackOnScreen(withdrawn);
         catcher.reset();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }

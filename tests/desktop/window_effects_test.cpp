@@ -380,6 +380,29 @@ TEST(WindowEffects, AWithdrawnWindowShowsWhatLiesBeneathAndKeepsTheKeyboardFocus
     }
 }
 
+// Under a compositing manager the window's opacity, which the overlay's blending sets, comes
+// back with it.
+TEST(WindowEffects, UnderACompositorAWithdrawnWindowReturnsAsTranslucentAsItWas)
+{
+    auto windowManager = testing::startWindowManager();
+    ASSERT_TRUE(windowManager->running()) << "openbox did not start";
+    auto compositor = testing::startCompositor();
+    ASSERT_TRUE(compositor->running()) << "xcompmgr did not start";
+    TwoWindows windows(QRect(150, 150, 100, 100));
+    ASSERT_TRUE(windows.show());
+    windows.over.setWindowOpacity(0.5);
+    const auto blended = [] {
+        const Rgba p = captureScreenRect(QRect(200, 200, 1, 1)).pixel(0, 0);
+        return p.r == 0 && std::abs(p.g - 128) <= 2 && std::abs(p.b - 127) <= 2;
+    };
+    ASSERT_TRUE(testing::waitUntil(blended)) << "half blue over green";
+
+    withdrawFromScreen(&windows.over);
+    EXPECT_TRUE(screenShowsSoon(QPoint(200, 200), Qt::green)) << "the window beneath shows";
+    returnToScreen(&windows.over);
+    EXPECT_TRUE(testing::waitUntil(blended)) << "half blue over green again";
+}
+
 TEST(WindowEffects, AWindowRestoredFromTheTaskBarStaysOnTheScreenWhenWithdrawnAndReturned)
 {
     auto windowManager = testing::startWindowManager();

@@ -188,8 +188,15 @@ TEST_F(MainWindowCapture, TheCaptureOnActivationGivesTheKeyboardFocusBack)
 
 // The windows are off the screen while the capture on activation is taken: a click made then
 // would reach the window beneath. It reaches the window it was meant for once they are back.
-TEST_F(MainWindowCapture, AClickDuringTheCaptureReachesOurWindowAfterItNotTheOneBeneath)
+class MainWindowCaptureDisplays : public MainWindowCapture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MainWindowCaptureDisplays, AClickDuringTheCaptureReachesOurWindowAfterItNotTheOneBeneath)
 {
+    std::unique_ptr<HelperProgram> compositor;
+    if (GetParam()) {
+        compositor = startCompositor();
+        ASSERT_TRUE(compositor->running()) << "xcompmgr did not start";
+    }
     SolidWindow beneath(QRect(global({100, 100}), QSize(300, 300)), QColor(0, 120, 200));
     ASSERT_TRUE(showAndWait(&beneath));
     showMain();
@@ -210,6 +217,11 @@ TEST_F(MainWindowCapture, AClickDuringTheCaptureReachesOurWindowAfterItNotTheOne
         QTest::qWait(550);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, MainWindowCaptureDisplays, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "WithCompositor" : "WithoutCompositor";
+                         });
 
 TEST_F(MainWindowCapture, MinimiseStopsTheMagnifierAndRestoreRestartsIt)
 {

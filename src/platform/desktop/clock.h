@@ -12,6 +12,8 @@ using Milliseconds = std::chrono::milliseconds;
 
 inline constexpr Milliseconds kSplashWait{5000};
 inline constexpr Milliseconds kCaptureWait{400};
+// The longest a capture waits for a window manager to put our windows' frames back.
+inline constexpr Milliseconds kBackOnScreenWait{500};
 inline constexpr Milliseconds kStartTimerDelay{50};
 
 // A millisecond tick counter that wraps at 2^32, like the system tick count.

@@ -13,10 +13,13 @@
 
 #include "platform/desktop/x11_display.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -259,6 +262,45 @@ void applyShape(QWidget* window, const QRegion& shape)
     }
 }
 
+// A compositing manager may go on drawing a window whose shape is empty: xcompmgr under openbox
+// draws its frame, which is black where the window was. The opacity property, which compositing
+// managers read (window managers copy it to their frames), makes them draw nothing of it.
+constexpr const char* kOpacityToRestore = "orvoOpacityToRestore";
+
+Atom opacityAtom(Display* display) { return XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False); }
+
+std::optional<unsigned long> compositorOpacity(Display* display, Window id)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(display, id, opacityAtom(display), 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 1)
+        value = *reinterpret_cast<unsigned long*>(data) & 0xffffffffUL; // Xlib hands 32-bit items as sign-extended longs
+    if (data)
+        XFree(data);
+    return value;
+}
+
+void setCompositorOpacity(Display* display, Window id, std::optional<unsigned long> value)
+{
+    if (!value) {
+        XDeleteProperty(display, id, opacityAtom(display));
+        return;
+    }
+    const unsigned long cardinal = *value;
+    XChangeProperty(display, id, opacityAtom(display), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&cardinal), 1);
+}
+
+Window nativeWindow(const QWidget* window)
+{
+    return window->windowHandle() ? static_cast<Window>(window->windowHandle()->winId()) : 0;
+}
+
 } // namespace
 
 void setWindowShape(QWidget* window, const QRegion& shape)
@@ -278,10 +320,18 @@ void withdrawFromScreen(QWidget* window)
     window->setProperty(kShapeToRestore, window->mask());
     window->setProperty(kWithdrawn, true);
     window->setMask(kNothingShows);
+    Display* display = x11Display();
+    if (!display)
+        return;
+    if (const Window id = nativeWindow(window); id && compositorRunning()) {
+        const std::optional<unsigned long> opacity = compositorOpacity(display, id);
+        // -1: the window had none.
+        window->setProperty(kOpacityToRestore, opacity ? QVariant::fromValue(qlonglong(*opacity)) : QVariant(-1));
+        setCompositorOpacity(display, id, 0);
+    }
     // Qt sends a shape only when it next flushes its requests, which an idle event loop may not
     // do before the caller reads the screen: the windows beneath would have no time to repaint.
-    if (Display* display = x11Display())
-        XSync(display, False);
+    XSync(display, False);
 }
 
 void returnToScreen(QWidget* window)
@@ -291,8 +341,49 @@ void returnToScreen(QWidget* window)
     window->setProperty(kWithdrawn, false);
     applyShape(window, window->property(kShapeToRestore).value<QRegion>());
     window->setProperty(kShapeToRestore, QVariant());
-    if (Display* display = x11Display())
-        XFlush(display);
+    Display* display = x11Display();
+    if (!display)
+        return;
+    const QVariant opacity = window->property(kOpacityToRestore);
+    if (const Window id = nativeWindow(window); id && opacity.isValid())
+        setCompositorOpacity(display, id, opacity.toLongLong() < 0 ? std::nullopt : std::optional(opacity.toULongLong()));
+    window->setProperty(kOpacityToRestore, QVariant());
+    XFlush(display);
+}
+
+bool isBackOnScreen(const QWidget* window)
+{
+    Display* display = x11Display();
+    const Window id = window ? nativeWindow(window) : 0;
+    if (!display || !id || isWithdrawnFromScreen(window))
+        return !isWithdrawnFromScreen(window);
+    // The window manager's frame, or the window itself where none manages it.
+    Window top = id;
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, top, &root, &parent, &children, &count))
+            return true;
+        if (children)
+            XFree(children);
+        if (!parent || parent == root)
+            break;
+        top = parent;
+    }
+    Bool boundingShaped = False, clipShaped = False;
+    int bx = 0, by = 0, cx = 0, cy = 0;
+    unsigned int bw = 0, bh = 0, cw = 0, ch = 0;
+    if (!XShapeQueryExtents(display, top, &boundingShaped, &bx, &by, &bw, &bh, &clipShaped, &cx, &cy, &cw, &ch) ||
+        !boundingShaped)
+        return true;
+    // The window's place in its frame: the frame's shape reaches into it once the window is back.
+    XWindowAttributes attributes{};
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XGetWindowAttributes(display, id, &attributes) || !XTranslateCoordinates(display, id, top, 0, 0, &x, &y, &child))
+        return true;
+    const QRect inFrame(x, y, attributes.width, attributes.height);
+    return QRect(bx, by, int(bw), int(bh)).intersects(inFrame);
 }
 
 bool compositorRunning()

@@ -76,6 +76,10 @@ void minimizeApplication();
 void withdrawFromScreen(QWidget* window);
 void returnToScreen(QWidget* window);
 bool isWithdrawnFromScreen(const QWidget* window);
+// Whether a window put back takes the pointer's input again where it shows. A window manager
+// gives its frame the window's new shape only once it has read it: until then a click there
+// still reaches whatever lies beneath.
+bool isBackOnScreen(const QWidget* window);
 
 // Gives a shown window of ours the keyboard focus again at once. Qt's activation is stamped with
 // the time of the last event Qt saw, and the X server ignores a focus change older than its own
