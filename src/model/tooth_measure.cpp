@@ -25,6 +25,53 @@ std::optional<double> scaleFromLine(PointF a, PointF b, double mm)
 
 SizeF displayedSize(const Layer& layer) { return {double(layer.displayWidth()), double(layer.displayHeight())}; }
 
+namespace {
+
+// The columns [left, right) and rows [top, bottom) of a picture's drawn pixels; empty when none
+// is. Each row is read from both ends only up to its outermost drawn pixels, so an outline costs
+// little more than its empty rows.
+struct DrawnExtent {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+DrawnExtent drawnExtent(const Bitmap& picture)
+{
+    DrawnExtent extent{picture.width(), picture.height(), 0, 0};
+    const auto drawn = [](const std::uint8_t* row, int x) { return row[std::size_t(x) * 4 + 3] != 0; };
+    for (int y = 0; y < picture.height(); ++y) {
+        const std::uint8_t* row = picture.constScanLine(y);
+        int first = 0;
+        while (first < picture.width() && !drawn(row, first))
+            ++first;
+        if (first == picture.width())
+            continue;
+        int last = picture.width() - 1;
+        while (!drawn(row, last))
+            --last;
+        extent.left = std::min(extent.left, first);
+        extent.right = std::max(extent.right, last + 1);
+        extent.top = std::min(extent.top, y);
+        extent.bottom = y + 1;
+    }
+    return extent;
+}
+
+} // namespace
+
+SizeF outlineSize(const Layer& layer)
+{
+    const Bitmap& picture = layer.bitmap;
+    if (picture.isEmpty())
+        return {};
+    const DrawnExtent extent = drawnExtent(picture);
+    if (extent.empty())
+        return {};
+    const SizeF shown = displayedSize(layer);
+    return {(extent.right - extent.left) * shown.width / picture.width(),
+            (extent.bottom - extent.top) * shown.height / picture.height()};
+}
+
 BoxF turnedBounds(const Layer& layer)
 {
     const SizeF size = displayedSize(layer);
@@ -56,7 +103,7 @@ bool inRange(double fraction, PercentRange range)
 
 std::optional<ToothReadout> toothReadout(const Layer& layer, double mmPerPixel)
 {
-    const SizeF size = displayedSize(layer);
+    const SizeF size = outlineSize(layer);
     if (size.width <= 0 || size.height <= 0 || !isUsableScale(mmPerPixel))
         return std::nullopt;
     ToothReadout r;
@@ -114,8 +161,9 @@ std::vector<ReadoutItem> readoutItems(std::span<const PlacedTooth> teeth, double
         const PlacedTooth* outer = find(pair.outer);
         if (!inner || !outer)
             continue;
-        const auto p = proportion(displayedSize(*inner->layer).width, displayedSize(*outer->layer).width);
-        if (!p)
+        const double outerWidth = outlineSize(*outer->layer).width;
+        const auto p = proportion(outlineSize(*inner->layer).width, outerWidth);
+        if (!p || !(outerWidth > 0))
             continue;
         const PointF a = turnedBounds(*inner->layer).centre(), b = turnedBounds(*outer->layer).centre();
         items.push_back({proportionLabel(pair, *p), {(a.x + b.x) / 2, (a.y + b.y) / 2 - kProportionLift},

@@ -7,7 +7,7 @@
 //
 // Sizes are measured along a layer's own axes: a turn moves and tilts a tooth but keeps its width,
 // so a turned layer reads the same millimetres as the unturned one (only its place on the picture,
-// turnedBounds, changes). A resized layer reads its displayed size.
+// turnedBounds, changes). A resized layer reads its outline at the displayed size.
 #include "model/layer.h"
 
 #include <array>
@@ -57,6 +57,11 @@ bool isUsableScale(double mmPerPixel);
 
 // The size a layer is shown at, in surface-picture pixels: its resized size, or its picture's.
 SizeF displayedSize(const Layer& layer);
+// The size of the tooth drawn in a layer, in surface-picture pixels along the layer's own axes:
+// the extent of its picture's drawn (not fully transparent) pixels at the displayed size. The box
+// the user drew around the tooth is larger than the tooth; the millimetres are the outline's.
+// Zero for a layer with nothing drawn.
+SizeF outlineSize(const Layer& layer);
 // Where the turned layer lies on the surface picture: the bounds of its displayed box turned by
 // `Rotate` degrees (counter-clockwise on screen) around (RotateCenterX, RotateCenterY) of the box.
 BoxF turnedBounds(const Layer& layer);
@@ -68,7 +73,7 @@ struct ToothReadout {
     double ratio = 0;
     bool ratioUsual = true; // within kUsualRatio
 };
-// Nothing for a layer with no displayed width or height.
+// Of the outline (outlineSize); nothing for a layer with nothing drawn.
 std::optional<ToothReadout> toothReadout(const Layer& layer, double mmPerPixel);
 
 // The usual ranges, in whole per cent as shown, both ends included.
@@ -102,9 +107,9 @@ std::string toothLabel(int toothNumber, const ToothReadout& readout);
 // "12/11 68 %"
 std::string proportionLabel(const NeighbourPair& pair, double fraction);
 
-// The whole readout of a view: one label per placed tooth, centred under its turned box, and one
-// per pair of placed neighbours, over their contact (halfway between their centres). Nothing
-// without a usable scale.
+// The whole readout of a view: one label per placed tooth with something drawn, centred under its
+// turned box, and one per pair of such neighbours (their outlines' widths), over their contact
+// (halfway between their centres). Nothing without a usable scale.
 struct PlacedTooth {
     int number;         // FDI
     const Layer* layer; // its layer as shown

@@ -90,7 +90,7 @@ void Workplace::MeasureCurrentTooth()
     const layer_stack::LayerOwner owner =
         layer_stack::isOnSurface(i, m_screen.layerCount()) ? layer_stack::ownerOfLayer(*m_view, i) : layer_stack::LayerOwner{};
     const measure::SizeF size =
-        owner.kind == layer_stack::LayerOwner::Tooth ? measure::displayedSize(m_screen.layer(i)) : measure::SizeF{};
+        owner.kind == layer_stack::LayerOwner::Tooth ? measure::outlineSize(m_screen.layer(i)) : measure::SizeF{};
     if (owner.kind != layer_stack::LayerOwner::Tooth || size.width < measure::kMinLinePixels) {
         showMessage(QStringLiteral("Click a tooth first, then press Shift+M to give its width."),
                     QStringLiteral("Information"), m_panel.DialogOwner());

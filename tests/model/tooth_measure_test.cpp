@@ -26,6 +26,27 @@ Layer toothLayer(int pictureW, int pictureH, int resizedW = 0, int resizedH = 0,
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// A tooth as the cut gives it: a transparent picture of `pictureW` × `pictureH` with the outline of
+// an `outlineW` × `outlineH` tooth drawn as a one-pixel ring at (ox, oy), hollow inside.
+Layer outlinedLayer(int pictureW, int pictureH, int ox, int oy, int outlineW, int outlineH, int resizedW = 0,
+                    int resizedH = 0)
+{
+    Layer l;
+    l.bitmap = Bitmap(pictureW, pictureH, true);
+    const Rgba ink{40, 40, 40, 255};
+    for (int x = ox; x < ox + outlineW; ++x) {
+        l.bitmap.setPixel(x, oy, ink);
+        l.bitmap.setPixel(x, oy + outlineH - 1, ink);
+    }
+    for (int y = oy; y < oy + outlineH; ++y) {
+        l.bitmap.setPixel(ox, y, ink);
+        l.bitmap.setPixel(ox + outlineW - 1, y, ink);
+    }
+    l.ResizedWidth = resizedW;
+    l.ResizedHeight = resizedH;
+    return l;
+}
+
 } // namespace
 
 TEST(ToothMeasure, ScaleFromALine)
@@ -150,6 +171,41 @@ TEST(ToothMeasure, ToothReadouts)
     }
     EXPECT_FALSE(toothReadout(Layer{}, 0.1)) << "no picture, no size";
     EXPECT_FALSE(toothReadout(toothLayer(86, 109), 0)) << "no scale";
+}
+
+// The box the user drew is larger than the tooth: the readout is the outline's.
+TEST(ToothMeasure, TheReadoutMeasuresTheOutlineNotTheBox)
+{
+    struct Case {
+        const char* what;
+        Layer layer;
+        double widthMm, heightMm;
+    } cases[] = {
+        {"a 100 px outline in a 130 px box", outlinedLayer(130, 170, 12, 9, 100, 150), 8.5, 12.75},
+        {"the same shown twice as large", outlinedLayer(130, 170, 12, 9, 100, 150, 260, 340), 17, 25.5},
+        {"an outline touching the box's edges", outlinedLayer(100, 150, 0, 0, 100, 150), 8.5, 12.75},
+        {"a one-pixel dot", outlinedLayer(130, 170, 60, 60, 1, 1), 0.085, 0.085},
+    };
+    for (const Case& c : cases) {
+        const auto r = toothReadout(c.layer, 0.085);
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_NEAR(r->widthMm, c.widthMm, 1e-9) << c.what;
+        EXPECT_NEAR(r->heightMm, c.heightMm, 1e-9) << c.what;
+    }
+
+    Layer empty;
+    empty.bitmap = Bitmap(130, 170, true);
+    EXPECT_EQ(outlineSize(empty), (SizeF{0, 0}));
+    EXPECT_FALSE(toothReadout(empty, 0.085)) << "nothing drawn, no label";
+    const Layer t11 = outlinedLayer(130, 170, 12, 9, 100, 150);
+    const Layer t12 = outlinedLayer(100, 150, 10, 10, 70, 120, 0, 0);
+    const PlacedTooth withEmpty[] = {{11, &t11}, {12, &empty}};
+    const auto items = readoutItems(withEmpty, 0.085);
+    ASSERT_EQ(items.size(), 1u) << "no label for the empty layer, and no proportion with it";
+    const PlacedTooth pair[] = {{11, &t11}, {12, &t12}};
+    const auto both = readoutItems(pair, 0.085);
+    ASSERT_EQ(both.size(), 3u);
+    EXPECT_EQ(both[2].text, "12/11 70 %") << "the outlines' widths, 70 of 100, not the boxes' 100 of 130";
 }
 
 TEST(ToothMeasure, NeighbourProportions)

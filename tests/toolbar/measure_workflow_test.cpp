@@ -63,11 +63,8 @@ protected:
     // The boxes of the labels shown, in widget pixels.
     std::vector<QRect> labelBoxes() const
     {
-        std::vector<QRect> boxes;
         const QFont font = readoutFont(surface()->font(), surface()->readoutStyle);
-        for (const ReadoutLabel& l : surface()->readoutLabels())
-            boxes.push_back(readoutLabelBox(l, font, surface()->margin()));
-        return boxes;
+        return readoutLabelBoxes(surface()->readoutLabels(), font, surface()->margin(), surface()->rect());
     }
     QStringList labelTexts() const
     {

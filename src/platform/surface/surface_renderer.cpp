@@ -282,7 +282,7 @@ void SurfaceRenderer::paintOverlay(QPainter& painter)
     drawObjects(painter);
     drawDecorations(painter);
     paintReadoutLabels(painter, m_surface.readoutLabels(), readoutFont(m_surface.font(), m_surface.readoutStyle),
-                       m_surface.margin(), m_surface.readoutStyle);
+                       m_surface.margin(), m_surface.rect(), m_surface.readoutStyle);
     if (const auto line = m_surface.measureLine())
         paintMeasureLine(painter, line->first, line->second, m_surface.margin(), m_surface.readoutStyle);
     // Drop the prepared pictures of objects that no longer exist.
