@@ -22,6 +22,8 @@ ProgramWizardPages::ProgramWizardPages(QWidget& main, TfmNewPatient& patientPage
       m_toolBar(toolBar)
 {
     m_photoPage.SetHost(this);
+    connect(&m_patientPage, &TfmNewPatient::projectEdited, this, [this] { Edited(); });
+    connect(&m_photoPage, &TfmLoadPatientImage::projectEdited, this, [this] { Edited(); });
 }
 
 ProgramWizardPages::~ProgramWizardPages() { m_photoPage.SetHost(nullptr); }

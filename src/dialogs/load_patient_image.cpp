@@ -163,6 +163,7 @@ bool TfmLoadPatientImage::LoadImageFile(PatientImageTile* Tile, const QString& F
         drawingTile->setPicture(CutToCropRect(drawingTile->picture(), cropRect));
     }
     Tile->setPicture(outcome.picture);
+    emit projectEdited();
     return true;
 }
 

@@ -65,6 +65,11 @@ public:
     void imgFrontalMouseLeave(PatientImageTile* Sender);
     void openImageShow();
 
+signals:
+    // A picture went into the project from this page: from now on it holds work that is not
+    // saved.
+    void projectEdited();
+
 private:
     struct TilePlace {
         TOrvoViewType view;

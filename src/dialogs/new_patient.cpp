@@ -135,6 +135,7 @@ void TfmNewPatient::tooth15Click(CheckLed* Sender)
     for (TOrvoViewType type : kAllViewTypes)
         if (TOrvoTooth* tooth = FViewList.Views(type)->GetTeethByIndex(*number))
             tooth->SetEnabled(Sender->value());
+    emit projectEdited();
 }
 
 void TfmNewPatient::btntooth15Click(SkinButton* Sender)
@@ -148,8 +149,10 @@ void TfmNewPatient::btntooth15Click(SkinButton* Sender)
 
 void TfmNewPatient::viewLedClick(CheckLed* led)
 {
-    if (const std::optional<TOrvoViewType> view = ViewOfLed(led->objectName()))
+    if (const std::optional<TOrvoViewType> view = ViewOfLed(led->objectName())) {
         FViewList.Views(*view)->SetEnabled(led->value());
+        emit projectEdited();
+    }
 }
 
 void TfmNewPatient::contourLedClick(CheckLed* led)
@@ -159,6 +162,7 @@ void TfmNewPatient::contourLedClick(CheckLed* led)
         return;
     for (TOrvoViewType type : kAllViewTypes)
         FViewList.Views(type)->Contours(*contour)->SetEnabled(led->value());
+    emit projectEdited();
 }
 
 void TfmNewPatient::chkVestibularClick() { viewLedClick(chkVestibular); }
@@ -171,7 +175,11 @@ void TfmNewPatient::chkProstethicClick() { contourLedClick(chkProstethic); }
 
 void TfmNewPatient::edPatientNameChange()
 {
+    // Filling the edit from the project (StartToolBar) writes the same name back: no edit.
+    if (edPatientName->text() == FViewList.PatientName())
+        return;
     FViewList.SetPatientName(edPatientName->text());
+    emit projectEdited();
 }
 
 void TfmNewPatient::edPatientNameEnter()

@@ -59,6 +59,11 @@ public:
     void edPatientNameEnter();
     void FormShow();
 
+signals:
+    // The user changed the project on this page (a name typed, a tooth, view or contour ticked):
+    // from now on it holds work that is not saved.
+    void projectEdited();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -40,7 +40,7 @@ void CheckMemoryToOpen(std::uint64_t neededBytes)
     const std::uint64_t machine = MachineMemoryBytes();
     if (neededBytes <= machine / 2)
         return;
-    throw EOrvoError(QString("This project needs %1 of memory to open; this computer has %2.")
+    throw ETooLargeToOpen(QString("This project needs %1 of memory to open; this computer has %2.")
                          .arg(sizeText(neededBytes), sizeText(machine))
                          .toStdString());
 }

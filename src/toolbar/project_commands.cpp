@@ -1,7 +1,9 @@
 #include "toolbar/project_commands.h"
 
 #include "workplace/project_commands_rules.h"
+#include "image/errors.h"
 #include "model/orvo_views.h"
+#include "model/project_load_failure.h"
 #include "platform/desktop/free_memory.h"
 #include "platform/desktop/interrupted_save_offer.h"
 #include "platform/desktop/process_end.h"
@@ -28,8 +30,10 @@ public:
 // Asks about unsaved work when there is any; what the answer means.
 UnsavedWorkChoice askAboutUnsavedWork(ProjectCommand command, const TOrvoViews& project)
 {
+    // A project started with New holds work from its first change on the pages, long before
+    // it counts as loaded.
     const std::optional<UnsavedWorkQuestion> question =
-        unsavedWorkQuestion(command, project.IsLoaded(), project.IsSaved());
+        unsavedWorkQuestion(command, project.IsLoaded() || project.IsNewProject(), project.IsSaved());
     if (!question)
         return UnsavedWorkChoice::GoOn;
     // Centred on the screen, like every confirmation of the program.
@@ -59,11 +63,12 @@ void ProjectCommands::New()
     project->Reset();
     giveMemoryBack();
     project->SetIsNewProject(true);
-    // What the main window's SetWorkAreaModified does.
-    project->SetIsSaved(false);
     project->SetPatientName(QStringLiteral("New Patient"));
     m_host.StartWorkLayout();
     m_host.ShowPatientPage();
+    // The blank project has nothing to lose yet (also not what the screen did on the way here);
+    // the first change on the pages makes it unsaved work.
+    project->SetIsSaved(true);
 }
 
 void ProjectCommands::Load()
@@ -130,9 +135,11 @@ void ProjectCommands::LoadFromFile(const QString& fileName)
         return;
     offerToRestoreInterruptedSaves(*project, fileName);
     std::unique_ptr<TOrvoViews> loaded = project->CreateBlank();
-    {
+    try {
         BusyCursor busy;
         loaded->LoadProjectFile(fileName);
+    } catch (const EOrvoError& error) {
+        throw EOrvoError(ProjectLoadFailureMessage(fileName, error));
     }
     m_host.LeaveOverlayMode();
     m_host.StartWorkLayout();

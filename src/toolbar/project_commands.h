@@ -8,7 +8,8 @@
 // - Load over unsaved work asks first.
 // - Load reads the file into a blank project and takes it over only when the whole read
 //   succeeded; a file that fails leaves the project, the screen and the wizard untouched, and
-//   the loader's message reaches the caller as an EOrvoError.
+//   the caller gets an EOrvoError that names the file and says whether it is no project or a
+//   damaged one, with the loader's message as its detail.
 #include <QString>
 
 class QWidget;
@@ -31,7 +32,7 @@ public:
     virtual void ClearCurrentView() = 0;
     // TransparentForm := false: set-up mode, the tool bar docked.
     virtual void LeaveOverlayMode() = 0;
-    // Background "workForm", pages and pickers closed, no current view.
+    // Background "workForm", pages, pickers and the snapshot library closed, no current view.
     virtual void StartWorkLayout() = 0;
     // The rest of New: Back and Next enabled, the patient page started over the main window,
     // the tooth picker refreshed, the tool bar redrawn, the four view buttons reset.

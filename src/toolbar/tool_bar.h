@@ -181,7 +181,10 @@ public:
     wizard_rules::WizardState CurrentWizardState() const { return m_work.CurrentWizardState(); }
     bool IsWizardPageVisible() const { return m_work.IsWizardPageVisible(); }
     // The patient page, the photo page and the library, as the wizard sees them (not owned).
-    void SetWizardPages(WizardPages* pages) { m_work.SetWizardPages(pages); }
+    void SetWizardPages(WizardPages* pages);
+    // The user changed the project on the patient or the photo page: work that Close, New and
+    // Load ask about, and that Save can keep as soon as it holds a photo.
+    void SetUpPageEdited();
     void btnBackClick();
     void btnNextClick();
     void btnFrontalClick();

@@ -9,6 +9,7 @@
 #include "workplace/edit_history.h"
 #include "workplace/project_commands_rules.h"
 #include "toolbar/project_commands_shortcuts.h"
+#include "toolbar/snapshot_library.h"
 #include "workplace/wizard_pages.h"
 
 #include <QPointer>
@@ -45,7 +46,14 @@ void ToolBarCommandsHost::ClearCurrentView() { m_toolBar.SetCurrentView(nullptr)
 
 void ToolBarCommandsHost::LeaveOverlayMode() { m_toolBar.SetTransparentForm(false); }
 
-void ToolBarCommandsHost::StartWorkLayout() { m_toolBar.StartWorkLayout(); }
+void ToolBarCommandsHost::StartWorkLayout()
+{
+    // The library belongs to the work it showed: left open over the new work, it would take the
+    // wizard's next Next for itself and leave the patient page with Next disabled.
+    if (m_toolBar.FImageLibrary && !m_toolBar.FImageLibrary->IsHidden())
+        m_toolBar.FImageLibrary->Close();
+    m_toolBar.StartWorkLayout();
+}
 
 void ToolBarCommandsHost::ShowPatientPage()
 {

@@ -168,6 +168,29 @@ void TfmToolBar::BackReopenPhotoPage()
 
 // ---- the project and its contours ------------------------------------------------------------------
 
+void TfmToolBar::SetWizardPages(WizardPages* pages)
+{
+    m_work.SetWizardPages(pages);
+    if (pages)
+        pages->SetOnEdit([this] { SetUpPageEdited(); });
+}
+
+void TfmToolBar::SetUpPageEdited()
+{
+    TOrvoViews* project = m_work.Project();
+    if (!project)
+        return;
+    m_main.SetWorkAreaModified();
+    if (btnSave->isEnabled())
+        return;
+    for (TOrvoViewType type : kAllViewTypes)
+        if (project->Views(type)->Contours(ctImage)->Inited()) {
+            btnSave->setEnabled(true);
+            UpdateLayeredWindow();
+            return;
+        }
+}
+
 void TfmToolBar::SetViewList(TOrvoViews* value)
 {
     m_work.SetProject(value);

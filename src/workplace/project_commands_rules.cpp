@@ -11,9 +11,9 @@ const QString kProjectFilter = QStringLiteral("Orvo Divuvev Project File (*.cnt)
 
 } // namespace
 
-std::optional<UnsavedWorkQuestion> unsavedWorkQuestion(ProjectCommand command, bool isLoaded, bool isSaved)
+std::optional<UnsavedWorkQuestion> unsavedWorkQuestion(ProjectCommand command, bool holdsProject, bool isSaved)
 {
-    if (!isLoaded || isSaved)
+    if (!holdsProject || isSaved)
         return std::nullopt;
     switch (command) {
     case ProjectCommand::New:

@@ -17,10 +17,10 @@ struct UnsavedWorkQuestion {
     DialogButtons buttons;
 };
 
-// The question a command asks before it would drop work: only a loaded project changed since
-// its last save or load has any. Load asks the question of New, so a file chosen by mistake
-// cannot wipe an hour's work.
-std::optional<UnsavedWorkQuestion> unsavedWorkQuestion(ProjectCommand command, bool isLoaded, bool isSaved);
+// The question a command asks before it would drop work: only a project (loaded, or started
+// with New) changed since it was last saved, loaded or started has any. Load asks the question
+// of New, so a file chosen by mistake cannot wipe an hour's work.
+std::optional<UnsavedWorkQuestion> unsavedWorkQuestion(ProjectCommand command, bool holdsProject, bool isSaved);
 
 enum class UnsavedWorkChoice {
     Stop,      // nothing happens

@@ -134,7 +134,7 @@ TEST_F(CommandsRoundTrip, AFailedLoadInTheOverlayLeavesTheOverlayTheViewAndTheWo
     dialogs.answerFile(damaged);
     toolBar->btnLoad->click();
     ASSERT_EQ(dialogs.asked().size(), 3u) << "question, open dialog, error box";
-    EXPECT_EQ(dialogs.asked()[2].message.text, QStringLiteral("Stream read error"));
+    EXPECT_EQ(dialogs.asked()[2].message.text, QStringLiteral("damaged.cnt is damaged\nStream read error"));
 
     EXPECT_TRUE(toolBar->TransparentForm()) << "still in the overlay";
     EXPECT_EQ(toolBar->CurrentView(), current);

@@ -33,7 +33,7 @@ using Calls = std::vector<std::string>;
 
 // The unsaved-work rules ---------------------------------------------------------------------------
 
-TEST(UnsavedWork, OnlyALoadedProjectChangedSinceItsLastSaveAsks)
+TEST(UnsavedWork, OnlyAProjectChangedSinceItsLastSaveAsks)
 {
     const QString newText = QStringLiteral("There is an active unsaved project !\nDo you want to continue ?");
     const QString closeText = QStringLiteral("You have an unsaved Orvo Divuvev Project\nDo you want to save it ?");
@@ -41,7 +41,7 @@ TEST(UnsavedWork, OnlyALoadedProjectChangedSinceItsLastSaveAsks)
     const DialogButtons yesNoCancel = yesNo | DialogButton::Cancel;
     struct Case {
         ProjectCommand command;
-        bool isLoaded;
+        bool holdsProject; // loaded, or started with New
         bool isSaved;
         std::optional<QString> text;
         DialogButtons buttons;
@@ -59,8 +59,8 @@ TEST(UnsavedWork, OnlyALoadedProjectChangedSinceItsLastSaveAsks)
         {ProjectCommand::Close, true, false, closeText, yesNoCancel},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "command " << int(c.command) << " loaded " << c.isLoaded << " saved " << c.isSaved);
-        const std::optional<UnsavedWorkQuestion> question = unsavedWorkQuestion(c.command, c.isLoaded, c.isSaved);
+        SCOPED_TRACE(::testing::Message() << "command " << int(c.command) << " project " << c.holdsProject << " saved " << c.isSaved);
+        const std::optional<UnsavedWorkQuestion> question = unsavedWorkQuestion(c.command, c.holdsProject, c.isSaved);
         ASSERT_EQ(question.has_value(), c.text.has_value());
         if (question) {
             EXPECT_EQ(question->text, *c.text);
@@ -192,8 +192,45 @@ TEST_F(ProjectCommandsTest, NewRightAfterStartAsksNothingAndShowsThePatientPage)
     EXPECT_EQ(host.take(), (Calls{"ClearCurrentView", "LeaveOverlayMode", "StartWorkLayout", "ShowPatientPage"}));
     EXPECT_EQ(host.project->PatientName(), QStringLiteral("New Patient"));
     EXPECT_TRUE(host.project->IsNewProject());
-    EXPECT_FALSE(host.project->IsSaved());
+    EXPECT_TRUE(host.project->IsSaved()) << "the blank project has nothing to lose yet";
     EXPECT_FALSE(host.project->IsLoaded()) << "a project counts as loaded once its photo page is left";
+}
+
+TEST_F(ProjectCommandsTest, ANewProjectChangedOnItsPagesIsAskedAboutByNewLoadAndClose)
+{
+    commands.New();
+    host.take();
+    commands.New();
+    EXPECT_TRUE(dialogs.asked().empty()) << "nothing done on the pages: nothing to lose";
+    host.take();
+
+    // What the tool bar does when the patient page or the photo page reports an edit.
+    change();
+    const QString newText = QStringLiteral("There is an active unsaved project !\nDo you want to continue ?");
+    dialogs.answer(DialogButton::No);
+    commands.New();
+    dialogs.answer(DialogButton::No);
+    commands.Load();
+    std::optional<int> exitCode;
+    ScopedProcessEndHandler observeEnd{[&](int code) { exitCode = code; }};
+    dialogs.answer(DialogButton::Cancel);
+    commands.Close();
+    EXPECT_EQ(dialogs.messageTexts(),
+              (QStringList{newText, newText, QStringLiteral("You have an unsaved Orvo Divuvev Project\nDo you want to save it ?")}));
+    EXPECT_EQ(dialogs.asked().size(), 3u) << "no open dialog after No";
+    EXPECT_TRUE(host.take().empty()) << "each No and Cancel left the work as it was";
+    EXPECT_FALSE(exitCode.has_value());
+    EXPECT_FALSE(host.project->IsSaved());
+
+    // Saved from the photo page, it asks nothing until the next change.
+    const QString file = proposedFile(QStringLiteral("New Patient"));
+    dialogs.clear();
+    dialogs.answerFile(file);
+    ASSERT_TRUE(commands.Save());
+    dialogs.clear();
+    commands.Close();
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(exitCode, 0);
 }
 
 TEST_F(ProjectCommandsTest, NewOverUnsavedWorkAsksAndNoLeavesEverything)
@@ -390,13 +427,33 @@ std::vector<DamagedFile> damagedFiles()
     return {
         {"a truncated file",
          [](const QString& folder, const QByteArray& good) { return writeDamaged(folder, "truncated.cnt", good.left(good.size() * 2 / 3)); },
-         "Stream read error"},
+         "truncated.cnt is damaged\nStream read error"},
+        {"a value of the wrong kind right after the magic",
+         [](const QString& folder, QByteArray good) {
+             const qsizetype version = good.indexOf("ToskOrvo") + 8;
+             good[version] = char(0x7F);
+             return writeDamaged(folder, "version.cnt", good);
+         },
+         "version.cnt is damaged\nInvalid property value"},
+        {"a project of an older format version",
+         [](const QString& folder, QByteArray good) {
+             // 516.0 as an extended float becomes 514.0.
+             good.replace(QByteArray::fromHex("0500000000000000810840"), QByteArray::fromHex("0500000000000080800840"));
+             return writeDamaged(folder, "old.cnt", good);
+         },
+         "The file was saved into a older format version."},
+        {"a text file",
+         [](const QString& folder, const QByteArray&) { return writeDamaged(folder, "notes.cnt", "not a project at all"); },
+         "notes.cnt is not an Orvo Divuvev project\nInvalid property value"},
+        {"an empty file",
+         [](const QString& folder, const QByteArray&) { return writeDamaged(folder, "empty.cnt", QByteArray()); },
+         "empty.cnt is not an Orvo Divuvev project\nStream read error"},
         {"a wrong magic",
          [](const QString& folder, QByteArray good) {
              good.replace(QByteArray("ToskOrvo"), QByteArray("ToskOrva"));
              return writeDamaged(folder, "magic.cnt", good);
          },
-         "The file "},
+         "magic.cnt is not an Orvo Divuvev project\nThe file "},
         {"a picture block that does not decode",
          [](const QString& folder, QByteArray good) {
              // The compressed pixels of the second picture damaged: the first view is already
@@ -407,7 +464,7 @@ std::vector<DamagedFile> damagedFiles()
                  good[second + i] = char(0xA5);
              return writeDamaged(folder, "picture.cnt", good);
          },
-         "Invalid PNG picture: IDAT"},
+         "picture.cnt is damaged\nInvalid PNG picture: IDAT"},
         {"a file without read permission",
          [](const QString& folder, const QByteArray& good) {
              const QString path = writeDamaged(folder, "locked.cnt", good);

@@ -189,7 +189,7 @@ TEST_F(ToolBarCommands, AFailedLoadLeavesTheScreenAsItWas)
     toolBar->btnLoad->click();
     ASSERT_EQ(dialogs.asked().size(), 3u) << "question, open dialog, error box";
     EXPECT_EQ(dialogs.asked()[2].message.kind, MessageKind::Error);
-    EXPECT_EQ(dialogs.asked()[2].message.text, QStringLiteral("Stream read error"));
+    EXPECT_EQ(dialogs.asked()[2].message.text, QStringLiteral("short.cnt is damaged\nStream read error"));
     ASSERT_TRUE(testing::syncWithServer());
     EXPECT_EQ(main->grab().toImage(), mainBefore);
     EXPECT_EQ(toolBar->LayeredBitmap(), toolBarBefore);
