@@ -90,10 +90,10 @@ TEST_F(CommandsRoundTrip, SaveNewLoadGivesTheSameProjectAndTheSameOverlay)
     EXPECT_EQ(surface()->layerCount(), 1) << "only the background";
     EXPECT_NE(overlay(), vestibularOverlay) << "the overlay shows the work";
 
-    // Load: the new project is unsaved work of its own, so Load asks first.
-    dialogs.answer(DialogButton::Yes);
+    // Load: nothing was done on the new project's pages, so nothing is lost and Load asks nothing.
     dialogs.answerFile(first);
     toolBar->btnLoad->click();
+    EXPECT_TRUE(dialogs.messageTexts().isEmpty());
     EXPECT_FALSE(pages.patient) << "the page is closed";
     EXPECT_TRUE(toolBar->btnSave->isEnabled());
     ASSERT_EQ(toolBar->CurrentView(), view(vtVestibular)) << "Calibration of the first enabled view";

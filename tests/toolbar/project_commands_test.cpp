@@ -561,10 +561,10 @@ TEST_F(ProjectCommandsTest, SaveNewLoadGivesBackTheSameProject)
     ASSERT_TRUE(commands.Save());
     commands.New();
     EXPECT_EQ(dialogs.messageTexts(), QStringList{}) << "saved: New asks nothing";
-    // The new project is unsaved work of its own (the patient page writes into it at once).
-    dialogs.answer(DialogButton::Yes);
+    // Nothing done on the new project's pages: Load asks nothing either.
     dialogs.answerFile(file);
     commands.Load();
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{});
     EXPECT_EQ(projectBytes(), before);
     EXPECT_EQ(fileBytes(file), before);
     EXPECT_TRUE(host.project->IsSaved());
