@@ -25,6 +25,15 @@ struct StartupOptions {
 struct ProgramWindows {
     std::vector<std::unique_ptr<QWidget>> windows;
     QWidget* mainWindow() const { return windows.empty() ? nullptr : windows.front().get(); }
+    // The first window of that class, or null.
+    template <typename T>
+    T* find() const
+    {
+        for (const auto& w : windows)
+            if (auto* found = dynamic_cast<T*>(w.get()))
+                return found;
+        return nullptr;
+    }
     ProgramWindows() = default;
     ProgramWindows(ProgramWindows&&) = default;
     ProgramWindows& operator=(ProgramWindows&&) = default;

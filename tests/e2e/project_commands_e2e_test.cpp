@@ -1,6 +1,7 @@
 // The real program with a project on its command line, driven by keys from outside: the project
 // opens at start (Save proposes its patient's folder), and Ctrl+Q on the saved project ends the
-// program with exit code 0, without a question.
+// program with exit code 0, without a question. A name typed on a new patient's page is work
+// that Ctrl+Q asks about.
 #include "e2e/program_under_test.h"
 #include "platform/desktop/testing/x11_session.h"
 #include "toolbar/project_work.h"
@@ -52,6 +53,31 @@ TEST_F(ProjectCommandsE2E, ACommandLineProjectOpensAndCtrlQEndsWithExitCodeZero)
     program.pressKeys(main, QStringLiteral("ctrl+q"));
     ASSERT_TRUE(program.waitForExit(15000)) << "Ctrl+Q ends a saved project without a question";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(ProjectCommandsE2E, ANameTypedForANewPatientIsAskedAboutByCtrlQ)
+{
+    const QString main = QStringLiteral("Orvo Divuvev ver 1.0b");
+    const QString question = QStringLiteral("Confirm");
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(program.waitForWindow(main, 30000)) << "no main window";
+    ASSERT_TRUE(program.waitForWindow(QStringLiteral("Orvo Divuvev"), 15000)) << "no tool bar";
+    ASSERT_TRUE(orvo::testing::waitUntil([&] { return program.hasKeyboardFocus(); }, 15000));
+
+    // The patient page takes the keyboard at once, its name selected: typing replaces it.
+    ProgramUnderTest::typeKeys(QStringLiteral("ctrl+n"));
+    ProgramUnderTest::typeText(QStringLiteral("Smith"));
+    ProgramUnderTest::typeKeys(QStringLiteral("ctrl+q"));
+    ASSERT_TRUE(program.waitForWindow(question, 15000)) << "the typed name is work to be asked about";
+    program.pressKeys(question, QStringLiteral("Escape"));
+    ASSERT_TRUE(program.waitForNoWindow(question, 15000));
+    EXPECT_TRUE(program.running()) << "Cancel keeps the program and the name";
+
+    program.pressKeys(main, QStringLiteral("ctrl+q"));
+    ASSERT_TRUE(program.waitForWindow(question, 15000)) << "still unsaved";
+    program.pressKeys(question, QStringLiteral("n"));
+    ASSERT_TRUE(program.waitForExit(15000)) << "No closes without saving";
     EXPECT_EQ(program.exitCode(), 0);
 }
 

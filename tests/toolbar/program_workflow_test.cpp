@@ -20,15 +20,6 @@
 namespace orvo::testing {
 namespace {
 
-template <typename T>
-T* windowOf(const ProgramWindows& program)
-{
-    for (const auto& w : program.windows)
-        if (auto* found = dynamic_cast<T*>(w.get()))
-            return found;
-    return nullptr;
-}
-
 Bitmap drawing(int width, int height)
 {
     Bitmap b(width, height);
@@ -49,9 +40,9 @@ TEST(ProgramWorkflow, NewPagesCalibrationThroughTheProgramsOwnWindows)
     options.desktop = desktop.path();
     const ProgramWindows program = StartProgram(options);
     auto* main = static_cast<TfmMain*>(program.mainWindow());
-    auto* toolBar = windowOf<TfmToolBar>(program);
-    auto* patientPage = windowOf<TfmNewPatient>(program);
-    auto* photoPage = windowOf<TfmLoadPatientImage>(program);
+    auto* toolBar = program.find<TfmToolBar>();
+    auto* patientPage = program.find<TfmNewPatient>();
+    auto* photoPage = program.find<TfmLoadPatientImage>();
     ASSERT_TRUE(toolBar && patientPage && photoPage);
     ASSERT_TRUE(testing::waitUntil([&] { return toolBar->ViewList() != nullptr; })) << "the start timer";
 

@@ -6,6 +6,7 @@
 
 #include "file_access_guard.h"
 #include "project_work.h"
+#include "model/memory_budget.h"
 #include "model/model_fixture.h"
 #include "platform/desktop/folder_safe_name.h"
 #include "platform/desktop/process_end.h"
@@ -505,6 +506,21 @@ TEST_F(ProjectCommandsTest, AFailedLoadKeepsTheProjectByteForByteAndTheScreen)
         EXPECT_EQ(projectBytes(), before);
         host.project->SetIsSaved(false);
     }
+}
+
+TEST_F(ProjectCommandsTest, AWholeProjectTooLargeForThisComputerKeepsItsOwnMessage)
+{
+    const QString path = workOnDisk(QStringLiteral("Large"), 2);
+    struct SmallMachine {
+        SmallMachine() { SetMachineMemoryForTests(1024); }
+        ~SmallMachine() { SetMachineMemoryForTests(0); }
+    };
+    std::string error;
+    {
+        SmallMachine small;
+        error = test::errorOf([&] { commands.LoadFromFile(path); });
+    }
+    EXPECT_EQ(error.rfind("This project needs ", 0), 0u) << "neither damaged nor another kind of file: " << error;
 }
 
 TEST_F(ProjectCommandsTest, AFailedLoadFromTheOpenDialogKeepsTheProjectToo)

@@ -35,15 +35,6 @@ const QString kNewQuestion = QStringLiteral("There is an active unsaved project 
 const QString kCloseQuestion = QStringLiteral("You have an unsaved Orvo Divuvev Project\nDo you want to save it ?");
 const char* const kPhoto = ORVO_TEST_DATA_DIR "/photos/Landscape_1.jpg";
 
-template <typename T>
-T* windowOf(const ProgramWindows& program)
-{
-    for (const auto& w : program.windows)
-        if (auto* found = dynamic_cast<T*>(w.get()))
-            return found;
-    return nullptr;
-}
-
 QPoint middleOf(const QWidget* control) { return control->mapToGlobal(control->rect().center()); }
 
 class SetUpWork : public ::testing::Test {
@@ -58,9 +49,9 @@ protected:
         options.desktop = desktop.path();
         program = StartProgram(options);
         main = static_cast<TfmMain*>(program.mainWindow());
-        toolBar = windowOf<TfmToolBar>(program);
-        patientPage = windowOf<TfmNewPatient>(program);
-        photoPage = windowOf<TfmLoadPatientImage>(program);
+        toolBar = program.find<TfmToolBar>();
+        patientPage = program.find<TfmNewPatient>();
+        photoPage = program.find<TfmLoadPatientImage>();
         ASSERT_TRUE(toolBar && patientPage && photoPage);
         ASSERT_TRUE(waitUntil([&] { return toolBar->ViewList() != nullptr && toolBar->btnNew->isVisible(); }))
             << "the start timer";
