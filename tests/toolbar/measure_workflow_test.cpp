@@ -292,7 +292,7 @@ TEST_F(Measure, TheScaleIsKeptPerViewThroughSaveAndLoad)
 
     toolBar->btnNew->click();
     EXPECT_FALSE(toolBar->Work().Scale());
-    dialogs.answer(DialogButton::Yes);
+    // The blank new project holds nothing to lose: Load asks nothing.
     dialogs.answerFile(path);
     toolBar->btnLoad->click();
     ASSERT_EQ(toolBar->CurrentView(), view(vtVestibular));

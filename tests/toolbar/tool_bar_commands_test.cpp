@@ -93,7 +93,8 @@ TEST_F(ToolBarCommands, ACommandLineFileThatDoesNotLoadShowsTheLoadersMessageAnd
     start({path});
     ASSERT_EQ(dialogs.asked().size(), 1u);
     EXPECT_EQ(dialogs.asked()[0].message.kind, MessageKind::Error);
-    EXPECT_EQ(dialogs.asked()[0].message.text, QStringLiteral("Invalid property value"));
+    EXPECT_EQ(dialogs.asked()[0].message.text,
+              QStringLiteral("damaged.cnt is not an Orvo Divuvev project\nInvalid property value"));
     EXPECT_FALSE(project().IsLoaded()) << "no project";
     EXPECT_FALSE(toolBar->btnSave->isEnabled());
     EXPECT_TRUE(main->isVisible());

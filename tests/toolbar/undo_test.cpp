@@ -338,7 +338,7 @@ TEST_F(UndoTest, NewAndLoadForgetTheHistory)
 
     toolBar->btnNew->click();
     EXPECT_FALSE(history().canUndo());
-    dialogs.answer(DialogButton::Yes);
+    // The blank new project holds nothing to lose: Load asks nothing.
     dialogs.answerFile(path);
     toolBar->btnLoad->click();
     ASSERT_EQ(toolBar->CurrentView(), view(vtVestibular));
