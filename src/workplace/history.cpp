@@ -12,6 +12,46 @@
 
 namespace orvo {
 
+namespace {
+
+// What a surface layer of the view shows: a tooth (by its number), the photo or the reference
+// lines; none for the background, the calibration layer or no layer of the view.
+struct ShownLayer {
+    enum Kind { None, Tooth, Photo, Axes } kind = None;
+    int tooth = 0;
+};
+
+ShownLayer shownAt(const TOrvoCustomView* view, int index)
+{
+    if (!view || index < 1)
+        return {};
+    for (int i = 0; i < view->ToothCount(); ++i)
+        if (view->Teeth(i)->Active() && view->Teeth(i)->LayerIndex() == index)
+            return {ShownLayer::Tooth, view->Teeth(i)->ToothIndex()};
+    if (view->ImageLayerIndex() == index)
+        return {ShownLayer::Photo};
+    if (view->AxesLayerIndex() == index)
+        return {ShownLayer::Axes};
+    return {};
+}
+
+// The surface index of what `shown` names in the view as it is now, -1 when it is not there.
+int indexOf(const TOrvoCustomView* view, const ShownLayer& shown)
+{
+    switch (shown.kind) {
+    case ShownLayer::None: break;
+    case ShownLayer::Tooth: {
+        const TOrvoTooth* tooth = view->GetTeethByIndex(shown.tooth);
+        return tooth && tooth->Active() ? tooth->LayerIndex() : -1;
+    }
+    case ShownLayer::Photo: return view->ImageLayerIndex();
+    case ShownLayer::Axes: return view->AxesLayerIndex();
+    }
+    return -1;
+}
+
+} // namespace
+
 WorkState Workplace::CaptureWork() const
 {
     WorkState s;
@@ -61,6 +101,12 @@ void Workplace::RestoreWork(const WorkState& s)
     // The marker the note window was opened on may not exist in the state put back.
     m_panel.CloseAnnotationWindow();
     LockedScreenUpdate locked(m_screen);
+    // The layer the user has selected is the user's, not the step's: a tooth put back keeps its
+    // grips. Only a step that leaves the view or the mode, or takes the layer away, brings back
+    // the selection it was made with.
+    const bool sameScreen = s.view == m_view && s.overlay == m_overlay && m_view;
+    const int selectedNow = m_screen.currentLayer();
+    const ShownLayer selected = shownAt(m_view, selectedNow);
 
     // Where the work was: its view and its mode, through the paths the wizard takes.
     if (s.view != m_view) {
@@ -126,7 +172,13 @@ void Workplace::RestoreWork(const WorkState& s)
     } else {
         m_screen.deselect();
     }
-    m_screen.setCurrentLayer(std::clamp(s.screen.currentLayer, 0, m_screen.layerCount() - 1));
+    int current = s.screen.currentLayer;
+    if (sameScreen && s.overlay) {
+        const int kept = selected.kind == ShownLayer::None ? (selectedNow == 0 ? 0 : -1) : indexOf(m_view, selected);
+        if (kept >= 0 && kept < m_screen.layerCount())
+            current = kept;
+    }
+    m_screen.setCurrentLayer(std::clamp(current, 0, m_screen.layerCount() - 1));
 
     m_tooth = s.screen.currentTooth;
     m_lastSelection = s.screen.lastSelection;

@@ -23,6 +23,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <functional>
 #include <random>
 
 namespace orvo::testing {
@@ -94,6 +95,14 @@ protected:
         return layers;
     }
 
+    // Tooth `tooth` selected with a click on it, as a user selects it.
+    void clickTooth(int tooth)
+    {
+        const int layer = toolBar->CurrentView()->GetTeethByIndex(tooth)->LayerIndex();
+        QTest::mouseClick(surface(), Qt::LeftButton, {}, centreOf(layer));
+        ASSERT_EQ(surface()->currentLayer(), layer) << "the click selected tooth " << tooth;
+    }
+
     QPoint centreOf(int layer) const
     {
         const SurfaceLayer& l = surface()->layer(layer);
@@ -161,6 +170,9 @@ TEST_F(UndoTest, RandomEditsUndoneGiveTheSameFileAndScreenAndRedoneTheEndAgain)
     overlayOfTwoTeeth();
     for (unsigned seed : {17u, 2026u}) {
         SCOPED_TRACE(seed);
+        // The selection is the user's and stays through undo and redo: the same tooth selected
+        // at both ends shows the same grips.
+        clickTooth(11);
         const Picture start = picture(QStringLiteral("start.cnt"));
         const int startIndex = history().index();
         std::mt19937 random(seed);
@@ -168,11 +180,14 @@ TEST_F(UndoTest, RandomEditsUndoneGiveTheSameFileAndScreenAndRedoneTheEndAgain)
             randomEdit(random);
         const int steps = history().index() - startIndex;
         ASSERT_GT(steps, 60) << "most edits are steps";
+        clickTooth(21);
         const Picture end = picture(QStringLiteral("end.cnt"));
 
+        clickTooth(11);
         for (int i = 0; i < steps; ++i)
             toolBar->Undo();
         expectSame(start, picture(QStringLiteral("undone.cnt")), "undone to the start");
+        clickTooth(21);
         for (int i = 0; i < steps; ++i)
             toolBar->Redo();
         expectSame(end, picture(QStringLiteral("redone.cnt")), "redone to the end");
@@ -195,6 +210,48 @@ TEST_F(UndoTest, ADragIsOneStepAndUndonePutsTheToothBack)
     EXPECT_EQ(history().index(), index);
     toolBar->Redo();
     EXPECT_EQ(surface()->layer(layer).PosX, before.PosX + 60);
+}
+
+TEST_F(UndoTest, TheSelectedToothStaysSelectedThroughUndoAndRedo)
+{
+    overlayOfTwoTeeth();
+    TOrvoCustomView* shown = toolBar->CurrentView();
+    const auto layerOf = [&](int tooth) { return shown->GetTeethByIndex(tooth)->LayerIndex(); };
+    const struct {
+        const char* what;
+        std::function<void(int layer)> edit;
+    } edits[] = {
+        {"an arrow key", [&](int) { main->workAreaKeyUp(surface(), Qt::Key_Right, {}); }},
+        {"a drag", [&](int layer) { drag(centreOf(layer), centreOf(layer) + QPoint(30, 12), 4); }},
+        {"a quarter turn", [&](int) { main->workAreaKeyUp(surface(), Qt::Key_R, {}); }},
+        // The reference lines go in beneath the teeth, so the tooth layers change places.
+        {"the reference lines", [&](int) { main->workAreaKeyUp(surface(), Qt::Key_A, {}); }},
+    };
+    for (int tooth : {11, 21}) {
+        for (const auto& e : edits) {
+            SCOPED_TRACE(::testing::Message() << "tooth " << tooth << ", " << e.what);
+            clickTooth(tooth);
+            const int steps = history().index();
+            e.edit(layerOf(tooth));
+            ASSERT_EQ(history().index(), steps + 1);
+            // Taking the lines off selects the top layer: the user selects the tooth again.
+            clickTooth(tooth);
+            ASSERT_EQ(history().index(), steps + 1) << "a click is no step";
+            toolBar->Undo();
+            EXPECT_EQ(surface()->currentLayer(), layerOf(tooth)) << "undone";
+            toolBar->Redo();
+            EXPECT_EQ(surface()->currentLayer(), layerOf(tooth)) << "redone";
+        }
+    }
+
+    // A step made on one tooth, undone while the other is selected: the other keeps its grips.
+    clickTooth(11);
+    const Layer before = surface()->layer(layerOf(11)).record();
+    main->workAreaKeyUp(surface(), Qt::Key_Down, {});
+    clickTooth(21);
+    toolBar->Undo();
+    EXPECT_TRUE(surface()->layer(layerOf(11)).sameRecord(before)) << "tooth 11 back";
+    EXPECT_EQ(surface()->currentLayer(), layerOf(21));
 }
 
 TEST_F(UndoTest, ASliderDraggedOrHeldIsOneStep)
