@@ -320,6 +320,10 @@ void TfmToolBar::closeEvent(QCloseEvent* event)
 
 void TfmToolBar::keyReleaseEvent(QKeyEvent* event)
 {
+    // A held key acts once, when it is let go, as on the main window: the X server's repeats of
+    // it come as press and release pairs and would each move a tooth and make an undo step.
+    if (event->isAutoRepeat())
+        return;
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     run([&] { FormKeyUp(key, modifiers); });

@@ -15,8 +15,11 @@
 #include "skin/geometry.h"
 #include "toolbar/tool_bar.h"
 #include "toolbar/tool_bar_layout.h"
+#include "workplace/edit_history.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +37,7 @@
 #include "monitor/x11/x11_monitor_platform.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #ifdef None
 #undef None // MouseInteraction::None below; Xlib calls it 0L here
@@ -400,6 +404,63 @@ TEST_F(ToolBarWindow, KeysReleasedOnTheToolBarActOnTheDrawingSurface)
     const int state = main->LayerState();
     QTest::keyRelease(toolBar.get(), Qt::Key_Space);
     EXPECT_EQ(main->LayerState(), (state + 1) % 3);
+}
+
+// Counts the key events (shortcut checks, presses, releases) that the X server's auto-repeat
+// made and that reach an object.
+class RepeatCounter : public QObject {
+public:
+    explicit RepeatCounter(QObject* watched) : m_watched(watched) { watched->installEventFilter(this); }
+    ~RepeatCounter() override { m_watched->removeEventFilter(this); }
+    int events = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const auto* key = dynamic_cast<const QKeyEvent*>(event);
+        events += key && key->isAutoRepeat();
+        return false;
+    }
+
+private:
+    QObject* m_watched;
+};
+
+TEST_F(ToolBarWindow, AKeyHeldOnTheToolBarActsOnceAsOnTheMainWindow)
+{
+    const int index = main->workArea->addLayer();
+    main->workArea->layer(index).bitmap = Bitmap(10, 10);
+    // The keyboard on the panel, as after a click on it under a window manager.
+    takeKeyboardFocus(toolBar.get());
+    settle();
+    ASSERT_TRUE(orvo::testing::waitUntil([&] { return QApplication::activeWindow() == toolBar.get(); }))
+        << "the panel has the keyboard";
+    Display* d = xDisplay();
+    const struct {
+        KeySym key;
+        const char* what;
+    } keys[] = {{XK_Right, "an arrow moves the current layer"}, {XK_space, "Space takes the next mouse mode"}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.what);
+        main->workArea->setCurrentLayer(index);
+        const int x = main->workArea->layer(index).PosX;
+        const int state = main->LayerState();
+        const int steps = toolBar->History().index();
+        RepeatCounter repeats(toolBar.get());
+        // Held until the server has repeated it a few times, as a hand holding it for a second.
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, k.key), True, CurrentTime);
+        XFlush(d);
+        const bool repeated = orvo::testing::waitUntil([&] { return repeats.events >= 8; });
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, k.key), False, CurrentTime);
+        XFlush(d);
+        settle();
+        ASSERT_TRUE(repeated) << "the X server repeated the held key";
+        if (k.key == XK_Right) {
+            EXPECT_EQ(main->workArea->layer(index).PosX, x + 5) << "one step of 5 pixels";
+            EXPECT_EQ(toolBar->History().index(), steps + 1) << "one undo step";
+        } else {
+            EXPECT_EQ(main->LayerState(), (state + 1) % 3) << "one mode on";
+            EXPECT_EQ(toolBar->History().index(), steps);
+        }
+    }
 }
 
 TEST_F(ToolBarWindow, TheCloseCommandIsRefused)
