@@ -55,6 +55,9 @@ TfmToolBar::TfmToolBar(MainWindowHost& main, QWidget* owner, TfmToolBarOptions o
     m_work.SetOverlayMode(true);
 
     setObjectName(QStringLiteral("fmToolBar"));
+    // The panel floats beside the window the user works in and is rarely the active one itself:
+    // its hints show on hover all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowTitle(text(design::kCaption));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button)); // clBtnFace

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -461,6 +462,21 @@ TEST_F(ToolBarWindow, AKeyHeldOnTheToolBarActsOnceAsOnTheMainWindow)
             EXPECT_EQ(toolBar->History().index(), steps);
         }
     }
+}
+
+TEST_F(ToolBarWindow, HintsShowOnHoverWhileAnotherWindowIsActive)
+{
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), orvo::testing::kPatientWaitMs));
+    ASSERT_FALSE(toolBar->isActiveWindow());
+    for (SkinButton* button : {toolBar->btnNew, toolBar->btnLoad}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        ASSERT_FALSE(button->toolTip().isEmpty());
+        orvo::testing::moveMouseTo(centreOf(button));
+        EXPECT_TRUE(orvo::testing::waitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == button->toolTip(); }))
+            << "the hint of the button under the mouse";
+    }
+    EXPECT_FALSE(toolBar->isActiveWindow()) << "hovering did not activate the panel";
 }
 
 TEST_F(ToolBarWindow, TheCloseCommandIsRefused)
