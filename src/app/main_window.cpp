@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/color_picker_place.h"
 
 #include "app/form_designs.h"
 #include "app/information_window.h"
@@ -332,7 +333,15 @@ void TfmMain::SelectColor()
     if (!fmColors)
         return;
     fmColors->setParent(workArea, Qt::Widget);
-    fmColors->move(ScaleValue(19), ScaleValue(777));
+    // Beside the colour button wherever the tool bar stands; the design's place without one.
+    QPoint at(ScaleValue(19), ScaleValue(777));
+    const QRect button = m_toolBar ? m_toolBar->ColorButtonScreenRect() : QRect();
+    if (!button.isEmpty() && m_toolBar->ToolBarWindow()) {
+        const QRect surface(workArea->mapToGlobal(QPoint(0, 0)), workArea->size());
+        at = workArea->mapFromGlobal(
+            ColorPickerPlace(button, m_toolBar->ToolBarWindow()->frameGeometry(), fmColors->size(), surface));
+    }
+    fmColors->move(at);
     fmColors->show();
     fmColors->raise();
 }

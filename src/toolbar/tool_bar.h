@@ -174,6 +174,7 @@ public:
     QWidget* ToolBarWindow() override { return this; }
     void SelectionDrawn(const QRect& selection) override;
     bool AnnotationMode() const override;
+    QRect ColorButtonScreenRect() const override;
 
     // ==== Wizard and view buttons =====================================================================
     // The wizard keeps no state of its own: its state is derived from what is open, the mode and

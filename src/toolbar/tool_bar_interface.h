@@ -32,6 +32,9 @@ public:
     // The system monitor's MagActive: whether the magnifier support is on.
     virtual bool SysMonitorMagActive() const = 0;
 
+    // The colour button on the screen, which the colour picker opens beside; empty without one.
+    virtual QRect ColorButtonScreenRect() const { return {}; }
+
     // Marker editing is on (the tool bar's annotation button is enabled and pressed).
     virtual bool AnnotationMode() const = 0;
 

@@ -397,4 +397,9 @@ void TfmToolBar::SelectionDrawn(const QRect& selection)
 
 bool TfmToolBar::AnnotationMode() const { return btnAnnotation->isEnabled() && btnAnnotation->isDown(); }
 
+QRect TfmToolBar::ColorButtonScreenRect() const
+{
+    return btnColor->isVisible() ? QRect(btnColor->mapToGlobal(QPoint(0, 0)), btnColor->size()) : QRect();
+}
+
 } // namespace orvo

@@ -13,6 +13,7 @@
 // the way the program scales them; every other fact is read from outside.
 #include "e2e/program_under_test.h"
 
+#include "app/color_picker_place.h"
 #include "dialogs/enter_adnotation_design.h"
 #include "dialogs/load_patient_image_design.h"
 #include "dialogs/new_patient_design.h"
@@ -322,9 +323,15 @@ protected:
     {
         return toothPicker().topLeft() + designRect(ToothSelectionDesign(), button).center();
     }
-    QPoint onColourPicker(std::string_view button) const
+    // The colour picker opens beside the tool bar's colour button.
+    QPoint onColourPicker(std::string_view button)
     {
-        return screen.topLeft() + QPoint(ScaleValue(19), ScaleValue(777)) + designRect(SelectColorDesign(), button).center();
+        const std::optional<QRect> bar = program->waitForWindow(kToolBarTitle, testing::kPatientWaitMs);
+        EXPECT_TRUE(bar) << "no tool bar";
+        const QRect panel = bar.value_or(QRect());
+        const QRect colour = designRect(tool_bar_design::Controls(), "btnColor").translated(panel.topLeft());
+        const QSize size(ScaleValue(kSelectColorWidth), ScaleValue(kSelectColorHeight));
+        return ColorPickerPlace(colour, panel, size, screen) + designRect(SelectColorDesign(), button).center();
     }
 
     std::optional<QJsonObject> projectInfo(const QString& file) const

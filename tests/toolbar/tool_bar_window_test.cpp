@@ -1,6 +1,7 @@
 // The tool bar window for real: a main window and its tool bar under Xvfb, driven by XTest input
 // that travels through the X server like a user's.
 #include "app/main_window.h"
+#include "app/main_window_picker_host.h"
 #include "image/qt/qimage_convert.h"
 #include "platform/desktop/desktop_capture.h"
 #include "model/orvo_custom_view.h"
@@ -461,6 +462,47 @@ TEST_F(ToolBarWindow, AKeyHeldOnTheToolBarActsOnceAsOnTheMainWindow)
             EXPECT_EQ(main->LayerState(), (state + 1) % 3) << "one mode on";
             EXPECT_EQ(toolBar->History().index(), steps);
         }
+    }
+}
+
+TEST_F(ToolBarWindow, TheColourPickerOpensBesideTheColourButtonWhereverThePanelStands)
+{
+    CreatePickers(*main, *toolBar, *toolBar);
+    QWidget* picker = main->ColorPicker();
+    ASSERT_TRUE(picker);
+    enterOverlay();
+    const QRect area(main->workArea->mapToGlobal(QPoint(0, 0)), main->workArea->size());
+    const QSize panel = toolBar->size();
+    const struct {
+        const char* where;
+        QPoint panelAt; // the panel's top left, from the work area's
+    } places[] = {
+        {"home", toolBar->pos() - area.topLeft()},
+        {"at the left edge", QPoint(0, ScaleValue(50))},
+        {"at the right edge", QPoint(area.width() - panel.width(), ScaleValue(50))},
+        {"the button near the bottom", QPoint(ScaleValue(800), area.height() - ScaleValue(850))},
+        {"the button near the top", QPoint(ScaleValue(800), ScaleValue(20) - ScaleValue(807))},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        toolBar->move(area.topLeft() + place.panelAt);
+        settle();
+        // The button is enabled by a contour to colour; the click on it is the user's.
+        toolBar->btnColor->setEnabled(true);
+        orvo::testing::clickAt(centreOf(toolBar->btnColor));
+        ASSERT_TRUE(orvo::testing::waitUntil([&] { return picker->isVisible(); })) << "the picker opened";
+        const QRect shown(picker->mapToGlobal(QPoint(0, 0)), picker->size());
+        const QRect button(toolBar->btnColor->mapToGlobal(QPoint(0, 0)), toolBar->btnColor->size());
+        const QRect bar = toolBar->frameGeometry();
+        EXPECT_TRUE(area.contains(shown)) << "wholly on the work area";
+        EXPECT_FALSE(shown.intersects(bar)) << "not under the panel";
+        EXPECT_TRUE(shown.top() <= button.bottom() && button.top() <= shown.bottom()) << "level with the button";
+        const int gap = shown.left() > bar.left() ? shown.left() - (bar.left() + bar.width())
+                                                  : bar.left() - (shown.left() + shown.width());
+        EXPECT_LE(gap, ScaleValue(27)) << "next to the panel";
+        if (ScreenScale == 1.0 && MarginX == 0 && MarginY == 0 && place.panelAt == places[0].panelAt)
+            EXPECT_EQ(picker->pos(), QPoint(19, 777)) << "at home, the place of the design";
+        main->CloseSelectColor();
     }
 }
 
