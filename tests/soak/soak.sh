@@ -14,7 +14,11 @@
 # Counted apart, so that a miss shows: the double-clicks on the ball in overlay mode (quick ones
 # and ones at a hand's pace) and the locks and unlocks they got; those in set-up mode, where the
 # ball does not lock (told by the Information button, shown in set-up mode only); the
-# clicks on Take Screen Snapshot and the snapshot files written.
+# clicks on Take Screen Snapshot and the snapshot files written. And the clicks made while the
+# program takes the fresh desktop capture of an activation: another program's window (xev) takes
+# the focus, the main window is activated again and Take Screen Snapshot is clicked 0, 100 or
+# 300 ms later, while the program's windows are off the screen; a click that writes no snapshot
+# file reached no window of ours and is counted lost (the run fails with any lost).
 #
 # At the end it checks that the program is still alive, that no sanitizer wrote a report, that
 # the last project saved passes `orvo-project check`, that the memory the program holds grew by
@@ -98,6 +102,7 @@ pid=""
 wm_pid=""
 cleanup() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "${other_pid:-}" ] && kill "$other_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   kill "$_orvo_xvfb_pid" 2>/dev/null || true
 }
@@ -109,6 +114,21 @@ if [ $wm = 1 ]; then
   source "$repo/scripts/wait-for-window-manager.sh"
   orvo_wait_for_window_manager || { echo "soak: openbox did not take over the screen" >&2; exit 2; }
 fi
+
+# Another program's window, started before ours so that it lies beneath them: the activations
+# take the focus to it and back. It reports the clicks it gets.
+other_pid=""
+other_id=""
+if command -v xev >/dev/null; then
+  xev -geometry 240x160+1660+880 -event button >"$out/other-window.out" 2>&1 &
+  other_pid=$!
+  for _i in $(seq 1 50); do
+    other_id=$(xdotool search --onlyvisible --name '^Event Tester$' 2>/dev/null | head -n1)
+    [ -n "$other_id" ] && break
+    sleep 0.2
+  done
+fi
+[ -n "$other_id" ] || echo "soak: note: no other window (xev, x11-utils): no clicks during activation captures"
 
 cd "$out/work"
 "$program" >"$out/program.out" 2>&1 &
@@ -487,6 +507,41 @@ restore_windows() {
 # tool bar rightly takes no click then.
 snapshot() { [ -z "$(dialogs)" ] && click_control btnPrint && bump snapshot_clicks; }
 
+snapshot_files() { find "$XDG_DATA_HOME" -name '_ScreenShot_*.jpg' 2>/dev/null | wc -l; }
+presses_beneath() { grep -c '^ButtonPress event' "$out/other-window.out" 2>/dev/null; }
+
+# The focus goes to the other window for a while (the program is told it is inactive, and the
+# last capture is long enough ago to count as another activation), then back to the main window
+# as a window manager gives it; $1 ms after that, a click on Take Screen Snapshot, while the
+# program has its windows off the screen for the fresh capture. The click is lost when no
+# snapshot file comes of it.
+activation_delays=(0 100 300)
+activation_click() {
+  [ -n "$other_id" ] && [ -z "$(dialogs)" ] && locate && [ "$tb_w" = 178 ] && [ -n "$main_id" ] || return 1
+  local after=$1 files beneath x y w h i
+  read -r x y w h <<<"${control[btnPrint]}"
+  x=$(( tb_x + x + w / 2 )); y=$(( tb_y + y + h / 2 ))
+  files=$(snapshot_files); beneath=$(presses_beneath)
+  if [ $wm = 1 ]; then xdotool windowactivate --sync "$other_id" 2>/dev/null; else xdotool windowfocus --sync "$other_id" 2>/dev/null; fi
+  sleep 0.9
+  xdotool mousemove "$x" "$y" 2>/dev/null
+  if [ $wm = 1 ]; then xdotool windowactivate "$main_id" 2>/dev/null; else xdotool windowfocus "$main_id" 2>/dev/null; fi
+  [ "$after" -gt 0 ] && sleep "$(printf '0.%03d' "$after")"
+  xdotool click 1 2>/dev/null
+  bump activation_clicks; bump snapshot_clicks
+  for i in $(seq 1 50); do
+    [ "$(snapshot_files)" -gt "$files" ] && break
+    sleep 0.2
+  done
+  if [ "$(snapshot_files)" -gt "$files" ]; then
+    note "click on Take Screen Snapshot $after ms after an activation: snapshot written"
+  else
+    bump activation_clicks_lost
+    [ "$(presses_beneath)" -gt "$beneath" ] && bump activation_clicks_beneath
+    note "click on Take Screen Snapshot $after ms after an activation: LOST (no snapshot file)"
+  fi
+}
+
 # Marks a tooth on the calibration picture and goes on with Next: the way into overlay mode.
 mark_tooth() {
   local x=$(( 600 + RANDOM % 500 )) y=$(( 250 + RANDOM % 400 ))
@@ -599,6 +654,8 @@ actions=0
 died=0
 
 opening_work
+# Overlay mode now: a click at each delay after an activation.
+for after in "${activation_delays[@]}"; do activation_click "$after"; done
 # Once before the baseline, so that what the first load sets up for good is not counted as growth.
 measure_memory
 
@@ -635,7 +692,12 @@ while [ "$(date +%s)" -lt "$end_at" ]; do
   elif [ $roll -lt 97 ]; then click_control btnSave; bump save
   elif [ $roll -lt 98 ]; then
     # Snapshots stay in memory for the whole run by design; a few are enough.
-    if [ "${count[snapshot_clicks]:-0}" -lt $(( 3 + seconds / 120 )) ]; then snapshot; fi
+    # A few of them right after an activation, besides the three after the opening work.
+    if [ $(( RANDOM % 3 )) -eq 0 ] && [ "${count[activation_clicks]:-0}" -lt $(( 3 + seconds / 300 )) ]; then
+      activation_click "${activation_delays[$(( RANDOM % 3 ))]}"
+    elif [ "${count[snapshot_clicks]:-0}" -lt $(( 3 + seconds / 120 + ${count[activation_clicks]:-0} )) ]; then
+      snapshot
+    fi
   elif [ $roll -lt 99 ]; then
     if [ $wm = 1 ] && click_control btnMinimize; then bump minimize; sleep 1.5; restore_windows; sleep 1; fi
   else
@@ -663,7 +725,7 @@ if [ $died = 0 ]; then
 fi
 ran=$(( $(date +%s) - start_seconds ))
 # Snapshots taken: one JPEG file each in the data folder.
-snapshots=$(find "$XDG_DATA_HOME" -name '_ScreenShot_*.jpg' 2>/dev/null | wc -l)
+snapshots=$(snapshot_files)
 snapshots_after_baseline=0
 [ -f "$out/baseline-mark" ] &&
   snapshots_after_baseline=$(find "$XDG_DATA_HOME" -name '_ScreenShot_*.jpg' -newer "$out/baseline-mark" 2>/dev/null | wc -l)
@@ -674,6 +736,10 @@ echo "soak: $actions actions in $ran s:$summary"
 echo "soak: projects saved $saves_done, snapshot files $snapshots of ${count[snapshot_clicks]:-0} clicks on Take Screen Snapshot, locks ${count[locks]:-0} and unlocks ${count[unlocks]:-0}"
 echo "soak: double-clicks on the ball in overlay mode that changed it: ${count[lock_changes_quick]:-0} of ${count[lock_tries_quick]:-0} quick ones, ${count[lock_changes_hand]:-0} of ${count[lock_tries_hand]:-0} at a hand's pace"
 echo "soak: by design no change: in set-up mode ${count[lock_changes_setup_mode]:-0} of ${count[lock_tries_setup_mode]:-0}; at a hand's pace while the program was not active ${count[lock_changes_hand_inactive]:-0} of ${count[lock_tries_hand_inactive]:-0}"
+
+lost=${count[activation_clicks_lost]:-0}
+echo "soak: clicks on Take Screen Snapshot 0, 100 or 300 ms after an activation (during its capture): ${count[activation_clicks]:-0}, lost (no window of ours took them) $lost, of them on the other program's window ${count[activation_clicks_beneath]:-0}"
+[ "$lost" -gt 0 ] && failures+=("$lost click(s) during activation captures lost")
 
 if [ $died = 0 ]; then
   echo "soak: the program is alive at the end (pid $pid)"
