@@ -32,11 +32,11 @@
 namespace orvo {
 namespace {
 
+using e2e::kMainWindowTitle;
+using e2e::kSaveDialogTitle;
+using e2e::kToolBarTitle;
 using e2e::ProgramUnderTest;
 
-const QString kMainTitle = QStringLiteral("Orvo Divuvev ver 1.0b");
-const QString kToolBarTitle = QStringLiteral("Orvo Divuvev");
-const QString kSaveTitle = QStringLiteral("Save Orvo Divuvev Project");
 const QString kOtherTitle = QStringLiteral("Event Tester");
 const QString kPatient = QStringLiteral("Smith");
 
@@ -132,7 +132,7 @@ protected:
             work->SaveProjectToFile(project);
         }
         ASSERT_TRUE(program.start({project}));
-        ASSERT_TRUE(program.waitForWindow(kMainTitle, 30000)) << "no main window";
+        ASSERT_TRUE(program.waitForWindow(kMainWindowTitle, 30000)) << "no main window";
         const std::optional<QRect> bar = program.waitForWindow(kToolBarTitle, testing::kPatientWaitMs);
         ASSERT_TRUE(bar) << "no tool bar";
         toolBar = bar->topLeft();
@@ -212,7 +212,7 @@ protected:
     {
         QElapsedTimer since;
         if (c.activation == Activation::ByTheWindowManager) {
-            const QString main = program.windowId(kMainTitle);
+            const QString main = program.windowId(kMainWindowTitle);
             ASSERT_FALSE(main.isEmpty());
             xdotool({withWindowManager ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"), main});
             since.start();
@@ -291,9 +291,9 @@ TEST_F(OverlayActivation, CtrlSRightAfterTheActivationOpensTheSaveDialog)
         if (HasFatalFailure())
             return;
         activateAndThen(c, [] { ProgramUnderTest::typeKeys(QStringLiteral("ctrl+s")); }, false);
-        ASSERT_TRUE(program.waitForWindow(kSaveTitle, testing::kPatientWaitMs)) << "Ctrl+S does not reach the program";
-        program.pressKeys(kSaveTitle, QStringLiteral("Escape"));
-        ASSERT_TRUE(program.waitForNoWindow(kSaveTitle, testing::kPatientWaitMs));
+        ASSERT_TRUE(program.waitForWindow(kSaveDialogTitle, testing::kPatientWaitMs)) << "Ctrl+S does not reach the program";
+        program.pressKeys(kSaveDialogTitle, QStringLiteral("Escape"));
+        ASSERT_TRUE(program.waitForNoWindow(kSaveDialogTitle, testing::kPatientWaitMs));
         settledArea(screen);
     }
 }

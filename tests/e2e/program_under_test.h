@@ -13,6 +13,11 @@
 
 namespace orvo::e2e {
 
+// The titles the program's windows are found by.
+inline const QString kMainWindowTitle = QStringLiteral("Orvo Divuvev ver 1.0b");
+inline const QString kToolBarTitle = QStringLiteral("Orvo Divuvev");
+inline const QString kSaveDialogTitle = QStringLiteral("Save Orvo Divuvev Project");
+
 struct Outcome {
     int exitCode = -1; // -1: did not start, crashed or timed out
     QString output;    // standard output, and standard error with it unless they are kept apart
