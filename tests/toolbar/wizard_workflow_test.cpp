@@ -2,6 +2,7 @@
 // tables from a state reached in a project built here, and the edge cases of the view buttons.
 #include "workflow_fixture.h"
 
+#include "app/main_window_picker_host.h"
 #include "dialogs/tooth_selection.h"
 #include "model/orvo_contour.h"
 #include "model/orvo_custom_view.h"
@@ -238,6 +239,7 @@ TEST_F(Wizard, AViewWithAPhotoButNoDrawingSendsTheUserToThePhotoPage)
         v->Contours(c)->SetIEBitmap(Bitmap());
     const QString told = "The Occlusal View has no drawing to cut the teeth from. Load a drawing for it on this page, or go "
                          "Back and untick the view in the new patient form.";
+    CreatePickers(*main, *toolBar, *toolBar);
     auto* picker = main->findChild<TfmToothSelection*>();
     ASSERT_NE(picker, nullptr);
 
