@@ -306,6 +306,10 @@ private:
     void HookContours(TOrvoViews* views);
     SkinButton* ViewButton(int which) const;
     void ViewButtonClick(int which);
+    // A view button chooses a view; one without a drawing to cut its teeth from sends the user
+    // to the photo page instead, saying so.
+    void SelectView(TOrvoCustomView* view);
+    void ReportMissingDrawing(const TOrvoCustomView& view);
     // One member per row action of the Next and Back tables.
     void NextCloseLibrary();
     void NextShowPhotoPage();
@@ -313,6 +317,7 @@ private:
     void NextFinaliseOverlay();
     void NextFinaliseCalibration();
     void NextApplySelection();
+    void NextEnterViews();
     void NextReportNoTooth();
     void BackLeaveLibrary();
     void BackLeavePatientPage();

@@ -39,6 +39,7 @@ void TfmToolBar::btnNextClick()
     case NextAction::FinaliseWithPhoto:
     case NextAction::FinaliseAxesOnly: NextFinaliseCalibration(); break;
     case NextAction::ApplySelection: NextApplySelection(); break;
+    case NextAction::EnterViews: NextEnterViews(); break;
     case NextAction::ReportNoTooth: NextReportNoTooth(); break;
     }
     if (row.enablesBack)
@@ -92,6 +93,13 @@ void TfmToolBar::NextApplySelection()
         m_work.ApplySelection();
         btnNext->setEnabled(m_work.AllTheetsOk());
     });
+}
+
+void TfmToolBar::NextEnterViews()
+{
+    StartSelection();
+    btnBack->setEnabled(true);
+    btnNext->setEnabled(true);
 }
 
 void TfmToolBar::NextReportNoTooth()
@@ -297,7 +305,9 @@ void TfmToolBar::SetCurrentView(TOrvoCustomView* Value)
 
     const bool loaded = m_work.Project() && m_work.Project()->IsLoaded();
     btnBack->setEnabled(Value || loaded);
-    btnNext->setEnabled(Value != nullptr);
+    // Without a view, Next of a loaded project goes into its views again: Back from a view's
+    // calibration must not leave the user with the view buttons as the only way on.
+    btnNext->setEnabled(Value || m_work.CanEnterViews());
     btnAnnotation->setEnabled(Value || loaded);
 
     if (Value) {
@@ -360,7 +370,7 @@ void TfmToolBar::ViewButtonClick(int which)
     const auto& roles = view_buttons::kViewButtons[std::size_t(which)];
     SkinButton* button = ViewButton(which);
     if (!m_work.CurrentView()) {
-        SetCurrentView(m_work.Project()->Views(roles.view));
+        SelectView(m_work.Project()->Views(roles.view));
     } else if (roles.contour == ctImage) {
         m_work.History().record(tr("Show or hide the photo"), [&] { m_work.ShowPhoto(button->isDown()); });
     } else {
@@ -368,6 +378,27 @@ void TfmToolBar::ViewButtonClick(int which)
                                 [&] { m_work.SetContourActive(roles.contour, button->isDown()); });
     }
     UpdateLayeredWindow();
+}
+
+void TfmToolBar::SelectView(TOrvoCustomView* view)
+{
+    if (Workplace::LacksDrawing(*view))
+        ReportMissingDrawing(*view);
+    else
+        SetCurrentView(view);
+}
+
+void TfmToolBar::ReportMissingDrawing(const TOrvoCustomView& view)
+{
+    // The photo page first, so that the message stands over the page it speaks of; from there
+    // Back leads to the new patient form.
+    BackReopenPhotoPage();
+    btnBack->setEnabled(true);
+    const auto& roles = view_buttons::kViewButtons[std::size_t(view_buttons::buttonOfView(view.ViewType()))];
+    // One literal, as the manual quotes it.
+    const QString message = QStringLiteral(
+        "The %1 has no drawing to cut the teeth from. Load a drawing for it on this page, or go Back and untick the view in the new patient form.");
+    showMessage(message.arg(text(roles.viewHint)), QStringLiteral("Information"), m_main.MainWindow());
 }
 
 void TfmToolBar::btnFrontalClick() { ViewButtonClick(view_buttons::btnFrontal); }

@@ -5,6 +5,7 @@
 
 #include "model/orvo_contour.h"
 #include "model/orvo_custom_view.h"
+#include "model/orvo_views.h"
 #include "workplace/wizard_pages.h"
 #include "workplace/workplace_screen.h"
 
@@ -41,7 +42,31 @@ wizard_rules::NextFacts Workplace::CurrentNextFacts() const
         m_screen.selection(), calibration ? QSize(calibration->displayWidth(), calibration->displayHeight()) : QSize());
     facts.imageSelected = m_view && m_view->IsImageSelected();
     facts.axesSelected = m_view && m_view->IsAxesSelected();
+    facts.canEnterViews = CanEnterViews();
     return facts;
+}
+
+bool Workplace::CanEnterViews() const
+{
+    if (!m_project || !m_project->IsLoaded())
+        return false;
+    for (TOrvoViewType type : kAllViewTypes)
+        if (m_project->Views(type)->Enabled())
+            return true;
+    return false;
+}
+
+bool Workplace::LacksDrawing(const TOrvoCustomView& view)
+{
+    if (!view.Contours(ctImage)->Inited())
+        return false;
+    for (TOrvoContourType type : {ctInitial, ctOrdtodontic, ctProsthetic})
+        if (view.Contours(type)->Inited())
+            return false;
+    for (int i = 0; i < view.ToothCount(); ++i)
+        if (view.Teeth(i)->Enabled())
+            return true;
+    return false;
 }
 
 void Workplace::ShowPhoto(bool shown)

@@ -13,6 +13,7 @@ bool allTeethOk(const NextFacts& f) { return f.allTeethOk; }
 bool selectionToApply(const NextFacts& f) { return f.atLeastOneContour && f.applicableSelection; }
 bool photoShown(const NextFacts& f) { return f.imageSelected; }
 bool axesOnly(const NextFacts& f) { return f.axesSelected; }
+bool viewsToEnter(const NextFacts& f) { return f.canEnterViews; }
 
 bool loaded(const BackFacts& f) { return f.projectLoaded; }
 bool notLoaded(const BackFacts& f) { return !f.projectLoaded; }
@@ -26,6 +27,8 @@ constexpr NextRow kNext[] = {
     {in(Calibration), selectionToApply, NextAction::ApplySelection, Overlay, true},
     {in(Calibration), photoShown, NextAction::FinaliseWithPhoto, Overlay, true},
     {in(Calibration), axesOnly, NextAction::FinaliseAxesOnly, Overlay, true},
+    // Back from a view's calibration leaves Next on: it goes on into the views again.
+    {in(NoView), viewsToEnter, NextAction::EnterViews, Calibration, true},
     {Calibration | NoView, nullptr, NextAction::ReportNoTooth, std::nullopt, true},
 };
 

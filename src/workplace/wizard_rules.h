@@ -44,6 +44,7 @@ struct NextFacts {
     bool applicableSelection = false; // see isApplicableSelection
     bool imageSelected = false;     // the current view's photo contour is active
     bool axesSelected = false;      // the current view is axes-only
+    bool canEnterViews = false;     // the project is loaded and has a view chosen
 };
 
 enum class NextAction {
@@ -55,6 +56,7 @@ enum class NextAction {
     ApplySelection,     // btnApplyClick; Next enabled exactly when AllTheetsOk
     FinaliseWithPhoto,  // FinaliseLayer; Next disabled
     FinaliseAxesOnly,   // FinaliseLayer; Next disabled
+    EnterViews,         // StartSelection; Back and Next enabled
     ReportNoTooth,      // "Please select at least one tooth !"; Next disabled
 };
 

@@ -89,6 +89,11 @@ public:
     bool IsPatientOrPhotoPageOpen() const;
     // What Next's rows are chosen by, as things are now.
     wizard_rules::NextFacts CurrentNextFacts() const;
+    // The project is loaded and has a view chosen: from No view, Next goes into the views.
+    bool CanEnterViews() const;
+    // The view has its photo and teeth to cut out, but no drawing of its own to cut them from:
+    // its calibration would have neither a tooth picker nor anything to cut.
+    static bool LacksDrawing(const TOrvoCustomView& view);
     // The current view's photo, or one of its drawings, shown or hidden.
     void ShowPhoto(bool shown);
     void SetContourActive(TOrvoContourType type, bool active);

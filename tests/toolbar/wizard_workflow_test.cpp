@@ -2,6 +2,8 @@
 // tables from a state reached in a project built here, and the edge cases of the view buttons.
 #include "workflow_fixture.h"
 
+#include "app/main_window_picker_host.h"
+#include "dialogs/tooth_selection.h"
 #include "model/orvo_contour.h"
 #include "model/orvo_custom_view.h"
 #include "model/orvo_tooth.h"
@@ -190,6 +192,96 @@ TEST_F(Wizard, BackFromEveryState)
     EXPECT_EQ(pages.calls, QStringList{"CloseLibrary"});
     EXPECT_EQ(state(), WizardState::Calibration);
     EXPECT_EQ(toolBar->CurrentView(), view(vtVestibular));
+}
+
+TEST_F(Wizard, BackFromAViewsCalibrationLeavesNextToGoOnWith)
+{
+    buildProject();
+    leavePhotoPage();
+    for (TOrvoViewType left : {vtVestibular, vtOcclusar}) {
+        SCOPED_TRACE(int(left));
+        if (toolBar->CurrentView() != view(left)) {
+            toolBar->btnBackClick();
+            toolBar->btnOcclusal->click();
+        }
+        ASSERT_EQ(toolBar->CurrentView(), view(left));
+        toolBar->btnBackClick();
+        ASSERT_EQ(state(), WizardState::NoView);
+        EXPECT_TRUE(toolBar->btnNext->isEnabled()) << "not only the view buttons lead on";
+        EXPECT_TRUE(toolBar->btnBack->isEnabled()) << "the photo page";
+        toolBar->btnNextClick();
+        EXPECT_TRUE(dialogs.asked().empty()) << dialogs.messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(state(), WizardState::Calibration);
+        EXPECT_EQ(toolBar->CurrentView(), view(vtVestibular)) << "the first chosen view, as after the photo page";
+        EXPECT_TRUE(toolBar->btnNext->isEnabled());
+        EXPECT_EQ(surface()->layerCount(), 2) << "the calibration layer";
+    }
+
+    // The library closed with Next lands on the view buttons too; Next goes on from there.
+    toolBar->StartWorkLayout(); // as opening the library does
+    pages.library = true;
+    toolBar->btnNextClick();
+    ASSERT_EQ(state(), WizardState::NoView);
+    EXPECT_TRUE(toolBar->btnNext->isEnabled());
+
+    // Before the pages were gone through there is nothing to go into: the message, as before.
+    views()->SetIsLoaded(false);
+    toolBar->SetCurrentView(nullptr);
+    EXPECT_FALSE(toolBar->btnNext->isEnabled());
+}
+
+TEST_F(Wizard, AViewWithAPhotoButNoDrawingSendsTheUserToThePhotoPage)
+{
+    buildProject();
+    TOrvoCustomView* v = view(vtOcclusar);
+    const Bitmap drawing = v->Contours(ctInitial)->IniBitmap();
+    for (TOrvoContourType c : {ctInitial, ctProsthetic})
+        v->Contours(c)->SetIEBitmap(Bitmap());
+    const QString told = "The Occlusal View has no drawing to cut the teeth from. Load a drawing for it on this page, or go "
+                         "Back and untick the view in the new patient form.";
+    CreatePickers(*main, *toolBar, *toolBar);
+    auto* picker = main->findChild<TfmToothSelection*>();
+    ASSERT_NE(picker, nullptr);
+
+    SCOPED_TRACE("chosen with its view button");
+    toolBar->btnOcclusal->click();
+    ASSERT_EQ(dialogs.messageTexts(), QStringList{told});
+    EXPECT_EQ(dialogs.asked()[0].message.caption, "Information");
+    EXPECT_EQ(dialogs.asked()[0].message.owner, main.get());
+    EXPECT_EQ(state(), WizardState::PhotoPage);
+    EXPECT_TRUE(pages.calls.contains("StartPhotoPage"));
+    EXPECT_EQ(toolBar->CurrentView(), nullptr) << "no empty calibration behind the page";
+    EXPECT_EQ(surface()->layerCount(), 1);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_TRUE(toolBar->btnNext->isEnabled());
+    EXPECT_TRUE(toolBar->btnBack->isEnabled());
+
+    SCOPED_TRACE("the first chosen view after the photo page");
+    dialogs.clear();
+    view(vtVestibular)->SetEnabled(false);
+    toolBar->btnNextClick();
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{told}) << "told again while the drawing is missing";
+    EXPECT_EQ(state(), WizardState::PhotoPage);
+
+    SCOPED_TRACE("the drawing loaded on the photo page");
+    dialogs.clear();
+    v->Contours(ctInitial)->SetIEBitmap(drawing);
+    v->Contours(ctInitial)->SetActive(true);
+    toolBar->btnNextClick();
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(state(), WizardState::Calibration);
+    EXPECT_EQ(toolBar->CurrentView(), v);
+    EXPECT_TRUE(picker->isVisible()) << "the teeth can be picked and cut out now";
+
+    SCOPED_TRACE("no tooth chosen: the photo alone is all the view is for");
+    toolBar->btnBackClick();
+    dialogs.clear();
+    v->Contours(ctInitial)->SetIEBitmap(Bitmap());
+    for (int tooth : {11, 21})
+        v->GetTeethByIndex(tooth)->SetEnabled(false);
+    toolBar->btnOcclusal->click();
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(toolBar->CurrentView(), v);
 }
 
 TEST_F(Wizard, TheFirstEnabledViewIsChosenVestibularOcclusalProfileTwelveOClock)

@@ -59,7 +59,11 @@ TEST(WizardNext, EveryRowIsReachedWhereTheRowsAboveItDoNotHold)
          Overlay},
         {"calibration, nothing to do", {Calibration, false, true, false, false, false}, NextAction::ReportNoTooth,
          std::nullopt},
-        {"no view", {NoView, true, true, true, true, true}, NextAction::ReportNoTooth, std::nullopt},
+        {"no view, nothing to enter", {NoView, true, true, true, true, true}, NextAction::ReportNoTooth, std::nullopt},
+        {"no view, a loaded project's views to enter", {NoView, false, false, false, false, false, true},
+         NextAction::EnterViews, Calibration},
+        {"calibration: the views are not entered again", {Calibration, false, true, false, false, false, true},
+         NextAction::ReportNoTooth, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
