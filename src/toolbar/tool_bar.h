@@ -128,6 +128,8 @@ public:
     // ---- look and layout --------------------------------------------------------------------------
     void UpdateLayeredWindow();
     void PrepareProportional();
+    // Skins a control of the layout again, keeping the colour button's chosen picture.
+    void SkinAgain(QWidget* control);
     void DockToOriginalPos();
     bool IsDefaultVisible(const QWidget* AControl) const;
     bool IsCollapsedControll(const QWidget* AControl) const;

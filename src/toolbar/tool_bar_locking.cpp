@@ -37,7 +37,16 @@ void TfmToolBar::btnUnLockClick()
     btnLock->setEnabled(true);
     if (m_work.AllTheetsOk())
         SwitchToGroupButtons();
+    // Locking changes no grouping, so Group and Ungroup come back as the layers left them; the
+    // mode switch, which stays in overlay mode here, would leave both disabled.
+    const bool groupEnabled = btnGroup->isEnabled();
+    const bool unGroupEnabled = btnUnGroup->isEnabled();
+    const bool stayingInOverlay = m_work.OverlayMode();
     SetTransparentForm(true);
+    if (stayingInOverlay) {
+        btnGroup->setEnabled(groupEnabled);
+        btnUnGroup->setEnabled(unGroupEnabled);
+    }
     StopMonitorUndo();
     UpdateLayeredWindow();
 }

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <array>
+
 namespace orvo {
 
 namespace design = tool_bar_design;
@@ -251,7 +253,7 @@ void TfmToolBar::PrepareProportional()
         control->setGeometry(FormRect(layout::ControlPlace(row, FCollapsed)));
         control->setVisible(visible);
         if (visible)
-            UpdateControl(control);
+            SkinAgain(control);
     }
     DockToOriginalPos();
     resize(FBackPicture.deviceIndependentSize().toSize());
@@ -260,6 +262,22 @@ void TfmToolBar::PrepareProportional()
         returnToScreen(this);
         UpdateLayeredWindow();
     }
+}
+
+void TfmToolBar::SkinAgain(QWidget* control)
+{
+    // The colour button shows the chosen colour's picture, set by the colour picker; its skin by
+    // name would put the generic picture back at every expand.
+    if (control != btnColor || btnColor->picture(SkinButton::PicNormal).isNull()) {
+        UpdateControl(control);
+        return;
+    }
+    std::array<QImage, SkinButton::kPicCount> chosen;
+    for (int slot = 0; slot < SkinButton::kPicCount; ++slot)
+        chosen[std::size_t(slot)] = btnColor->picture(SkinButton::Pic(slot));
+    UpdateControl(btnColor);
+    for (int slot = 0; slot < SkinButton::kPicCount; ++slot)
+        btnColor->setPicture(SkinButton::Pic(slot), chosen[std::size_t(slot)]);
 }
 
 void TfmToolBar::DockToOriginalPos() { move(layout::DockPosition(FCollapsed)); }

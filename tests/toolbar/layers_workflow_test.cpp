@@ -1,7 +1,9 @@
 // The tooth layers of the real tool bar over the real main window: calibration, the overlay stack,
-// the axes by key, the quarter turn, grouping and re-rendering.
+// the axes by key, the quarter turn, grouping through a lock and an unlock, and re-rendering.
 #include "workflow_fixture.h"
 
+#include "app/main_window_picker_host.h"
+#include "dialogs/select_color.h"
 #include "model/orvo_contour.h"
 #include "model/orvo_custom_view.h"
 #include "model/orvo_tooth.h"
@@ -192,6 +194,56 @@ TEST_F(Layers, GroupingFlagsTheTeethAndADragOfOneMovesThemAllButNotThePhoto)
     toolBar->btnUnGroup->click();
     EXPECT_EQ(surface()->mouseInteraction(), MouseInteraction::MoveRotateLayers) << "the main window's layer state";
     EXPECT_FALSE(surface()->layer(2).Grouped);
+}
+
+TEST_F(Layers, LockingAndUnlockingGivesGroupAndUngroupBackAsTheLayersLeftThem)
+{
+    buildProject();
+    finaliseBothTeeth();
+    const struct {
+        const char* state;
+        SkinButton* click; // before the lock, or none
+        bool group, unGroup;
+    } cases[] = {
+        {"as finalised", nullptr, true, false},
+        {"grouped", toolBar->btnGroup, false, true},
+        {"ungrouped again", toolBar->btnUnGroup, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        if (c.click)
+            c.click->click();
+        toolBar->SetCollapsed(true);
+        ASSERT_TRUE(main->TransparentWnd());
+        toolBar->SetCollapsed(false);
+        ASSERT_FALSE(main->TransparentWnd());
+        EXPECT_TRUE(toolBar->btnGroup->isVisible());
+        EXPECT_EQ(toolBar->btnGroup->isEnabled(), c.group);
+        EXPECT_EQ(toolBar->btnUnGroup->isEnabled(), c.unGroup);
+    }
+}
+
+TEST_F(Layers, TheColourButtonKeepsTheChosenColourThroughLockAndUnlock)
+{
+    buildProject();
+    finaliseBothTeeth();
+    CreatePickers(*main, *toolBar, *toolBar);
+    auto* picker = qobject_cast<TfmSelectColor*>(main->ColorPicker());
+    ASSERT_TRUE(picker);
+    SkinButton* blue = picker->ColorButton("btncolorblue");
+    ASSERT_TRUE(toolBar->btnColor->isEnabled());
+    ASSERT_FALSE(blue->picture(SkinButton::PicNormal) == toolBar->btnColor->picture(SkinButton::PicNormal));
+    picker->btncolorblackClick(blue);
+    ASSERT_TRUE(toolBar->btnColor->picture(SkinButton::PicNormal) == blue->picture(SkinButton::PicNormal));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        toolBar->SetCollapsed(true);
+        toolBar->SetCollapsed(false);
+        ASSERT_TRUE(toolBar->btnColor->isVisible());
+        EXPECT_TRUE(toolBar->btnColor->picture(SkinButton::PicNormal) == blue->picture(SkinButton::PicNormal));
+        EXPECT_TRUE(toolBar->btnColor->picture(SkinButton::PicDown) == blue->picture(SkinButton::PicDown));
+        EXPECT_TRUE(toolBar->btnColor->shownPicture() == blue->picture(SkinButton::PicNormal));
+    }
 }
 
 TEST_F(Layers, AColourChangeInOverlayReRendersEveryToothWithoutMovingIt)
