@@ -43,6 +43,7 @@ void TfmToolBar::btnNextClick()
     }
     if (row.enablesBack)
         btnBack->setEnabled(true);
+    m_work.LookAtWork();
     UpdateLayeredWindow();
 }
 
@@ -115,6 +116,7 @@ void TfmToolBar::btnBackClick()
     case BackAction::ReopenPhotoPage: BackReopenPhotoPage(); break;
     case BackAction::Nothing: break;
     }
+    m_work.LookAtWork();
     UpdateLayeredWindow();
 }
 
@@ -180,7 +182,7 @@ void TfmToolBar::SetUpPageEdited()
     TOrvoViews* project = m_work.Project();
     if (!project)
         return;
-    m_main.SetWorkAreaModified();
+    m_work.NoteOutsideChange();
     if (btnSave->isEnabled())
         return;
     for (TOrvoViewType type : kAllViewTypes)
