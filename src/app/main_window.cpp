@@ -132,8 +132,6 @@ TfmMain::~TfmMain()
 void TfmMain::connectSurface()
 {
     auto run = [this](auto&& handler) { runGuarded(this, handler); };
-    connect(workArea, &DrawingSurface::imageChanged, this, [this] { SetWorkAreaModified(); });
-    connect(workArea, &DrawingSurface::layerNotify, this, [this](int, LayerEvent) { SetWorkAreaModified(); });
     connect(workArea, &DrawingSurface::selectionChanged, this, [=, this] { run([this] { workAreaSelectionChange(); }); });
     connect(workArea, &DrawingSurface::clicked, this, [=, this](QPoint pos) { run([&] { workAreaClick(pos); }); });
     connect(workArea, &DrawingSurface::doubleClicked, this, [=, this](QPoint pos) { run([&] { workAreaDblClick(pos); }); });
@@ -380,8 +378,6 @@ void TfmMain::CloseAnnotationWindow()
     if (m_annotation)
         m_annotation->CloseWindow();
 }
-
-void TfmMain::SetWorkAreaModified() { FViewList->SetIsSaved(false); }
 
 // ---- help and information -----------------------------------------------------------------------------
 

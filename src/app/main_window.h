@@ -88,7 +88,6 @@ public:
     QWidget* ColorPicker() const { return fmColors; }
 
     // ---- operations other windows call ------------------------------------------------------------
-    void SetWorkAreaModified() override;
     void SelectColor() override;
     void CloseSelectColor() override;
     void SelectTooth() override;

@@ -171,7 +171,6 @@ void TfmMain::workAreaDblClick(QPoint widgetPos)
         object.left = topLeft.x();
         object.top = topLeft.y();
         workArea->updateSurface();
-        SetWorkAreaModified();
     });
 }
 

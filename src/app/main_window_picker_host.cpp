@@ -15,7 +15,6 @@ MainWindowPickerHost::MainWindowPickerHost(TfmMain& main) : QObject(&main), m_ma
 QWidget* MainWindowPickerHost::MainWindow() const { return &m_main; }
 DrawingSurface* MainWindowPickerHost::WorkArea() const { return m_main.workArea; }
 void MainWindowPickerHost::PaintSeeThrough(QWidget* window) { orvo::PaintSeeThrough(&m_main, window, m_main.workArea); }
-void MainWindowPickerHost::SetWorkAreaModified() { m_main.SetWorkAreaModified(); }
 
 void MainWindowPickerHost::RecordEdit(const QString& label, const std::function<void()>& edit)
 {

@@ -20,7 +20,6 @@ public:
     QWidget* MainWindow() const override;
     DrawingSurface* WorkArea() const override;
     void PaintSeeThrough(QWidget* window) override;
-    void SetWorkAreaModified() override;
     void RecordEdit(const QString& label, const std::function<void()>& edit) override;
 
     // The one host of the main window (made on first use).

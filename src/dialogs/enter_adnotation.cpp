@@ -125,7 +125,6 @@ void TfmEnterAdnotation::storeTypedText()
     m_main.RecordEdit(tr("Edit a marker"), [&] {
         surface->object(m_fObj).text = AnnotationText(LinesOfPlainText(memAdnotation->toPlainText()));
         surface->updateSurface();
-        m_main.SetWorkAreaModified();
     });
 }
 
@@ -141,7 +140,6 @@ void TfmEnterAdnotation::btnDeleteClick()
     if (surface->hasObject(m_fObj)) {
         m_main.RecordEdit(tr("Delete a marker"), [&] {
             surface->removeObject(m_fObj);
-            m_main.SetWorkAreaModified();
         });
     }
     hide();

@@ -51,7 +51,6 @@ public:
     virtual void SetBackImage(const QString& value) = 0;
     virtual int LayerState() const = 0;
     virtual void SetLayerState(int value) = 0;
-    virtual void SetWorkAreaModified() = 0;
     virtual void ClearLayers() = 0;
     virtual const Bitmap& CaptureScreen(bool AHide) = 0;
     virtual const Bitmap& BackWindow() const = 0;

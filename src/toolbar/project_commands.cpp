@@ -65,10 +65,9 @@ void ProjectCommands::New()
     project->SetIsNewProject(true);
     project->SetPatientName(QStringLiteral("New Patient"));
     m_host.StartWorkLayout();
-    m_host.ShowPatientPage();
     // The blank project has nothing to lose yet (also not what the screen did on the way here);
     // the first change on the pages makes it unsaved work.
-    project->SetIsSaved(true);
+    m_host.ShowPatientPage();
 }
 
 void ProjectCommands::Load()

@@ -69,8 +69,8 @@ void ToolBarCommandsHost::ShowPatientPage()
         button->setDown(false);
     for (SkinButton* button : {bar.btnFrontal, bar.btnProfile, bar.btnOcclusal, bar.btn12Hour})
         bar.ResetViewButton(button);
-    // A new project has nothing to undo, and nothing saved to come back to.
-    bar.m_work.History().clear(false);
+    // A new project has nothing to undo, and nothing to lose yet.
+    bar.m_work.ProjectOpened();
 }
 
 void ToolBarCommandsHost::ShowLoadedProject()
@@ -82,10 +82,10 @@ void ToolBarCommandsHost::ShowLoadedProject()
     m_toolBar.UpdateToothSelection();
     m_toolBar.UpdateLayeredWindow();
     // The loaded project has nothing to undo; as it is now, it equals its file.
-    m_toolBar.m_work.History().clear(true);
+    m_toolBar.m_work.ProjectOpened();
 }
 
-void ToolBarCommandsHost::ProjectSaved() { m_toolBar.m_work.History().markSaved(); }
+void ToolBarCommandsHost::ProjectSaved() { m_toolBar.m_work.ProjectSaved(); }
 
 void ToolBarCommandsHost::SaveLayersToView() { m_toolBar.m_work.SaveLayersToView(); }
 

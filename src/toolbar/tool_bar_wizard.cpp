@@ -44,6 +44,7 @@ void TfmToolBar::btnNextClick()
     }
     if (row.enablesBack)
         btnBack->setEnabled(true);
+    m_work.LookAtWork();
     UpdateLayeredWindow();
 }
 
@@ -123,6 +124,7 @@ void TfmToolBar::btnBackClick()
     case BackAction::ReopenPhotoPage: BackReopenPhotoPage(); break;
     case BackAction::Nothing: break;
     }
+    m_work.LookAtWork();
     UpdateLayeredWindow();
 }
 
@@ -188,7 +190,7 @@ void TfmToolBar::SetUpPageEdited()
     TOrvoViews* project = m_work.Project();
     if (!project)
         return;
-    m_main.SetWorkAreaModified();
+    m_work.NoteOutsideChange();
     if (btnSave->isEnabled())
         return;
     for (TOrvoViewType type : kAllViewTypes)

@@ -67,7 +67,23 @@ void EditHistory::noticeOutsideChange(const WorkState& now)
         m_stack.resetClean();
         m_saved.reset();
         m_mergeOpen = 0;
+        if (m_hooks.changedOutside)
+            m_hooks.changedOutside();
     }
+}
+
+void EditHistory::look()
+{
+    if (busy() || m_gesture)
+        return;
+    WorkState now = m_hooks.capture();
+    noticeOutsideChange(now);
+    m_known = std::move(now);
+}
+
+bool EditHistory::atSavedPoint() const
+{
+    return m_stack.isClean() && m_saved && m_known && sameWork(*m_saved, *m_known);
 }
 
 void EditHistory::record(const QString& label, const std::function<void()>& edit, int mergeKey)
@@ -136,11 +152,10 @@ void EditHistory::push(const QString& label, WorkState before, WorkState after, 
     auto* step = new Step(*this, label, std::move(before), std::move(after), mergeKey);
     m_stack.push(step);
     m_mergeOpen = mergeKey;
-    // Every kept step changed the plan, so the file no longer holds it. Colour, thickness,
-    // transparency and grouping did not mark the project unsaved on their own, and Close then lost
-    // them without asking.
-    if (m_hooks.setSaved)
-        m_hooks.setSaved(false);
+    // Every kept step changed the plan, so the file no longer holds it (unless a merged slider
+    // came back to where it was saved).
+    if (m_hooks.moved)
+        m_hooks.moved();
 }
 
 void EditHistory::undo() { move(false); }
@@ -166,14 +181,12 @@ void EditHistory::move(bool forward)
 
 void EditHistory::afterMove()
 {
-    WorkState now = m_hooks.capture();
     // The clean index alone is not enough: a step's state is the one it saw, and the file holds the
-    // one that was saved.
-    const bool saved = m_stack.isClean() && m_saved && sameWork(*m_saved, now);
-    m_known = std::move(now);
+    // one that was saved (atSavedPoint compares the two).
+    m_known = m_hooks.capture();
     m_mergeOpen = 0;
-    if (m_hooks.setSaved)
-        m_hooks.setSaved(saved);
+    if (m_hooks.moved)
+        m_hooks.moved();
 }
 
 void EditHistory::clear(bool saved)

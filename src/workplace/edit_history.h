@@ -8,11 +8,11 @@
 // which captures the state, runs the edit, captures again and keeps a step when something changed.
 // A mouse drag is one step: beginGesture() at the press, endGesture() after the release.
 //
-// Saved state: the stack's clean index is where the project was last saved or loaded. Undoing or
-// redoing back there makes the project count as saved again, and anywhere else unsaved; recording
-// leaves the saved flag to the edit, as before. A change made outside the history
-// (the wizard, the pages) makes that index unreachable, so the program never claims as saved work
-// that differs from the file.
+// Saved point: the stack's clean index is where the project was last saved, loaded or begun;
+// atSavedPoint() says whether the history stands there with the work as it was then. A change of
+// the work made outside the history (the wizard) makes that index unreachable and is reported, so
+// that the project's saved flag (saved_state.h) never claims as saved work that differs from the
+// file.
 #include "workplace/work_state.h"
 
 #include <QObject>
@@ -36,8 +36,11 @@ public:
         std::function<void(const WorkState&)> restore;
         // Whether edits are recorded now (not while locked, for example).
         std::function<bool()> recording;
-        // The project's saved flag follows the history's.
-        std::function<void(bool saved)> setSaved;
+        // A step was kept, undone or redone: where the history stands moved.
+        std::function<void()> moved;
+        // The work changed since the history last looked, outside it. Showing another view counts
+        // too: what the step that left the view did there can no longer be compared.
+        std::function<void()> changedOutside;
     };
 
     explicit EditHistory(Hooks hooks, QObject* parent = nullptr);
@@ -65,6 +68,11 @@ public:
     void clear(bool saved);
     // The project was just written: this is the saved state.
     void markSaved();
+    // The history stands at the saved point, and the work is as it was saved.
+    bool atSavedPoint() const;
+    // Looks at the work now (after a step the history does not keep, such as the wizard's),
+    // so that a change made there is noticed at once.
+    void look();
 
     // record() only runs its edit while one of these lives (changes the program makes by itself,
     // such as loading a view's values into the sliders).

@@ -29,11 +29,8 @@ void Workplace::SetScale(std::optional<double> mmPerPixel)
 {
     if (m_screen.mmPerPixel() == mmPerPixel)
         return;
-    m_panel.RecordEdit(QObject::tr("Set the scale"), [&] {
-        m_screen.setMmPerPixel(mmPerPixel);
-        if (m_project)
-            m_project->SetIsSaved(false);
-    });
+    // The scale is kept with the markers: the step it makes is what marks the project unsaved.
+    m_panel.RecordEdit(QObject::tr("Set the scale"), [&] { m_screen.setMmPerPixel(mmPerPixel); });
 }
 
 bool Workplace::CanMeasureLine() const

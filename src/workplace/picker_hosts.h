@@ -58,8 +58,6 @@ public:
     // Paints into `window` (a child of the main window) the main window's picture beneath it.
     // Call it from `window`'s paint event.
     virtual void PaintSeeThrough(QWidget* window) = 0;
-    // Marks the project unsaved.
-    virtual void SetWorkAreaModified() = 0;
     // Runs `edit` (a marker's note changed, a marker deleted) as one undoable step.
     virtual void RecordEdit(const QString& label, const std::function<void()>& edit)
     {

@@ -237,8 +237,8 @@ void Workplace::SaveLayersToView()
         }
     }
     // No bytes without markers; another program's block as it came.
+    // Copying is no change of the work: whatever made the surface differ was an edit of its own.
     view->ObjectStream() = m_screen.saveObjects();
-    m_project->SetIsSaved(false);
 }
 
 void Workplace::ApplyLayersTransparency(int value)

@@ -24,14 +24,44 @@ Workplace::Workplace(LayerScreen& screen, WorkplacePanel& panel)
     // Locked, the keys and the mouse belong to the program beneath; what changes then (the
     // transparency slider blends the whole window) is not an edit of the plan.
     hooks.recording = [this] { return !m_panel.Locked(); };
-    hooks.setSaved = [this](bool saved) {
-        if (m_project)
-            m_project->SetIsSaved(saved);
-    };
+    hooks.moved = [this] { UpdateSavedFlag(); };
+    hooks.changedOutside = [this] { m_savedState.noteOutsideChange(); };
     m_history = std::make_unique<EditHistory>(std::move(hooks));
 }
 
 Workplace::~Workplace() = default;
+
+void Workplace::UpdateSavedFlag()
+{
+    if (m_project)
+        m_project->SetIsSaved(m_savedState.isSaved(m_history->atSavedPoint()));
+}
+
+void Workplace::ProjectOpened()
+{
+    m_history->clear(true);
+    m_savedState.markSaved();
+    UpdateSavedFlag();
+}
+
+void Workplace::ProjectSaved()
+{
+    m_history->markSaved();
+    m_savedState.markSaved();
+    UpdateSavedFlag();
+}
+
+void Workplace::NoteOutsideChange()
+{
+    m_savedState.noteOutsideChange();
+    UpdateSavedFlag();
+}
+
+void Workplace::LookAtWork()
+{
+    m_history->look();
+    UpdateSavedFlag();
+}
 
 void Workplace::EnterView(TOrvoCustomView* view)
 {

@@ -10,6 +10,7 @@
 #include "image/rect.h"
 #include "model/layer.h"
 #include "model/orvo_types.h"
+#include "workplace/saved_state.h"
 #include "workplace/wizard_rules.h"
 #include "workplace/work_state.h"
 
@@ -73,6 +74,16 @@ public:
 
     // One history for the project (edit_history.h), cleared by New and Load.
     EditHistory& History() const { return *m_history; }
+    // ---- the project's saved flag: only these write it (saved_state.h) --------------------------
+    // New and Load: nothing to undo, and the project as it is now counts as saved.
+    void ProjectOpened();
+    // The project was just written to its file.
+    void ProjectSaved();
+    // A change the history does not keep: the set-up pages' edits.
+    void NoteOutsideChange();
+    // After a step of the wizard: what it changed in the work (or another view shown) is a change
+    // outside the history; a step that changed nothing leaves the flag alone.
+    void LookAtWork();
     // The snapshots of the whole run, and the writer of their files (off the user-interface
     // thread; it finishes what is queued before it ends).
     SnapshotList& Snapshots() const { return *m_snapshots; }
@@ -197,6 +208,8 @@ private:
     std::unique_ptr<SnapshotList> m_snapshots;
     std::unique_ptr<SnapshotWriter> m_snapshotFiles;
     std::unique_ptr<EditHistory> m_history;
+    SavedState m_savedState;
+    void UpdateSavedFlag();
 };
 
 } // namespace orvo

@@ -30,7 +30,6 @@ protected:
         // Overlay mode: the capture fills the window, so surface and window pixels agree.
         enterOverlayMode();
         toolBar.setAnnotationMode(true);
-        main->ViewList()->SetIsSaved(true);
     }
 
     // Double-clicks the marker in its middle.
@@ -106,7 +105,7 @@ TEST_F(AnnotationWindow, OkStoresEachLineWithCrLfAndReopensWithTheSameLines)
     click(annotation->btnOk);
     EXPECT_FALSE(annotation->isVisible());
     EXPECT_EQ(main->workArea->object(handle).text, "line one\r\nline two\r\n");
-    EXPECT_FALSE(main->ViewList()->IsSaved());
+    EXPECT_TRUE(toolBar.edits.contains(QStringLiteral("Edit a marker"))) << "a step of the history";
 
     annotation->memAdnotation->clear();
     open(handle);
@@ -160,7 +159,7 @@ TEST_P(LeavingTheNoteTest, TypingGoesOnAfterTheOldTextAndOnlyEscapeGivesItUp)
     }
     EXPECT_TRUE(waitUntil([&] { return main->workArea->object(handle).text == c.kept; }, 10000))
         << main->workArea->object(handle).text;
-    EXPECT_EQ(main->ViewList()->IsSaved(), !c.modified);
+    EXPECT_EQ(toolBar.edits.contains(QStringLiteral("Edit a marker")), c.modified) << "a step of the history";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,8 +176,7 @@ TEST_F(AnnotationWindow, AnUntouchedNoteLeftByAClickChangesNothing)
     open(handle);
     click(main->workArea, QPoint(1200, 300));
     EXPECT_FALSE(annotation->isVisible());
-    EXPECT_EQ(main->workArea->object(handle).text, "as it was");
-    EXPECT_TRUE(main->ViewList()->IsSaved());
+    EXPECT_EQ(main->workArea->object(handle).text, "as it was") << "so the history keeps no step";
 }
 
 // The first click of a double click would toggle the label; the edit leaves it as it was.
@@ -213,7 +211,7 @@ TEST_F(AnnotationWindow, KeysTypedIntoTheNoteStayInTheNote)
     EXPECT_EQ(toolBar.calls.filter("Axes").size() + toolBar.calls.filter("Rotate").size(), 0);
 }
 
-TEST_F(AnnotationWindow, DeleteRemovesTheMarkerAndMarksTheProjectUnsaved)
+TEST_F(AnnotationWindow, DeleteRemovesTheMarkerAsOneStepOfTheHistory)
 {
     const int keep = addMarker(QPoint(100, 400), "keep");
     const int handle = addMarker(QPoint(400, 400), "remove me");
@@ -222,7 +220,7 @@ TEST_F(AnnotationWindow, DeleteRemovesTheMarkerAndMarksTheProjectUnsaved)
     EXPECT_FALSE(annotation->isVisible());
     EXPECT_FALSE(main->workArea->hasObject(handle));
     EXPECT_EQ(main->workArea->objectHandles(), std::vector<int>{keep});
-    EXPECT_FALSE(main->ViewList()->IsSaved());
+    EXPECT_TRUE(toolBar.edits.contains(QStringLiteral("Delete a marker"))) << "a step of the history";
 }
 
 TEST_F(AnnotationWindow, ANoteInAnyLanguageSurvivesSaveAndLoad)

@@ -31,7 +31,6 @@ protected:
 TEST_F(MainWindowKeys, ArrowsMoveTheCurrentLayerOnceEach)
 {
     QSignalSpy notified(main->workArea, &DrawingSurface::layerNotify);
-    main->ViewList()->SetIsSaved(true);
     const struct {
         int key;
         Qt::KeyboardModifiers modifiers;
@@ -50,7 +49,7 @@ TEST_F(MainWindowKeys, ArrowsMoveTheCurrentLayerOnceEach)
     EXPECT_EQ(notified.count(), 5);
     EXPECT_EQ(notified.first().at(0).toInt(), layer);
     EXPECT_EQ(notified.first().at(1).value<LayerEvent>(), LayerEvent::ielMoved);
-    EXPECT_FALSE(main->ViewList()->IsSaved()) << "a move marks the project unsaved";
+    EXPECT_EQ(toolBar.edits, QStringList(5, QStringLiteral("Move"))) << "each move one step of the history";
 }
 
 TEST_F(MainWindowKeys, AHeldKeyMovesOnce)

@@ -25,7 +25,6 @@ protected:
         main->SetAnnotationWindow(&annotation);
         showMain();
         toolBar.setAnnotationMode(true);
-        main->ViewList()->SetIsSaved(true);
     }
     QPoint margin() const { return main->workArea->margin(); }
     int countRed(const Bitmap& bitmap, QRect area) const
@@ -69,7 +68,7 @@ TEST_F(MainWindowMarkers, DoubleClickAddsAMarkerStandingOnThePoint)
     EXPECT_EQ(marker.labelPosition, LabelPosition::ielBegin) << "the click that ends the double click toggles nothing";
     EXPECT_TRUE(marker.style & ObjectStyle::HideGrips);
     EXPECT_FALSE(marker.style & ObjectStyle::Sizeable);
-    EXPECT_FALSE(main->ViewList()->IsSaved());
+    EXPECT_TRUE(toolBar.edits.contains(QStringLiteral("Add a marker"))) << toolBar.edits.join(", ").toStdString();
 }
 
 TEST_F(MainWindowMarkers, DoubleClickOnAMarkerOpensTheAnnotationWindow)

@@ -54,10 +54,18 @@ public:
     void MeasureCurrentTooth() override { calls << "MeasureCurrentTooth"; }
     void SwitchReadout() override { calls << "SwitchReadout"; }
 
+    // The undo history's steps (the real history is what marks the project unsaved).
+    void RecordEdit(const QString& label, const std::function<void()>& edit) override
+    {
+        edits << label;
+        edit();
+    }
+
     void setAnnotationMode(bool on) { annotationMode = on; }
 
     QWidget window;
     QStringList calls;
+    QStringList edits;
     TOrvoViews* views = nullptr;
     TOrvoCustomView* currentView = nullptr;
     QRect lastSelection;

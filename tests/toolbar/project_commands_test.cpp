@@ -125,7 +125,12 @@ public:
     void ClearCurrentView() override { calls.push_back("ClearCurrentView"); }
     void LeaveOverlayMode() override { calls.push_back("LeaveOverlayMode"); }
     void StartWorkLayout() override { calls.push_back("StartWorkLayout"); }
-    void ShowPatientPage() override { calls.push_back("ShowPatientPage"); }
+    void ShowPatientPage() override
+    {
+        calls.push_back("ShowPatientPage");
+        // As the tool bar's workplace does: the blank project starts at the history's saved point.
+        project->SetIsSaved(true);
+    }
     void ShowLoadedProject() override { calls.push_back("ShowLoadedProject " + project->PatientName().toStdString()); }
     void SaveLayersToView() override
     {

@@ -164,7 +164,7 @@ TEST_F(ToolBarCommands, CtrlQOnASavedProjectStopsTheMonitorAndEndsWithCodeZero)
 TEST_F(ToolBarCommands, CloseOnUnsavedWorkAsksAndCancelKeepsRunning)
 {
     start({workOnDisk(QStringLiteral("Unsaved"))});
-    main->SetWorkAreaModified();
+    project().SetIsSaved(false); // work the file does not hold
     std::optional<int> exitCode;
     ScopedProcessEndHandler observe([&](int code) { exitCode = code; });
     dialogs.answer(DialogButton::Cancel);
@@ -177,7 +177,7 @@ TEST_F(ToolBarCommands, CloseOnUnsavedWorkAsksAndCancelKeepsRunning)
 TEST_F(ToolBarCommands, AFailedLoadLeavesTheScreenAsItWas)
 {
     start({workOnDisk(QStringLiteral("On Screen"))});
-    main->SetWorkAreaModified();
+    project().SetIsSaved(false); // work the file does not hold
     ASSERT_TRUE(testing::syncWithServer()); // what the windows had queued is done
     const QImage mainBefore = main->grab().toImage();
     const QImage toolBarBefore = toolBar->LayeredBitmap();

@@ -384,6 +384,48 @@ TEST_F(UndoTest, AChangeOutsideTheHistoryKeepsTheProjectUnsaved)
     EXPECT_FALSE(views()->IsSaved()) << "the file does not hold what is shown";
 }
 
+TEST_F(UndoTest, AClickThatOnlySelectsALayerLeavesASavedProjectSaved)
+{
+    overlayOfTwoTeeth();
+    const std::vector<int> teeth = toothLayers();
+    surface()->setCurrentLayer(teeth[0]);
+    dialogs.answerFile(files.filePath(QStringLiteral("saved.cnt")));
+    toolBar->btnSave->click();
+    ASSERT_TRUE(views()->IsSaved());
+    const Layer before = surface()->layer(teeth[1]).record();
+
+    drag(centreOf(teeth[1]), centreOf(teeth[1]), 1);
+    ASSERT_EQ(surface()->currentLayer(), teeth[1]) << "the click selected the other tooth";
+    ASSERT_TRUE(surface()->layer(teeth[1]).sameRecord(before)) << "and did not move it";
+    EXPECT_TRUE(views()->IsSaved());
+
+    std::optional<int> exitCode;
+    ScopedProcessEndHandler observeEnd{[&](int code) { exitCode = code; }};
+    const std::size_t asked = dialogs.asked().size();
+    toolBar->btnClose->click();
+    EXPECT_EQ(dialogs.asked().size(), asked) << "no question";
+    EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(UndoTest, UndoneToTheSaveAfterASetUpPageEditTheProjectStaysUnsaved)
+{
+    overlayOfTwoTeeth();
+    dialogs.answerFile(files.filePath(QStringLiteral("saved.cnt")));
+    toolBar->btnSave->click();
+    ASSERT_TRUE(views()->IsSaved());
+    surface()->setCurrentLayer(toothLayers()[0]);
+    main->workAreaKeyUp(surface(), Qt::Key_Right, {});
+    pages.userEdited(); // the patient's name typed: no step of the history
+    toolBar->Undo();
+    EXPECT_FALSE(views()->IsSaved()) << "the file does not hold the page's change";
+
+    std::optional<int> exitCode;
+    ScopedProcessEndHandler observeEnd{[&](int code) { exitCode = code; }};
+    dialogs.answer(DialogButton::Cancel);
+    toolBar->btnClose->click();
+    EXPECT_FALSE(exitCode) << "Close asked and was cancelled";
+}
+
 TEST_F(UndoTest, NewAndLoadForgetTheHistory)
 {
     overlayOfTwoTeeth();

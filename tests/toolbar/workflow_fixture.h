@@ -37,6 +37,8 @@ public:
     void ClosePhotoPage() override { photo = false, calls << "ClosePhotoPage"; }
     void StartPatientPage() override { patient = true, calls << "StartPatientPage"; }
     void StartPhotoPage() override { photo = true, calls << "StartPhotoPage"; }
+    // What a page does after the user changed the project on it (a name typed, a tooth ticked).
+    void userEdited() const { Edited(); }
 };
 
 // What `orvo-project info` prints of the project file at `path` (a failure of the tool fails the test).

@@ -21,7 +21,8 @@ protected:
             ++restores;
         };
         hooks.recording = [this] { return recording; };
-        hooks.setSaved = [this](bool value) { saved = value; };
+        hooks.moved = [this] { saved = history->atSavedPoint(); };
+        hooks.changedOutside = [this] { ++outsideChanges; };
         history.emplace(std::move(hooks));
     }
 
@@ -35,6 +36,7 @@ protected:
     bool recording = true;
     std::optional<bool> saved;
     int restores = 0;
+    int outsideChanges = 0;
     std::optional<EditHistory> history;
 };
 
@@ -152,8 +154,24 @@ TEST_F(EditHistoryTest, NeverSavedOrChangedOutsideTheSavedStateDoesNotComeBack)
     work.layers[1].PosY = 9; // changed by the wizard, not through the history
     history->undo();
     EXPECT_EQ(saved, false);
+    EXPECT_EQ(outsideChanges, 1) << "noticed once";
     history->redo();
     EXPECT_EQ(saved, false);
+    EXPECT_EQ(outsideChanges, 1);
+}
+
+TEST_F(EditHistoryTest, ALookNoticesAChangeOutsideAtOnceAndNothingWhenThereIsNone)
+{
+    history->clear(true);
+    history->look();
+    EXPECT_EQ(outsideChanges, 0);
+    EXPECT_TRUE(history->atSavedPoint());
+    work.layers[1].PosY = 9; // the wizard
+    history->look();
+    EXPECT_EQ(outsideChanges, 1);
+    EXPECT_FALSE(history->atSavedPoint());
+    history->look();
+    EXPECT_EQ(outsideChanges, 1) << "the same change is not noticed twice";
 }
 
 TEST_F(EditHistoryTest, SavedAfterAnOutsideChangeRedoGivesWhatWasSaved)

@@ -6,7 +6,7 @@
 #include "model/orvo_custom_view.h"
 #include "model/orvo_tooth.h"
 #include "workplace/edit_history.h"
-#include "workplace/workplace_screen.h"
+#include "workplace_ports.h"
 
 #include <gtest/gtest.h>
 
@@ -16,87 +16,9 @@
 namespace orvo {
 namespace {
 
-class KeptLayers final : public LayerScreen {
-public:
-    KeptLayers() { layers.resize(1); }
+using test::KeptLayers;
+using test::RecordingPanel;
 
-    int layerCount() const override { return int(layers.size()); }
-    SurfaceLayer& layer(int index) override { return layers.at(std::size_t(index)); }
-    int addLayer() override
-    {
-        layers.emplace_back();
-        return current = layerCount() - 1;
-    }
-    int insertLayer(int index) override
-    {
-        layers.insert(layers.begin() + index, SurfaceLayer());
-        return index;
-    }
-    void removeLayer(int index) override { layers.erase(layers.begin() + index); }
-    int currentLayer() const override { return current; }
-    void setCurrentLayer(int index) override { current = index; }
-    QSize size() const override { return QSize(1000, 800); }
-    QPoint margin() const override { return QPoint(0, 0); }
-    MouseInteraction mouseInteraction() const override { return interaction; }
-    void setMouseInteraction(MouseInteraction mode) override { interaction = mode; }
-    bool layersGrouping() const override { return grouping; }
-    void setLayersGrouping(bool on) override { grouping = on; }
-    int selectionLayer() const override { return -1; }
-    QRect selection() const override { return QRect(); }
-    void setSelection(const QRect&) override {}
-    void deselect() override {}
-    std::vector<std::uint8_t> saveObjects() const override { return {}; }
-    void loadObjects(std::span<const std::uint8_t>) override {}
-    void removeAllObjects() override {}
-    std::optional<double> mmPerPixel() const override { return std::nullopt; }
-    void setMmPerPixel(std::optional<double>) override {}
-    void beginMeasureLine(std::function<void(QPointF, QPointF)>) override {}
-    void setReadoutSource(std::function<std::vector<ReadoutLabel>()>) override {}
-    void updateSurface() override {}
-    void lockUpdate() override {}
-    void unlockUpdate() override {}
-
-    std::vector<SurfaceLayer> layers;
-    int current = 0;
-    MouseInteraction interaction = MouseInteraction::None;
-    bool grouping = false;
-};
-
-class RecordingPanel final : public WorkplacePanel {
-public:
-    explicit RecordingPanel(KeptLayers& screen) : m_screen(screen) {}
-
-    int LayerTransparency() const override { return 200; }
-    void ClearScreenLayers() override { m_screen.layers.resize(1); }
-    int LayerState() const override { return 0; }
-    void SetLayerState(int) override { told.push_back("SetLayerState"); }
-    void ShowView(TOrvoCustomView*) override {}
-    void ShowContourStates() override {}
-    void CloseAnnotationWindow() override {}
-    void UpdateToothPicker() override {}
-    void SaveControls(ScreenWork&) const override {}
-    void RestoreControls(const ScreenWork&) override {}
-    void SetOverlayMode(bool) override {}
-    void ShowGroupButtons() override {}
-    void EnableGroup(bool enabled) override { told.push_back(enabled ? "Group on" : "Group off"); }
-    void EnableUnGroup(bool enabled) override { told.push_back(enabled ? "Ungroup on" : "Ungroup off"); }
-    void CurrentContourChanged() override {}
-    void ToothSelectionChanged() override {}
-    void BlendWindow(int) override {}
-    void Recompose() override {}
-    bool Locked() const override { return false; }
-    QWidget* DialogOwner() const override { return nullptr; }
-    void RecordEdit(const QString& label, const std::function<void()>& edit) override
-    {
-        told.push_back("edit: " + label.toStdString());
-        edit();
-    }
-
-    std::vector<std::string> told;
-
-private:
-    KeptLayers& m_screen;
-};
 
 class WorkplaceLayers : public ::testing::Test {
 protected:
@@ -139,7 +61,7 @@ TEST_F(WorkplaceLayers, TheTeethAreStackedOnTheScreenAndAMovedOneGoesBackToItsOw
     work.SaveLayersToView();
     EXPECT_EQ(view->GetTeethByIndex(12)->Layer().PosX, 321);
     EXPECT_NE(view->GetTeethByIndex(11)->Layer().PosX, 321);
-    EXPECT_FALSE(project->IsSaved());
+    EXPECT_TRUE(project->IsSaved()) << "copying is no change; the move was";
 
     work.AddToothLayers(false, view->GetTeethByIndex(21));
     EXPECT_EQ(layerOf(21), 3) << "the tooth just calibrated on top";
