@@ -49,6 +49,25 @@ protected:
 
     EditHistory& history() const { return toolBar->History(); }
 
+    // Save as saved.cnt in the test's folder, through the Save button.
+    void saveProject()
+    {
+        dialogs.answerFile(files.filePath(QStringLiteral("saved.cnt")));
+        toolBar->btnSave->click();
+        ASSERT_TRUE(views()->IsSaved());
+    }
+
+    // Close ends the program at once, asking nothing: the project counts as saved.
+    void expectCloseEndsWithoutAQuestion()
+    {
+        std::optional<int> exitCode;
+        ScopedProcessEndHandler observeEnd{[&](int code) { exitCode = code; }};
+        const std::size_t asked = dialogs.asked().size();
+        toolBar->btnClose->click();
+        EXPECT_EQ(dialogs.asked().size(), asked) << "no question";
+        EXPECT_EQ(exitCode, 0);
+    }
+
     // The vestibular view finalised: teeth 11 and 21 placed, markers editable.
     void overlayOfTwoTeeth()
     {
@@ -324,9 +343,7 @@ TEST_F(UndoTest, UndoneToTheSavedStateTheProjectIsSavedAndCloseAsksNothing)
     const int layer = toothLayers()[0];
     surface()->setCurrentLayer(layer);
     main->workAreaKeyUp(surface(), Qt::Key_Right, {});
-    dialogs.answerFile(files.filePath(QStringLiteral("saved.cnt")));
-    toolBar->btnSave->click();
-    ASSERT_TRUE(views()->IsSaved());
+    ASSERT_NO_FATAL_FAILURE(saveProject());
 
     main->workAreaKeyUp(surface(), Qt::Key_Down, {});
     toolBar->btnGroup->click();
@@ -340,20 +357,13 @@ TEST_F(UndoTest, UndoneToTheSavedStateTheProjectIsSavedAndCloseAsksNothing)
     toolBar->Redo();
     EXPECT_TRUE(views()->IsSaved()) << "redone to the save";
 
-    std::optional<int> exitCode;
-    ScopedProcessEndHandler observeEnd{[&](int code) { exitCode = code; }};
-    const std::size_t asked = dialogs.asked().size();
-    toolBar->btnClose->click();
-    EXPECT_EQ(dialogs.asked().size(), asked) << "no question";
-    EXPECT_EQ(exitCode, 0);
+    expectCloseEndsWithoutAQuestion();
 }
 
 TEST_F(UndoTest, GroupingOrThicknessAloneIsUnsavedWorkThatCloseAsksAbout)
 {
     overlayOfTwoTeeth();
-    dialogs.answerFile(files.filePath(QStringLiteral("saved.cnt")));
-    toolBar->btnSave->click();
-    ASSERT_TRUE(views()->IsSaved());
+    ASSERT_NO_FATAL_FAILURE(saveProject());
     toolBar->btnGroup->click();
     EXPECT_FALSE(views()->IsSaved()) << "grouping";
     toolBar->Undo();
@@ -373,9 +383,7 @@ TEST_F(UndoTest, GroupingOrThicknessAloneIsUnsavedWorkThatCloseAsksAbout)
 TEST_F(UndoTest, AChangeOutsideTheHistoryKeepsTheProjectUnsaved)
 {
     overlayOfTwoTeeth();
-    dialogs.answerFile(files.filePath(QStringLiteral("saved.cnt")));
-    toolBar->btnSave->click();
-    ASSERT_TRUE(views()->IsSaved());
+    ASSERT_NO_FATAL_FAILURE(saveProject());
     surface()->setCurrentLayer(toothLayers()[0]);
     main->workAreaKeyUp(surface(), Qt::Key_Right, {});
     // Moved by the program itself, not by an edit the history saw.
@@ -389,9 +397,7 @@ TEST_F(UndoTest, AClickThatOnlySelectsALayerLeavesASavedProjectSaved)
     overlayOfTwoTeeth();
     const std::vector<int> teeth = toothLayers();
     surface()->setCurrentLayer(teeth[0]);
-    dialogs.answerFile(files.filePath(QStringLiteral("saved.cnt")));
-    toolBar->btnSave->click();
-    ASSERT_TRUE(views()->IsSaved());
+    ASSERT_NO_FATAL_FAILURE(saveProject());
     const Layer before = surface()->layer(teeth[1]).record();
 
     drag(centreOf(teeth[1]), centreOf(teeth[1]), 1);
@@ -399,20 +405,13 @@ TEST_F(UndoTest, AClickThatOnlySelectsALayerLeavesASavedProjectSaved)
     ASSERT_TRUE(surface()->layer(teeth[1]).sameRecord(before)) << "and did not move it";
     EXPECT_TRUE(views()->IsSaved());
 
-    std::optional<int> exitCode;
-    ScopedProcessEndHandler observeEnd{[&](int code) { exitCode = code; }};
-    const std::size_t asked = dialogs.asked().size();
-    toolBar->btnClose->click();
-    EXPECT_EQ(dialogs.asked().size(), asked) << "no question";
-    EXPECT_EQ(exitCode, 0);
+    expectCloseEndsWithoutAQuestion();
 }
 
 TEST_F(UndoTest, UndoneToTheSaveAfterASetUpPageEditTheProjectStaysUnsaved)
 {
     overlayOfTwoTeeth();
-    dialogs.answerFile(files.filePath(QStringLiteral("saved.cnt")));
-    toolBar->btnSave->click();
-    ASSERT_TRUE(views()->IsSaved());
+    ASSERT_NO_FATAL_FAILURE(saveProject());
     surface()->setCurrentLayer(toothLayers()[0]);
     main->workAreaKeyUp(surface(), Qt::Key_Right, {});
     pages.userEdited(); // the patient's name typed: no step of the history

@@ -39,15 +39,7 @@ protected:
     void SetUp() override
     {
         project = test::makeProject();
-        view = project->Views(vtVestibular);
-        view->SetEnabled(true);
-        view->Contours(ctInitial)->SetActive(true);
-        for (int number : {11, 21}) {
-            TOrvoTooth* tooth = view->GetTeethByIndex(number);
-            tooth->SetEnabled(true);
-            tooth->SetActive(true);
-            tooth->SetInitialRect(Rect{0, 0, 4, 3});
-        }
+        view = test::viewWithTeeth(*project, {11, 21});
         work.SetProject(project.get());
         work.EnterView(view);
         work.AddToothLayers(false, nullptr);

@@ -1,15 +1,35 @@
 #pragma once
 // The workplace's two ports for its tests without a window: a screen that only keeps layers (and
 // the scale, with the markers) and a panel that records what it was told.
+#include "model/orvo_custom_view.h"
+#include "model/orvo_tooth.h"
+#include "model/orvo_views.h"
 #include "workplace/edit_history.h"
 #include "workplace/workplace_screen.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace orvo::test {
+
+// The project's vestibular view, on, with its initial drawing shown and these teeth chosen and
+// boxed, ready for the workplace to enter.
+inline TOrvoCustomView* viewWithTeeth(TOrvoViews& project, std::initializer_list<int> teeth)
+{
+    TOrvoCustomView* view = project.Views(vtVestibular);
+    view->SetEnabled(true);
+    view->Contours(ctInitial)->SetActive(true);
+    for (int number : teeth) {
+        TOrvoTooth* tooth = view->GetTeethByIndex(number);
+        tooth->SetEnabled(true);
+        tooth->SetActive(true);
+        tooth->SetInitialRect(Rect{0, 0, 4, 3});
+    }
+    return view;
+}
 
 class KeptLayers final : public LayerScreen {
 public:
